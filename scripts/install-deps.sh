@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Skerra needs that are not installed yet.
+# Usage: scripts/install-deps.sh [build|desktop|all]   (default: all)
+set -euo pipefail
+
+build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+    libatspi2.0-dev libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libx11-dev libxi-dev libxtst-dev)
+desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xserver-utils
+    imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium)
+
+case "${1:-all}" in
+    build) wanted=("${build_packages[@]}") ;;
+    desktop) wanted=("${desktop_packages[@]}") ;;
+    all) wanted=("${build_packages[@]}" "${desktop_packages[@]}") ;;
+    *) echo "usage: $0 [build|desktop|all]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null; then
+    sudo=(sudo)
+else
+    echo "install-deps: missing packages (${missing[*]}) and neither root nor sudo" >&2
+    exit 1
+fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq "${missing[@]}"

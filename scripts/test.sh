@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test tier:
+#   1. unit and capture tests (GoogleTest through ctest), release build;
+#   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. command-line checks of skerra-cli on real files and standard input.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh all
+
+echo "== build (release)"
+scripts/build.sh default
+echo "== unit tests (release)"
+ctest --preset default -j "$(nproc)"
+
+echo "== build (sanitizers)"
+scripts/build.sh asan
+echo "== unit tests (sanitizers)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$(nproc)"
+
+echo "== command-line tests"
+tests/cli/run.sh build/default/cli/skerra-cli
