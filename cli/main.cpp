@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr const char* usage =
-    "usage: skerra-cli plan [--wpm N] [FILE|-]\n"
-    "       skerra-cli replay FILE...\n";
+constexpr const char* usage = "usage: skerra-cli plan [--wpm N] [FILE|-]\n"
+                              "       skerra-cli replay FILE...\n";
 
 } // namespace
 

@@ -5,11 +5,17 @@
 
 namespace skerra {
 
-bool Rect::isNull() const { return std::isinf(origin.x) || std::isinf(origin.y); }
+bool Rect::isNull() const {
+    return std::isinf(origin.x) || std::isinf(origin.y);
+}
 
-bool Rect::isInfinite() const { return *this == infinite(); }
+bool Rect::isInfinite() const {
+    return *this == infinite();
+}
 
-bool Rect::isEmpty() const { return isNull() || size.width == 0 || size.height == 0; }
+bool Rect::isEmpty() const {
+    return isNull() || size.width == 0 || size.height == 0;
+}
 
 Rect Rect::standardized() const {
     if (isNull()) {
@@ -27,8 +33,12 @@ Rect Rect::standardized() const {
     return r;
 }
 
-double Rect::minX() const { return standardized().origin.x; }
-double Rect::minY() const { return standardized().origin.y; }
+double Rect::minX() const {
+    return standardized().origin.x;
+}
+double Rect::minY() const {
+    return standardized().origin.y;
+}
 double Rect::maxX() const {
     const Rect r = standardized();
     return r.origin.x + r.size.width;
@@ -45,8 +55,12 @@ double Rect::midY() const {
     const Rect r = standardized();
     return r.origin.y + r.size.height / 2;
 }
-double Rect::width() const { return std::abs(size.width); }
-double Rect::height() const { return std::abs(size.height); }
+double Rect::width() const {
+    return std::abs(size.width);
+}
+double Rect::height() const {
+    return std::abs(size.height);
+}
 
 bool Rect::contains(Point p) const {
     if (isEmpty()) {
@@ -73,7 +87,9 @@ Rect Rect::intersection(const Rect& other) const {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Rect::intersects(const Rect& other) const { return !intersection(other).isEmpty(); }
+bool Rect::intersects(const Rect& other) const {
+    return !intersection(other).isEmpty();
+}
 
 Rect Rect::united(const Rect& other) const {
     if (isNull()) {

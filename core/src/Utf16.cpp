@@ -1,7 +1,7 @@
 #include "skerra/core/Utf16.h"
 
-#include <unicode/utf16.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 namespace skerra::Utf16 {
 
