@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace skerra {
@@ -18,13 +19,19 @@ public:
     ReadingDocument() = default;
     explicit ReadingDocument(std::u16string text);
 
+    // The accessors of a temporary document hand over their values, so that a loop over
+    // `ReadingDocument(text).tokens()` never reads a destroyed document.
+
     // The passage exactly as it was passed in.
-    const std::u16string& source() const { return source_; }
+    const std::u16string& source() const& { return source_; }
+    std::u16string source() && { return std::move(source_); }
     // The words in text order: non-empty, non-overlapping, increasing ranges with only white
     // space between neighbours, and sentence numbers that never decrease.
-    const std::vector<ReadingToken>& tokens() const { return tokens_; }
+    const std::vector<ReadingToken>& tokens() const& { return tokens_; }
+    std::vector<ReadingToken> tokens() && { return std::move(tokens_); }
     // The sentence ranges in text order.
-    const std::vector<TextRange>& sentences() const { return sentences_; }
+    const std::vector<TextRange>& sentences() const& { return sentences_; }
+    std::vector<TextRange> sentences() && { return std::move(sentences_); }
 
     // The sentence holding token `index`, trimmed of white space and line breaks; the whole
     // untrimmed source when the token's sentence is not in `sentences`; "" when `index` is
