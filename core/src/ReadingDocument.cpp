@@ -43,12 +43,25 @@ std::vector<TextRange> segmentSentences(std::u16string_view text) {
     return sentences;
 }
 
+std::size_t countWords(std::u16string_view text) {
+    std::size_t words = 0;
+    bool inWord = false;
+    for (const char16_t unit : text) {
+        const bool separator = separatesWords(unit);
+        words += (!separator && !inWord) ? 1 : 0;
+        inWord = !separator;
+    }
+    return words;
+}
+
 } // namespace
 
 ReadingDocument::ReadingDocument(std::u16string text)
     : source_(std::move(text)) {
     const std::u16string_view view = source_;
     sentences_ = segmentSentences(view);
+    // Counting first costs a fraction of growing the token list step by step.
+    tokens_.reserve(countWords(view));
 
     // One pass over the words, walking the sentence list alongside: a word belongs to the
     // last sentence that starts at or before it.
