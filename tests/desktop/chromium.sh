@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Starts Debian's Chromium on a local page, in a window on the current X display, with its
 # accessibility tree published, and a throw-away profile removed when it exits.
-# Usage: tests/desktop/chromium.sh PAGE [QUERY] [extra chromium options...]
-#   PAGE is a file name under tests/desktop/pages (or a path); QUERY is appended to its URL.
+# Usage: tests/desktop/chromium.sh [--pid-file FILE] PAGE [QUERY] [extra chromium options...]
+#   PAGE is a file name under tests/desktop/pages (or a path); QUERY is appended to its URL;
+#   FILE receives the browser's process id (the one that owns its window and its
+#   accessible application).
 # Runs in the foreground; stop it with SIGTERM (the profile is removed then too).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+pid_file=""
+if [ "${1:-}" = "--pid-file" ]; then
+    pid_file="${2:?--pid-file needs a file}"
+    shift 2
+fi
 page="${1:?usage: chromium.sh PAGE [QUERY] [options...]}"
 query="${2:-}"
 shift $(( $# >= 2 ? 2 : 1 ))
@@ -39,4 +46,6 @@ ACCESSIBILITY_ENABLED=1 "$browser" \
     --window-position=0,0 --window-size=1280,800 "$@" \
     "file://$(realpath "$page")$query" &
 child=$!
+# Debian's /usr/bin/chromium is a script that execs the browser, so this is the browser.
+[ -z "$pid_file" ] || echo "$child" >"$pid_file"
 wait "$child"
