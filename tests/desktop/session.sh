@@ -55,7 +55,10 @@ exec 3>&1 4>&2
 setsid xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     dbus-run-session -- "$0" --inside "$@" >"$log" 2>&1 &
 leader=$!
-session="$(ps -o sid= -p "$leader" | tr -d ' ')"
+# setsid, started from a shell without job control, is not a group leader, so it does not
+# fork: it becomes the leader of the new session, whose id is therefore its pid. (Reading the
+# id with ps instead could race with the setsid call and name the caller's own session.)
+session="$leader"
 
 live_members() { # processes of the desktop's session that have not exited yet
     ps -eo pid=,sid=,stat= | awk -v sid="$session" '$2 == sid && $3 !~ /^Z/ { print $1 }'
