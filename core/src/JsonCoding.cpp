@@ -1,0 +1,193 @@
+#include "skerra/core/JsonCoding.h"
+
+#include "skerra/core/JsonDecodingError.h"
+#include "skerra/core/Utf16.h"
+
+namespace skerra::JsonCoding {
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& path, std::string_view what) {
+    throw JsonDecodingError((path.empty() ? std::string("(top level)") : path) + ": " +
+                            std::string(what));
+}
+
+std::string element(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+const json& pair(const json& value, const std::string& path) {
+    if (!value.is_array() || value.size() != 2) {
+        fail(path, "expected an array of two elements");
+    }
+    return value;
+}
+
+} // namespace
+
+std::string member(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+void expectObject(const json& value, const std::string& path) {
+    if (!value.is_object()) {
+        fail(path, "expected an object");
+    }
+}
+
+const json& required(const json& object, std::string_view key, const std::string& path) {
+    expectObject(object, path);
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        fail(path, "missing key \"" + std::string(key) + "\"");
+    }
+    return *it;
+}
+
+const json* optional(const json& object, std::string_view key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+json encode(Point point) {
+    return json::array({point.x, point.y});
+}
+
+json encode(const Rect& rect) {
+    return json::array({json::array({rect.origin.x, rect.origin.y}),
+                        json::array({rect.size.width, rect.size.height})});
+}
+
+json encode(TextRange range) {
+    return json::array({range.location, range.length});
+}
+
+json encode(std::u16string_view text) {
+    return Utf16::toUtf8(text);
+}
+
+json encode(const InlineTextNode& node) {
+    json children = json::array();
+    for (const InlineTextNode& child : node.children) {
+        children.push_back(encode(child));
+    }
+    return json{{"role", encode(node.role)},
+                {"text", encode(node.text)},
+                {"bounds", encode(node.bounds)},
+                {"children", std::move(children)},
+                {"complete", node.complete}};
+}
+
+json encode(const SectionBlock& block) {
+    json out{{"text", encode(block.text)}, {"bounds", encode(block.bounds)}};
+    if (block.headingLevel) {
+        out["headingLevel"] = *block.headingLevel;
+    }
+    if (block.textBounds) {
+        out["textBounds"] = encode(*block.textBounds);
+    }
+    if (block.textHeight) {
+        out["textHeight"] = *block.textHeight;
+    }
+    if (block.singleRun) {
+        out["singleRun"] = *block.singleRun;
+    }
+    return out;
+}
+
+double decodeNumber(const json& value, const std::string& path) {
+    if (!value.is_number()) {
+        fail(path, "expected a number");
+    }
+    return value.get<double>();
+}
+
+std::int64_t decodeInteger(const json& value, const std::string& path) {
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        const auto i = static_cast<std::int64_t>(d);
+        if (static_cast<double>(i) == d) {
+            return i;
+        }
+    }
+    fail(path, "expected an integer");
+}
+
+bool decodeBool(const json& value, const std::string& path) {
+    if (!value.is_boolean()) {
+        fail(path, "expected a boolean");
+    }
+    return value.get<bool>();
+}
+
+std::u16string decodeString(const json& value, const std::string& path) {
+    if (!value.is_string()) {
+        fail(path, "expected a string");
+    }
+    return Utf16::fromUtf8(value.get_ref<const std::string&>());
+}
+
+Point decodePoint(const json& value, const std::string& path) {
+    const json& p = pair(value, path);
+    return Point{decodeNumber(p[0], element(path, 0)), decodeNumber(p[1], element(path, 1))};
+}
+
+Rect decodeRect(const json& value, const std::string& path) {
+    const json& r = pair(value, path);
+    const Point origin = decodePoint(r[0], element(path, 0));
+    const json& s = pair(r[1], element(path, 1));
+    return Rect{origin, Size{decodeNumber(s[0], element(element(path, 1), 0)),
+                             decodeNumber(s[1], element(element(path, 1), 1))}};
+}
+
+TextRange decodeRange(const json& value, const std::string& path) {
+    const json& r = pair(value, path);
+    return TextRange{decodeInteger(r[0], element(path, 0)), decodeInteger(r[1], element(path, 1))};
+}
+
+InlineTextNode decodeNode(const json& value, const std::string& path) {
+    InlineTextNode node;
+    node.role = decodeString(required(value, "role", path), member(path, "role"));
+    node.text = decodeString(required(value, "text", path), member(path, "text"));
+    node.bounds = decodeRect(required(value, "bounds", path), member(path, "bounds"));
+    node.complete = decodeBool(required(value, "complete", path), member(path, "complete"));
+    const std::string childrenPath = member(path, "children");
+    const json& children = required(value, "children", path);
+    if (!children.is_array()) {
+        fail(childrenPath, "expected an array");
+    }
+    node.children.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        node.children.push_back(decodeNode(children[i], element(childrenPath, i)));
+    }
+    return node;
+}
+
+SectionBlock decodeBlock(const json& value, const std::string& path) {
+    SectionBlock block;
+    block.text = decodeString(required(value, "text", path), member(path, "text"));
+    block.bounds = decodeRect(required(value, "bounds", path), member(path, "bounds"));
+    if (const json* level = optional(value, "headingLevel")) {
+        block.headingLevel = decodeInteger(*level, member(path, "headingLevel"));
+    }
+    if (const json* textBounds = optional(value, "textBounds")) {
+        block.textBounds = decodeRect(*textBounds, member(path, "textBounds"));
+    }
+    if (const json* height = optional(value, "textHeight")) {
+        block.textHeight = decodeNumber(*height, member(path, "textHeight"));
+    }
+    if (const json* single = optional(value, "singleRun")) {
+        block.singleRun = decodeBool(*single, member(path, "singleRun"));
+    }
+    return block;
+}
+
+} // namespace skerra::JsonCoding
