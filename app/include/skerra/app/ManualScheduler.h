@@ -24,6 +24,9 @@ public:
     void advanceBy(Duration delay) { advanceTo(now_ + delay); }
     // Fires the timers already due without moving the clock.
     void runDue() { advanceTo(now_); }
+    // Moves the clock without firing anything, as when the event loop is blocked: the timers
+    // that fell due fire late, at the next advance.
+    void skipBy(Duration delay) { now_ += delay; }
 
     std::optional<TimePoint> nextDeadline() { return queue_.nextDeadline(); }
     std::size_t pendingCount() const { return queue_.pendingCount(); }
