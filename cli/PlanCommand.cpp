@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "InputFiles.h"
 #include "skerra/core/FocalPoint.h"
 #include "skerra/core/ReadingDocument.h"
 #include "skerra/core/ReadingPace.h"
@@ -98,33 +99,6 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args,
     return std::nullopt;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The whole of `file` ("-" for standard input), or the reason it could not be read.
-std::optional<std::string> readAll(const std::string& file, std::string& contents) {
-    std::unique_ptr<std::FILE, FileCloser> owned;
-    std::FILE* stream = stdin;
-    if (file != "-") {
-        owned.reset(std::fopen(file.c_str(), "rb"));
-        if (!owned) {
-            return "cannot read '" + file + "': " + std::strerror(errno);
-        }
-        stream = owned.get();
-    }
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-        contents.append(buffer, got);
-    }
-    if (std::ferror(stream)) {
-        const std::string name = file == "-" ? "standard input" : "'" + file + "'";
-        return "cannot read " + name + ": " + std::strerror(errno);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 int runPlan(const std::vector<std::string>& args) {
@@ -132,12 +106,12 @@ int runPlan(const std::vector<std::string>& args) {
     if (const auto error = parseArguments(args, options)) {
         return fail(*error);
     }
-    std::string bytes;
-    if (const auto error = readAll(options.file, bytes)) {
-        return fail(*error);
+    const std::optional<std::string> bytes = readInput(options.file);
+    if (!bytes) {
+        return 2;
     }
 
-    const ReadingDocument document(Utf16::fromUtf8(bytes));
+    const ReadingDocument document(Utf16::fromUtf8(*bytes));
     const int speed = ReadingPace::clamped(options.wordsPerMinute);
     std::string out;
     std::int64_t index = 0;

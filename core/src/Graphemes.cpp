@@ -73,4 +73,15 @@ std::vector<std::size_t> boundaries(std::u16string_view text) {
     return result;
 }
 
+std::u16string_view prefix(std::u16string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text; // never more clusters than code units
+    }
+    const std::vector<std::size_t> bounds = boundaries(text);
+    if (bounds.size() - 1 <= limit) {
+        return text;
+    }
+    return text.substr(0, bounds[limit]);
+}
+
 } // namespace skerra::Graphemes

@@ -14,4 +14,7 @@ std::size_t count(std::u16string_view text);
 // gives {0}.
 std::vector<std::size_t> boundaries(std::u16string_view text);
 
+// The first `limit` clusters of `text` (all of it when it has no more).
+std::u16string_view prefix(std::u16string_view text, std::size_t limit);
+
 } // namespace skerra::Graphemes
