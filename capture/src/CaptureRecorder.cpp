@@ -207,4 +207,11 @@ void CaptureRecorder::setResult(const std::string& method) {
     }
 }
 
+CapturedText CaptureRecorder::captured(std::u16string text, const Rect& bounds,
+                                       std::int32_t processID, std::string method,
+                                       std::int64_t blockCount) {
+    setResult(method);
+    return skerra::captured(std::move(text), bounds, processID, std::move(method), blockCount);
+}
+
 } // namespace skerra

@@ -1,5 +1,6 @@
 #include "skerra/capture/GraphemeText.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
@@ -63,6 +64,29 @@ std::u16string prefix(std::u16string_view text, std::size_t limit) {
         return true;
     });
     return std::u16string(text.substr(0, cut));
+}
+
+std::pair<std::size_t, std::size_t> widened(std::u16string_view text, std::size_t start,
+                                            std::size_t end) {
+    end = std::min(end, text.size());
+    start = std::min(start, end);
+    std::size_t newStart = 0;
+    std::size_t newEnd = text.size();
+    std::size_t previous = 0;
+    forEachCharacterEnd(text, [&](std::size_t characterEnd) {
+        if (characterEnd <= start) {
+            newStart = characterEnd;
+        }
+        if (characterEnd >= end && previous < end) {
+            newEnd = characterEnd;
+        }
+        previous = characterEnd;
+        return characterEnd < end;
+    });
+    if (end <= start) {
+        newEnd = std::max(newStart, end);
+    }
+    return {newStart, newEnd};
 }
 
 } // namespace skerra::GraphemeText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skerra/capture/CaptureTrace.h"
+#include "skerra/capture/CapturedText.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
 
 #include <cstdint>
@@ -52,6 +53,10 @@ public:
     void setProcessID(std::int32_t processID);
     void setAncestors(const std::vector<ax::Element>& chain);
     void setResult(const std::string& method);
+    // Builds a result passage (see `skerra::captured`) and records its method as the
+    // trace's result.
+    CapturedText captured(std::u16string text, const Rect& bounds, std::int32_t processID,
+                          std::string method, std::int64_t blockCount);
 
 private:
     AXNodeTrace* node(const ax::Element& element);

@@ -30,6 +30,7 @@ public:
     // Whether another request may be sent now.
     bool open() const;
     bool cancelled() const { return token_.isCancelled(); }
+    bool beforeDeadline() const { return clock_.now() < deadline_; }
     ax::AccessibilityApi& api() { return api_; }
     CaptureRecorder& recorder() { return recorder_; }
 
