@@ -3,36 +3,43 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <memory>
 
 namespace skerra::cli {
 
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::optional<std::string> failRead(const std::string& what) {
+    std::fprintf(stderr, "skerra-cli: %s: %s\n", what.c_str(), std::strerror(errno));
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::string> readInput(const std::string& name) {
-    if (name == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        if (std::cin.bad()) {
-            std::fputs("skerra-cli: -: cannot read standard input\n", stderr);
-            return std::nullopt;
+    std::unique_ptr<std::FILE, FileCloser> owned;
+    std::FILE* stream = stdin;
+    if (name != "-") {
+        owned.reset(std::fopen(name.c_str(), "rb"));
+        if (!owned) {
+            return failRead("cannot read '" + name + "'");
         }
-        return buffer.str();
+        stream = owned.get();
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "skerra-cli: %s: cannot open: %s\n", name.c_str(),
-                     std::strerror(errno));
-        return std::nullopt;
+    std::string contents;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        contents.append(buffer, got);
     }
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        std::fprintf(stderr, "skerra-cli: %s: cannot read: %s\n", name.c_str(),
-                     std::strerror(errno));
-        return std::nullopt;
+    if (std::ferror(stream)) {
+        return failRead(name == "-" ? "cannot read standard input" : "cannot read '" + name + "'");
     }
-    return bytes;
+    return contents;
 }
 
 std::optional<nlohmann::json> readJsonInput(const std::string& name) {

@@ -1,37 +1,13 @@
 #include "skerra/core/ContextBlockInput.h"
 
-#include <memory>
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
+#include "skerra/core/Graphemes.h"
 
 namespace skerra {
 
 namespace {
 
-// The number of extended grapheme clusters of `text`; the number of code units should ICU
-// fail to give a break iterator.
 std::int64_t graphemeCount(std::u16string_view text) {
-    if (text.empty()) {
-        return 0;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    UText source = UTEXT_INITIALIZER;
-    utext_openUChars(&source, text.data(), static_cast<int64_t>(text.size()), &status);
-    std::int64_t count = static_cast<std::int64_t>(text.size());
-    if (U_SUCCESS(status) && characters) {
-        characters->setText(&source, status);
-        if (U_SUCCESS(status)) {
-            count = 0;
-            characters->first();
-            while (characters->next() != icu::BreakIterator::DONE) {
-                ++count;
-            }
-        }
-    }
-    utext_close(&source);
-    return count;
+    return static_cast<std::int64_t>(Graphemes::count(text));
 }
 
 struct CharacterCounter {

@@ -1,16 +1,12 @@
 #include "skerra/core/HeadingSections.h"
 
 #include "skerra/core/CharacterClasses.h"
+#include "skerra/core/Graphemes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string_view>
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-#include <unicode/utext.h>
-#include <unicode/utf16.h>
 
 namespace skerra::HeadingSections {
 
@@ -59,57 +55,7 @@ bool appendBlock(std::u16string& joined, std::u16string_view text) {
     return true;
 }
 
-// Counts extended grapheme clusters; falls back to code points if ICU cannot provide a
-// character break iterator.
-class GraphemeCounter {
-public:
-    GraphemeCounter() {
-        UErrorCode status = U_ZERO_ERROR;
-        iterator_.reset(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status)) {
-            iterator_.reset();
-        }
-    }
-
-    std::size_t count(std::u16string_view text) {
-        if (text.empty()) {
-            return 0;
-        }
-        if (iterator_) {
-            UErrorCode status = U_ZERO_ERROR;
-            UText* utext =
-                utext_openUChars(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-            if (U_SUCCESS(status)) {
-                iterator_->setText(utext, status);
-            }
-            std::size_t clusters = 0;
-            if (U_SUCCESS(status)) {
-                iterator_->first();
-                while (iterator_->next() != icu::BreakIterator::DONE) {
-                    ++clusters;
-                }
-            }
-            utext_close(utext);
-            if (U_SUCCESS(status)) {
-                return clusters;
-            }
-        }
-        std::size_t codePoints = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (!(i > 0 && U16_IS_TRAIL(text[i]) && U16_IS_LEAD(text[i - 1]))) {
-                ++codePoints;
-            }
-        }
-        return codePoints;
-    }
-
-private:
-    std::unique_ptr<icu::BreakIterator> iterator_;
-};
-
-bool isInferenceCandidate(const SectionBlock& block, double bodyHeight,
-                          GraphemeCounter& graphemes) {
+bool isInferenceCandidate(const SectionBlock& block, double bodyHeight) {
     if (block.headingLevel || block.singleRun != true || !block.textBounds || !block.textHeight) {
         return false;
     }
@@ -122,7 +68,7 @@ bool isInferenceCandidate(const SectionBlock& block, double bodyHeight,
     if (!(height >= minimumHeightRatio * bodyHeight && height <= maximumInferredHeight)) {
         return false;
     }
-    const auto characters = static_cast<double>(std::max<std::size_t>(graphemes.count(text), 1));
+    const auto characters = static_cast<double>(std::max<std::size_t>(Graphemes::count(text), 1));
     return block.textBounds->width() / characters >= minimumCharacterWidthRatio * height;
 }
 
@@ -238,11 +184,10 @@ std::vector<SectionBlock> inferredHeadings(const std::vector<SectionBlock>& bloc
     // The body text size: the smallest for up to five sizes, then roughly the lower fifth.
     const double bodyHeight = heights[(heights.size() - 1) / 5];
 
-    GraphemeCounter graphemes;
     std::vector<std::size_t> candidates;
     std::vector<double> sizes;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (isInferenceCandidate(blocks[i], bodyHeight, graphemes)) {
+        if (isInferenceCandidate(blocks[i], bodyHeight)) {
             candidates.push_back(i);
             sizes.push_back(std::round(*blocks[i].textHeight));
         }

@@ -2,14 +2,12 @@
 
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/CharacterClasses.h"
+#include "skerra/core/Graphemes.h"
 #include "skerra/core/TextBlockResolver.h"
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
 #include <vector>
 
 namespace skerra::InlineParagraph {
@@ -114,22 +112,8 @@ bool formsOneBlock(const Runs& runs) {
 
 // The first code point of the last grapheme cluster of a non-empty text.
 char32_t lastCharacter(std::u16string_view text) {
-    std::size_t start = text.size() - 1;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> characters(
-        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    UText source = UTEXT_INITIALIZER;
-    utext_openUChars(&source, text.data(), static_cast<int64_t>(text.size()), &status);
-    if (U_SUCCESS(status) && characters) {
-        characters->setText(&source, status);
-        characters->last();
-        const int32_t boundary = characters->previous();
-        if (U_SUCCESS(status) && boundary != icu::BreakIterator::DONE) {
-            start = static_cast<std::size_t>(boundary);
-        }
-    }
-    utext_close(&source);
-    return Utf16::codePointAt(text, start);
+    const std::vector<std::size_t> clusters = Graphemes::boundaries(text);
+    return Utf16::codePointAt(text, clusters[clusters.size() - 2]);
 }
 
 bool breaksWords(char32_t c) {

@@ -3,6 +3,9 @@
 #include "skerra/core/JsonDecodingError.h"
 #include "skerra/core/Utf16.h"
 
+#include <type_traits>
+#include <variant>
+
 namespace skerra::JsonCoding {
 
 using nlohmann::json;
@@ -188,6 +191,63 @@ SectionBlock decodeBlock(const json& value, const std::string& path) {
         block.singleRun = decodeBool(*single, member(path, "singleRun"));
     }
     return block;
+}
+
+json encode(const ContextBlockInput& input) {
+    return std::visit(
+        [](const auto& value) -> json {
+            using Case = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Case, ContextBlockInput::Block>) {
+                return json{{"block", json{{"_0", encode(value.block)}}}};
+            } else if constexpr (std::is_same_v<Case, ContextBlockInput::Field>) {
+                json bounds = json::array();
+                for (const Rect& rect : value.paragraphBounds) {
+                    bounds.push_back(encode(rect));
+                }
+                return json{{"field", json{{"source", encode(value.source)},
+                                           {"bounds", encode(value.bounds)},
+                                           {"paragraphBounds", std::move(bounds)}}}};
+            } else {
+                return json{{"line", json{{"_0", encode(value.node)}}}};
+            }
+        },
+        input.value);
+}
+
+ContextBlockInput decodeContextInput(const json& value, const std::string& path) {
+    expectObject(value, path);
+    int cases = 0;
+    for (const char* key : {"block", "field", "line"}) {
+        cases += value.contains(key) ? 1 : 0;
+    }
+    if (cases != 1) {
+        fail(path, "Invalid number of keys found, expected one.");
+    }
+    if (const auto it = value.find("block"); it != value.end()) {
+        const std::string inner = member(path, "block");
+        return ContextBlockInput::block(
+            decodeBlock(required(*it, "_0", inner), member(inner, "_0")));
+    }
+    if (const auto it = value.find("line"); it != value.end()) {
+        const std::string inner = member(path, "line");
+        return ContextBlockInput::line(decodeNode(required(*it, "_0", inner), member(inner, "_0")));
+    }
+    const json& field = value.at("field");
+    const std::string inner = member(path, "field");
+    const std::string boundsPath = member(inner, "paragraphBounds");
+    const json& list = required(field, "paragraphBounds", inner);
+    if (!list.is_array()) {
+        fail(boundsPath, "expected an array");
+    }
+    std::vector<Rect> paragraphBounds;
+    paragraphBounds.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        paragraphBounds.push_back(decodeRect(list[i], element(boundsPath, i)));
+    }
+    return ContextBlockInput::field(
+        decodeString(required(field, "source", inner), member(inner, "source")),
+        decodeRect(required(field, "bounds", inner), member(inner, "bounds")),
+        std::move(paragraphBounds));
 }
 
 } // namespace skerra::JsonCoding

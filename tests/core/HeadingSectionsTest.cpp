@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct SectionCase {
     std::optional<std::u16string> text;
     std::int64_t blockCount;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HeadingSectionsSection : public testing::TestWithParam<SectionCase> {};
 
@@ -148,6 +154,10 @@ struct StackCase {
     std::optional<std::u16string> text;
 };
 
+void PrintTo(const StackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HeadingSectionsStack : public testing::TestWithParam<StackCase> {};
 
 TEST_P(HeadingSectionsStack, ReadsBlocksWithTextFromThePointerOn) {
@@ -214,6 +224,10 @@ struct InferenceCase {
     SectionBlock candidate;
     std::optional<std::int64_t> level;
 };
+
+void PrintTo(const InferenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HeadingSectionsInference : public testing::TestWithParam<InferenceCase> {};
 

@@ -39,6 +39,11 @@ struct HeadingsCase {
     std::vector<Heading> expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HeadingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MarkdownSectionsHeadings : public testing::TestWithParam<HeadingsCase> {};
 
 TEST_P(MarkdownSectionsHeadings, FindsHeadings) {
@@ -179,6 +184,10 @@ struct SectionCase {
     bool enclosing;
     std::optional<TextBlock> expected;
 };
+
+void PrintTo(const SectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MarkdownSectionsSection : public testing::TestWithParam<SectionCase> {};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skerra/core/ContextBlockInput.h"
 #include "skerra/core/Geometry.h"
 #include "skerra/core/InlineTextNode.h"
 #include "skerra/core/SectionBlock.h"
@@ -20,6 +21,9 @@ nlohmann::json encode(TextRange range);
 nlohmann::json encode(std::u16string_view text);
 nlohmann::json encode(const InlineTextNode& node);
 nlohmann::json encode(const SectionBlock& block);
+// {"block": {"_0": …}}, {"field": {"source", "bounds", "paragraphBounds"}} or
+// {"line": {"_0": …}}.
+nlohmann::json encode(const ContextBlockInput& input);
 
 // `path` names the value in error messages.
 Point decodePoint(const nlohmann::json& value, const std::string& path);
@@ -31,6 +35,9 @@ double decodeNumber(const nlohmann::json& value, const std::string& path);
 bool decodeBool(const nlohmann::json& value, const std::string& path);
 InlineTextNode decodeNode(const nlohmann::json& value, const std::string& path);
 SectionBlock decodeBlock(const nlohmann::json& value, const std::string& path);
+// Exactly one of the three case keys must be present (other keys are ignored); otherwise
+// fails with "Invalid number of keys found, expected one."
+ContextBlockInput decodeContextInput(const nlohmann::json& value, const std::string& path);
 
 // The member `key` of `object`; throws when it is missing or null.
 const nlohmann::json& required(const nlohmann::json& object, std::string_view key,
