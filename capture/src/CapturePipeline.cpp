@@ -401,7 +401,7 @@ CapturePipeline::Result CapturePipeline::inlineLoop(const CaptureRequest&) {
         InlineTextNode tree = access_.inlineTree(chain_[i], 0, budget);
         auto text = InlineParagraph::text(tree, point_);
         CaptureFixture fixture;
-        fixture.operation = CaptureFixture::Operation::inline_;
+        fixture.operation = CaptureFixture::Operation::inlineText;
         fixture.root = std::move(tree);
         fixture.point = point_;
         access_.recorder().recordCandidate("inline paragraph", std::move(fixture), text, f,

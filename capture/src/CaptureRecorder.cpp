@@ -1,7 +1,7 @@
 #include "skerra/capture/CaptureRecorder.h"
 
 #include "skerra/capture/FixtureCost.h"
-#include "skerra/capture/GraphemeText.h"
+#include "skerra/core/Graphemes.h"
 
 #include <algorithm>
 
@@ -92,7 +92,7 @@ void CaptureRecorder::recordAttribute(const ax::Element& element, std::string_vi
     if (const auto* text = std::get_if<std::u16string>(&*value)) {
         AXNodeTrace& target = trace_->nodes[index];
         target.stringLengths[key] = static_cast<std::int64_t>(text->size());
-        const std::size_t characters = GraphemeText::count(*text);
+        const std::size_t characters = Graphemes::count(*text);
         if (characters > maximumStringCharacters) {
             target.truncatedAttributes.push_back(key);
             return;
@@ -100,9 +100,9 @@ void CaptureRecorder::recordAttribute(const ax::Element& element, std::string_vi
         const auto limit = static_cast<std::size_t>(
             std::min<std::int64_t>(std::max<std::int64_t>(remaining_, 0),
                                    static_cast<std::int64_t>(maximumStringCharacters)));
-        std::u16string kept = GraphemeText::prefix(*text, limit);
+        std::u16string kept = std::u16string(Graphemes::prefix(*text, limit));
         const std::size_t keptCharacters =
-            kept.size() == text->size() ? characters : GraphemeText::count(kept);
+            kept.size() == text->size() ? characters : Graphemes::count(kept);
         remaining_ -= static_cast<std::int64_t>(keptCharacters);
         target.strings[key] = std::move(kept);
         if (keptCharacters < characters) {
@@ -176,7 +176,7 @@ void CaptureRecorder::recordCandidate(std::string method, std::optional<CaptureF
     }
     std::optional<std::u16string> observed;
     if (text) {
-        observed = GraphemeText::prefix(*text, maximumStringCharacters);
+        observed = std::u16string(Graphemes::prefix(*text, maximumStringCharacters));
     }
     trace_->candidates.push_back(CaptureCandidateTrace{std::move(method), std::move(fixture),
                                                        std::move(observed), bounds, accepted});

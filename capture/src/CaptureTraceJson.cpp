@@ -55,7 +55,7 @@ json encode(const CaptureCandidateTrace& candidate) {
     json out = json::object();
     out["method"] = candidate.method;
     if (candidate.fixture) {
-        out["fixture"] = candidate.fixture->toJson();
+        out["fixture"] = candidate.fixture->encode();
     }
     if (candidate.observedText) {
         out["observedText"] = JsonCoding::encode(std::u16string_view(*candidate.observedText));

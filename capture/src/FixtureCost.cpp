@@ -1,13 +1,13 @@
 #include "skerra/capture/FixtureCost.h"
 
-#include "skerra/capture/GraphemeText.h"
+#include "skerra/core/Graphemes.h"
 
 namespace skerra::FixtureCost {
 
 namespace {
 
 std::size_t treeCharacters(const InlineTextNode& node) {
-    std::size_t total = GraphemeText::count(node.text);
+    std::size_t total = Graphemes::count(node.text);
     for (const InlineTextNode& child : node.children) {
         total += treeCharacters(child);
     }
@@ -19,14 +19,14 @@ std::size_t treeCharacters(const InlineTextNode& node) {
 std::size_t characters(const CaptureFixture& fixture) {
     std::size_t total = 0;
     if (fixture.source) {
-        total += GraphemeText::count(*fixture.source);
+        total += Graphemes::count(*fixture.source);
     }
     if (fixture.root) {
         total += treeCharacters(*fixture.root);
     }
     if (fixture.blocks) {
         for (const SectionBlock& block : *fixture.blocks) {
-            total += GraphemeText::count(block.text);
+            total += Graphemes::count(block.text);
         }
     }
     if (fixture.contextInputs) {

@@ -1,11 +1,12 @@
 #include "skerra/capture/SelectionStrategies.h"
 
-#include "skerra/capture/GraphemeText.h"
 #include "skerra/core/AccessibilityText.h"
+#include "skerra/core/Graphemes.h"
 #include "skerra/core/SelectionSpacing.h"
 #include "skerra/core/TextBlockResolver.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace skerra {
@@ -245,8 +246,14 @@ SelectionStrategies::positionedParagraph(const ax::Element& element, const std::
     const auto length = static_cast<std::int64_t>(value.size());
     const std::int64_t from = std::max<std::int64_t>(paragraph->range.location - excerptMargin, 0);
     const std::int64_t to = std::min<std::int64_t>(paragraph->range.end() + excerptMargin, length);
-    const auto [start, end] =
-        GraphemeText::widened(value, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    // The excerpt is widened to whole characters.
+    const std::vector<std::size_t> boundaries = Graphemes::boundaries(value);
+    const auto startIt =
+        std::upper_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(from));
+    const std::size_t start = *std::prev(startIt);
+    const auto endIt =
+        std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(to));
+    const std::size_t end = endIt == boundaries.end() ? value.size() : *endIt;
     CaptureFixture fixture;
     fixture.operation = CaptureFixture::Operation::paragraph;
     fixture.source = value.substr(start, end - start);
