@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test tier:
 #   1. unit and capture tests (GoogleTest through ctest), release build;
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. command-line checks of skerra-cli on real files and standard input.
+#   3. command-line checks of skerra-cli on real files and standard input;
+#   4. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -15,7 +16,14 @@ ctest --preset default -j "$(nproc)"
 echo "== build (sanitizers)"
 scripts/build.sh asan
 echo "== unit tests (sanitizers)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$(nproc)"
+# Each suite runs as one process here: starting a sanitized process per test case would
+# cost more than the tests themselves.
+for suite in build/asan/tests/*_tests; do
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$suite" --gtest_brief=1
+done
 
 echo "== command-line tests"
 tests/cli/run.sh build/default/cli/skerra-cli
+
+echo "== desktop tests"
+tests/desktop/session.sh tests/desktop/smoke.sh build/default
