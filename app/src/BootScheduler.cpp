@@ -18,10 +18,10 @@ timespec toTimespec(BootTime::time_point time) {
     // A zero it_value would disarm the timer: the earliest instant is one nanosecond.
     const nanoseconds since = std::max(time.time_since_epoch(), nanoseconds(1));
     const seconds whole = duration_cast<seconds>(since);
-    timespec spec{};
-    spec.tv_sec = static_cast<time_t>(whole.count());
-    spec.tv_nsec = static_cast<long>((since - whole).count());
-    return spec;
+    timespec timerValue{};
+    timerValue.tv_sec = static_cast<time_t>(whole.count());
+    timerValue.tv_nsec = static_cast<long>((since - whole).count());
+    return timerValue;
 }
 
 } // namespace
@@ -60,12 +60,12 @@ void BootScheduler::fireDue() {
 
 void BootScheduler::arm() {
     const std::optional<TimePoint> next = queue_.nextDeadline();
-    itimerspec spec{};
+    itimerspec timerValue{};
     if (next) {
-        spec.it_value = toTimespec(*next);
+        timerValue.it_value = toTimespec(*next);
     }
     // With nothing pending the all-zero value disarms the descriptor.
-    timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &spec, nullptr);
+    timerfd_settime(timer_.get(), TFD_TIMER_ABSTIME, &timerValue, nullptr);
     armed_ = next;
 }
 

@@ -5,9 +5,10 @@
 namespace skerra {
 
 BootTime::time_point BootTime::now() noexcept {
-    timespec spec{};
-    clock_gettime(CLOCK_BOOTTIME, &spec);
-    return time_point(std::chrono::seconds(spec.tv_sec) + std::chrono::nanoseconds(spec.tv_nsec));
+    timespec clockValue{};
+    clock_gettime(CLOCK_BOOTTIME, &clockValue);
+    return time_point(std::chrono::seconds(clockValue.tv_sec) +
+                      std::chrono::nanoseconds(clockValue.tv_nsec));
 }
 
 } // namespace skerra

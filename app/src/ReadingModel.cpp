@@ -55,7 +55,7 @@ ReadingModel::ReadingModel(bool persistPreferences, PreferenceStore& defaults, S
 
 ReadingModel::~ReadingModel() = default;
 
-// MARK: operations
+// Operations
 
 void ReadingModel::load(std::u16string passage, const QString& source, bool looping) {
     pause();
@@ -189,7 +189,7 @@ QString ReadingModel::scopeLabel() const {
     return name;
 }
 
-// MARK: playback
+// Playback
 
 std::int64_t ReadingModel::tokenCount() const {
     return static_cast<std::int64_t>(document_.tokens().size());
@@ -281,7 +281,7 @@ void ReadingModel::finishDismissal(bool notice) {
     }
 }
 
-// MARK: property assignments
+// Property assignments
 
 void ReadingModel::setDocument(ReadingDocument document) {
     // A document is made from its source alone: equal sources make equal documents.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "skerra/capture/CaptureError.h"
+#include "skerra/capture/CapturedText.h"
+
+#include <variant>
+
+namespace skerra {
+
+// A capture that was cancelled before it could end.
+struct CaptureCancelled {
+    friend bool operator==(const CaptureCancelled&, const CaptureCancelled&) = default;
+};
+
+// How a capture ended: a passage, the error that explains why there is none, or
+// cancellation.
+using CaptureOutcome = std::variant<CapturedText, CaptureError, CaptureCancelled>;
+
+} // namespace skerra

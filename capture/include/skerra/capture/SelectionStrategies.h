@@ -1,0 +1,43 @@
+#pragma once
+
+#include "skerra/capture/CapturedText.h"
+#include "skerra/capture/ElementAccess.h"
+
+#include <optional>
+#include <vector>
+
+namespace skerra {
+
+// The element-level strategies of a capture: refining the hit, recovering a focused
+// field, reading the selection, and the paragraph at the pointer inside a text value.
+class SelectionStrategies {
+public:
+    explicit SelectionStrategies(ElementAccess& access)
+        : access_(access) {}
+
+    // The smallest descendant of `hit` that still holds the point (at most 48 frames read
+    // and 8 levels descended); `hit` itself when none does.
+    ax::Element descendant(Point point, const ax::Element& hit);
+    // The application's focused single-line field when it lies under the point and
+    // belongs to `processID`; never a password field.
+    std::optional<ax::Element> focusedField(Point point, const ax::Element& application,
+                                            std::int32_t processID);
+    // The selection in the focused element or in the chain, as "selected text".
+    std::optional<CapturedText> selectedText(const ax::Element& application,
+                                             const std::vector<ax::Element>& chain,
+                                             std::int32_t processID);
+    // A web selection re-spaced from the geometry of its text runs.
+    std::optional<std::u16string> spacedSelection(const std::u16string& selected,
+                                                  const ax::Element& element, const Rect& bounds);
+    // The paragraph of `value` at the point, when the bounds the application reports for
+    // it are believable, as "paragraph".
+    std::optional<CapturedText> positionedParagraph(const ax::Element& element,
+                                                    const std::u16string& value, Point point,
+                                                    std::int32_t processID,
+                                                    const std::optional<Rect>& anchorBounds);
+
+private:
+    ElementAccess& access_;
+};
+
+} // namespace skerra

@@ -1,0 +1,119 @@
+#include "skerra/capture/AccessibilityCapture.h"
+
+#include "skerra/capture/CapturePipeline.h"
+#include "skerra/capture/ElementAccess.h"
+
+namespace skerra {
+
+AccessibilityCapture::AccessibilityCapture(ax::AccessibilityApi& api, const Clock& clock,
+                                           const PreferenceStore& preferences,
+                                           CaptureDiagnostics& diagnostics, LogSink& log,
+                                           std::int32_t ownProcessID)
+    : api_(api)
+    , clock_(clock)
+    , preferences_(preferences)
+    , diagnostics_(diagnostics)
+    , log_(log)
+    , ownProcessID_(ownProcessID)
+    , worker_([this] { work(); }) {}
+
+AccessibilityCapture::~AccessibilityCapture() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        if (running_) {
+            running_->cancel();
+        }
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+std::future<CaptureOutcome>
+AccessibilityCapture::capture(const CaptureRequest& request,
+                              std::shared_ptr<CancellationToken> token) {
+    if (!token) {
+        token = std::make_shared<CancellationToken>();
+    }
+    Job job{request, std::move(token), {}};
+    std::future<CaptureOutcome> result = job.promise.get_future();
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_) {
+            job.promise.set_value(CaptureCancelled{});
+            return result;
+        }
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return result;
+}
+
+std::vector<std::string> AccessibilityCapture::lastDiagnostics() const {
+    const std::lock_guard lock(mutex_);
+    return lastDiagnostics_;
+}
+
+void AccessibilityCapture::work() {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return;
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            if (stopping_) {
+                job.token->cancel();
+            }
+            running_ = job.token;
+        }
+        CaptureOutcome outcome = CaptureCancelled{};
+        // A capture cancelled before it starts ends at once, without a log line or trace.
+        if (!job.token->isCancelled()) {
+            outcome = perform(job.request, *job.token);
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            running_.reset();
+        }
+        job.promise.set_value(std::move(outcome));
+    }
+}
+
+CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
+                                             const CancellationToken& token) {
+    const std::chrono::nanoseconds start = clock_.now();
+    recorder_.begin(CaptureDiagnostics::isEnabled(preferences_), request.requestID, request.point,
+                    std::chrono::system_clock::now());
+    CaptureOutcome outcome = CaptureError::unavailable;
+    try {
+        ElementAccess access(api_, clock_, token, start + request.timeout, recorder_);
+        CapturePipeline pipeline(access, ownProcessID_);
+        outcome = pipeline.run(request);
+    } catch (const std::exception& error) {
+        // A fault of this program, not of the other application: the capture fails plainly.
+        log_.write(LogSink::Level::error, "accessibility",
+                   std::string("AX capture failed: ") + error.what());
+    }
+
+    std::string joined;
+    for (const std::string& note : recorder_.notes()) {
+        joined += (joined.empty() ? "" : "; ") + note;
+    }
+    log_.write(LogSink::Level::info, "accessibility", "AX capture: " + joined);
+    const double elapsed = static_cast<double>((clock_.now() - start).count()) / 1e6;
+    const std::optional<CaptureTrace> trace = recorder_.finish(elapsed, token.isCancelled());
+    {
+        const std::lock_guard lock(mutex_);
+        lastDiagnostics_ = recorder_.notes();
+    }
+    if (trace) {
+        diagnostics_.save(*trace);
+    }
+    return outcome;
+}
+
+} // namespace skerra

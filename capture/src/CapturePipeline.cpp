@@ -1,0 +1,476 @@
+#include "skerra/capture/CapturePipeline.h"
+
+#include "skerra/core/AccessibilityText.h"
+#include "skerra/core/CharacterClasses.h"
+#include "skerra/core/InlineParagraph.h"
+#include "skerra/core/MarkdownSections.h"
+#include "skerra/core/TextBlockResolver.h"
+#include "skerra/core/Utf16.h"
+
+#include <algorithm>
+
+namespace skerra {
+
+namespace {
+
+constexpr float messagingTimeout = 0.5F;
+constexpr std::size_t chainLimit = 12;
+constexpr std::int64_t paragraphLimit = 64;
+constexpr std::size_t passageLimit = 4000;
+constexpr std::size_t stackLimit = 16000;
+constexpr double inlineHeightLimit = 320;
+constexpr int inlineBudget = 64;
+
+bool isOneOf(const std::u16string& role, std::initializer_list<std::u16string_view> roles) {
+    return std::find(roles.begin(), roles.end(), role) != roles.end();
+}
+
+bool isTrue(const std::optional<ax::Value>& value) {
+    if (!value) {
+        return false;
+    }
+    if (const bool* flag = std::get_if<bool>(&*value)) {
+        return *flag;
+    }
+    if (const double* number = std::get_if<double>(&*value)) {
+        return *number != 0;
+    }
+    return false;
+}
+
+} // namespace
+
+CapturedText CapturePipeline::make(std::u16string text, const Rect& bounds, std::string method,
+                                   std::int64_t blockCount) {
+    return access_.recorder().captured(std::move(text), bounds, pid_, std::move(method),
+                                       blockCount);
+}
+
+std::optional<CapturedText> CapturePipeline::headingSection(bool enclosing,
+                                                            std::optional<std::int64_t> count) {
+    return sections_.headingSection(start_, point_, pid_, enclosing, count);
+}
+
+CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
+    CaptureRecorder& recorder = access_.recorder();
+    ax::AccessibilityApi& api = access_.api();
+    point_ = request.point;
+
+    // Permission.
+    if (!api.isProcessTrusted()) {
+        recorder.note("permission denied");
+        return CaptureError::permission;
+    }
+
+    // The element under the pointer.
+    const ax::Element root = request.sourceProcessID
+                                 ? api.applicationElement(*request.sourceProcessID)
+                                 : api.systemWideElement();
+    api.setMessagingTimeout(root, messagingTimeout);
+    auto hit = access_.elementAt(point_, root);
+    if (!hit) {
+        return CaptureError::unavailable;
+    }
+    const ax::ProcessAnswer owner = api.processID(*hit);
+    if (owner.status != ax::Statuses::success) {
+        recorder.note(ElementAccess::statusNote("processID", owner.status));
+        return CaptureError::unavailable;
+    }
+    pid_ = owner.processID;
+    if (request.sourceProcessID && pid_ != *request.sourceProcessID) {
+        return CaptureError::unavailable;
+    }
+    recorder.setProcessID(pid_);
+    if (pid_ == ownProcessID_) {
+        return CaptureError::unavailable;
+    }
+
+    // Prepare the application.
+    application_ = api.applicationElement(pid_);
+    api.setMessagingTimeout(application_, messagingTimeout);
+    prepare(application_, *hit);
+    if (const auto again = access_.elementAt(point_, application_);
+        again && access_.frame(*again).contains(point_)) {
+        hit = again;
+    }
+
+    // The start element.
+    const ax::Element target = selection_.descendant(point_, *hit);
+    const std::u16string targetRole = access_.string(target, "AXRole").value_or(u"");
+    start_ = target;
+    if (!isOneOf(targetRole, {u"AXTextField", u"AXComboBox", u"AXTextArea"})) {
+        if (const auto field = selection_.focusedField(point_, application_, pid_)) {
+            recorder.note("focused field recovery");
+            start_ = *field;
+        }
+    }
+
+    // The chain.
+    auto built = chain(start_);
+    if (!built) {
+        return CaptureError::protectedField;
+    }
+    chain_ = std::move(*built);
+    std::string joined;
+    for (std::size_t i = 0; i < roles_.size(); ++i) {
+        joined += (i == 0 ? "" : ">") + Utf16::toUtf8(roles_[i]);
+    }
+    recorder.setAncestors(chain_);
+    recorder.note("roles=" + joined);
+    if (!chain_.empty() && roles_[0] == u"AXStaticText") {
+        anchorBounds_ = access_.frame(start_);
+    }
+
+    for (const auto step : {&CapturePipeline::beforeFields, &CapturePipeline::fieldLoop,
+                            &CapturePipeline::afterFields, &CapturePipeline::inlineLoop,
+                            &CapturePipeline::staticTexts, &CapturePipeline::controlText}) {
+        if (Result result = (this->*step)(request)) {
+            return std::move(*result);
+        }
+    }
+    return failure();
+}
+
+void CapturePipeline::prepare(const ax::Element& application, const ax::Element& hit) {
+    ax::AccessibilityApi& api = access_.api();
+    const auto enable = [&](const ax::Element& element, std::string_view name) {
+        const ax::SettableAnswer settable = api.isAttributeSettable(element, name);
+        if (settable.status != ax::Statuses::success || !settable.settable) {
+            return;
+        }
+        if (isTrue(access_.attribute(element, name))) {
+            return;
+        }
+        const ax::Status status = api.setAttributeValue(element, name, ax::Value{true});
+        access_.recorder().note("enable " + std::string(name) + "=" + std::to_string(status));
+    };
+    if (!access_.open()) {
+        return;
+    }
+    enable(application, "AXManualAccessibility");
+    if (!access_.open()) {
+        return;
+    }
+    enable(application, "AXEnhancedUserInterface");
+    if (!access_.open()) {
+        return;
+    }
+    if (const auto window = access_.elementAttribute(hit, "AXWindow")) {
+        if (!access_.open()) {
+            return;
+        }
+        enable(*window, "AXEnhancedUserInterface");
+    }
+}
+
+std::optional<std::vector<ax::Element>> CapturePipeline::chain(const ax::Element& start) {
+    std::vector<ax::Element> elements;
+    roles_.clear();
+    std::optional<ax::Element> current = start;
+    for (std::size_t i = 0; i < chainLimit && current; ++i) {
+        const auto role = access_.string(*current, "AXRole");
+        if (role == u"AXWindow" || role == u"AXApplication") {
+            break;
+        }
+        if (access_.string(*current, "AXSubrole") == u"AXSecureTextField") {
+            return std::nullopt;
+        }
+        elements.push_back(*current);
+        roles_.push_back(role.value_or(u"unknown"));
+        if (role == u"AXWebArea" || role == u"AXHeading") {
+            break;
+        }
+        current = access_.elementAttribute(*current, "AXParent");
+    }
+    return elements;
+}
+
+CapturePipeline::Result CapturePipeline::beforeFields(const CaptureRequest& request) {
+    switch (request.scope.kind) {
+    case CaptureScope::Kind::automatic: {
+        if (auto selected = selection_.selectedText(application_, chain_, pid_)) {
+            return CaptureOutcome{std::move(*selected)};
+        }
+        bool nearHeading = false;
+        for (std::size_t i = 0; i < std::min<std::size_t>(3, chain_.size()) && !nearHeading; ++i) {
+            nearHeading = sections_.headingLevel(chain_[i]).has_value();
+        }
+        if (nearHeading) {
+            if (auto section = headingSection(false, std::nullopt)) {
+                return CaptureOutcome{std::move(*section)};
+            }
+        }
+        const bool inTextArea =
+            std::find(roles_.begin(), roles_.end(), u"AXTextArea") != roles_.end();
+        if (inTextArea && anchorBounds_ && anchorBounds_->height() >= 20 &&
+            anchorBounds_->height() <= 80 && access_.textValue(start_, true).size() <= 160) {
+            if (auto section = headingSection(false, std::nullopt)) {
+                return CaptureOutcome{std::move(*section)};
+            }
+        }
+        return std::nullopt;
+    }
+    case CaptureScope::Kind::blocks:
+        if (auto stack = headingSection(false, request.scope.count)) {
+            return CaptureOutcome{std::move(*stack)};
+        }
+        return std::nullopt;
+    case CaptureScope::Kind::paragraph:
+    case CaptureScope::Kind::section:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request) {
+    const CaptureScope::Kind scope = request.scope.kind;
+    CaptureRecorder& recorder = access_.recorder();
+    for (std::size_t i = 0; i < chain_.size(); ++i) {
+        const std::u16string& role = roles_[i];
+        if (!isOneOf(role, {u"AXTextArea", u"AXTextField", u"AXComboBox"})) {
+            continue;
+        }
+        const ax::Element& element = chain_[i];
+        if (recorder.tracing()) {
+            access_.attribute(element, "AXSelectedTextRange");
+        }
+        const std::u16string raw = access_.string(element, "AXValue").value_or(u"");
+        const std::u16string value = AccessibilityText::normalizeNullCells(raw);
+        if (!value.empty()) {
+            sawText_ = true;
+        }
+        recorder.note(Utf16::toUtf8(role) + " length=" + std::to_string(value.size()));
+        const Rect bounds = access_.frame(element);
+
+        if (scope == CaptureScope::Kind::blocks) {
+            const auto visible =
+                ElementAccess::cfRange(access_.attribute(element, "AXVisibleCharacterRange"));
+            const auto position = access_.characterRange(element, point_);
+            if (!position) {
+                continue;
+            }
+            const auto paragraphs = TextBlockResolver::paragraphs(value, visible, paragraphLimit);
+            if (!paragraphs || paragraphs->empty()) {
+                continue;
+            }
+            const auto under =
+                std::find_if(paragraphs->begin(), paragraphs->end(), [&](const TextBlock& p) {
+                    return p.range.location <= position->location &&
+                           position->location < p.range.end();
+                });
+            if (under == paragraphs->end() || request.scope.count <= 0) {
+                continue;
+            }
+            const auto available = static_cast<std::int64_t>(paragraphs->end() - under);
+            const std::vector<TextBlock> stack(under,
+                                               under + std::min(available, request.scope.count));
+            const auto first = access_.rangeBounds(element, stack.front().range);
+            if (!first ||
+                !TextBlockResolver::isLocalizedRange(*first, point_, bounds, anchorBounds_)) {
+                continue;
+            }
+            std::u16string text;
+            for (std::size_t k = 0; k < stack.size(); ++k) {
+                text += (k == 0 ? u"" : u"\n\n") + stack[k].text;
+            }
+            if (text.size() > stackLimit) {
+                continue;
+            }
+            Rect rect = Rect::null();
+            for (const TextBlock& paragraph : stack) {
+                if (const auto r = access_.rangeBounds(element, paragraph.range)) {
+                    rect = rect.united(*r);
+                }
+            }
+            return CaptureOutcome{make(std::move(text), rect, "paragraph stack",
+                                       static_cast<std::int64_t>(stack.size()))};
+        }
+
+        if (scope == CaptureScope::Kind::automatic || scope == CaptureScope::Kind::section) {
+            const auto position = access_.characterRange(element, point_);
+            std::optional<std::u16string> headingText;
+            if (scope == CaptureScope::Kind::automatic && anchorBounds_) {
+                headingText = access_.textValue(start_, true);
+            }
+            const bool enclosing = scope == CaptureScope::Kind::section;
+            const std::optional<std::int64_t> index =
+                position ? std::optional<std::int64_t>(position->location) : std::nullopt;
+            if (auto section = MarkdownSections::section(value, index, headingText, enclosing)) {
+                const Rect sbounds = access_.rangeBounds(element, section->range).value_or(bounds);
+                CaptureFixture fixture;
+                fixture.operation = CaptureFixture::Operation::markdownSection;
+                fixture.source = value;
+                fixture.index = index;
+                fixture.enclosing = enclosing;
+                fixture.headingText = headingText;
+                recorder.recordCandidate("markdown section", std::move(fixture), section->text,
+                                         sbounds, true);
+                const auto paragraphs =
+                    TextBlockResolver::paragraphs(section->text, std::nullopt, paragraphLimit);
+                const std::int64_t count =
+                    paragraphs
+                        ? std::max<std::int64_t>(static_cast<std::int64_t>(paragraphs->size()), 1)
+                        : 1;
+                return CaptureOutcome{
+                    make(std::move(section->text), sbounds, "markdown section", count)};
+            }
+            if (scope == CaptureScope::Kind::section) {
+                continue;
+            }
+        }
+
+        // Paragraph strategies (automatic and paragraph scopes).
+        if (role == u"AXTextField" || role == u"AXComboBox") {
+            if (auto text = TextBlockResolver::singleLineField(raw, bounds, point_)) {
+                CaptureFixture fixture;
+                fixture.operation = CaptureFixture::Operation::field;
+                fixture.source = raw;
+                fixture.point = point_;
+                fixture.bounds = bounds;
+                recorder.recordCandidate("single-line field", std::move(fixture), text, bounds,
+                                         true);
+                return CaptureOutcome{make(std::move(*text), bounds, "single-line field", 1)};
+            }
+        }
+        if (auto paragraph =
+                selection_.positionedParagraph(element, raw, point_, pid_, anchorBounds_)) {
+            return CaptureOutcome{std::move(*paragraph)};
+        }
+        const auto visible =
+            ElementAccess::cfRange(access_.attribute(element, "AXVisibleCharacterRange"));
+        const std::vector<TextBlock> paragraphs =
+            TextBlockResolver::paragraphs(value, visible, paragraphLimit)
+                .value_or(std::vector<TextBlock>{});
+        std::vector<std::pair<const TextBlock*, Rect>> placed;
+        for (const TextBlock& paragraph : paragraphs) {
+            const auto rect = ElementAccess::rectangle(
+                access_.parameter(element, "AXBoundsForRange", ax::Value{paragraph.range}));
+            if (rect && TextBlockResolver::isLocalizedRange(*rect, point_, bounds, anchorBounds_)) {
+                placed.emplace_back(&paragraph, *rect);
+            }
+        }
+        if (placed.size() == 1) {
+            const auto& [paragraph, rect] = placed.front();
+            recorder.recordCandidate("paragraph bounds", std::nullopt, paragraph->text, rect, true);
+            return CaptureOutcome{make(paragraph->text, rect, "paragraph bounds", 1)};
+        }
+        if (!visible && paragraphs.size() == 1 &&
+            TextBlockResolver::isLocalizedRange(bounds, point_, bounds, anchorBounds_)) {
+            return CaptureOutcome{
+                make(paragraphs.front().text, bounds, "single paragraph field", 1)};
+        }
+        if (value.size() > passageLimit) {
+            sawLongText_ = true;
+        }
+    }
+    return std::nullopt;
+}
+
+CapturePipeline::Result CapturePipeline::afterFields(const CaptureRequest& request) {
+    switch (request.scope.kind) {
+    case CaptureScope::Kind::blocks:
+        return failure(CaptureError::positionUnavailable);
+    case CaptureScope::Kind::section:
+        if (auto section = headingSection(true, std::nullopt)) {
+            return CaptureOutcome{std::move(*section)};
+        }
+        return failure(CaptureError::positionUnavailable);
+    case CaptureScope::Kind::automatic:
+        if (std::find(roles_.begin(), roles_.end(), u"AXHeading") != roles_.end()) {
+            if (auto section = headingSection(false, std::nullopt)) {
+                return CaptureOutcome{std::move(*section)};
+            }
+        }
+        return std::nullopt;
+    case CaptureScope::Kind::paragraph:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+CapturePipeline::Result CapturePipeline::inlineLoop(const CaptureRequest&) {
+    for (std::size_t i = 0; i < chain_.size(); ++i) {
+        if (!isOneOf(roles_[i], {u"AXParagraph", u"AXGroup", u"AXHeading"})) {
+            continue;
+        }
+        const Rect f = access_.frame(chain_[i]);
+        if (!f.contains(point_) || f.height() > inlineHeightLimit) {
+            continue;
+        }
+        int budget = inlineBudget;
+        InlineTextNode tree = access_.inlineTree(chain_[i], 0, budget);
+        auto text = InlineParagraph::text(tree, point_);
+        CaptureFixture fixture;
+        fixture.operation = CaptureFixture::Operation::inlineText;
+        fixture.root = std::move(tree);
+        fixture.point = point_;
+        access_.recorder().recordCandidate("inline paragraph", std::move(fixture), text, f,
+                                           text.has_value());
+        if (text) {
+            return CaptureOutcome{make(std::move(*text), f, "inline paragraph", 1)};
+        }
+    }
+    return std::nullopt;
+}
+
+CapturePipeline::Result CapturePipeline::staticTexts(const CaptureRequest&) {
+    if (!chain_.empty() && roles_[0] == u"AXStaticText") {
+        if (auto line = lines_.siblingLine(start_, point_, pid_)) {
+            return CaptureOutcome{std::move(*line)};
+        }
+    }
+    for (std::size_t i = 0; i < chain_.size(); ++i) {
+        if (roles_[i] != u"AXStaticText") {
+            continue;
+        }
+        std::u16string value = access_.textValue(chain_[i], true);
+        if (auto paragraph =
+                selection_.positionedParagraph(chain_[i], value, point_, pid_, std::nullopt)) {
+            return CaptureOutcome{std::move(*paragraph)};
+        }
+        if (!CharacterClasses::trimmed(value).empty() && value.size() <= passageLimit) {
+            const Rect f = access_.frame(chain_[i]);
+            if (f.contains(point_)) {
+                return CaptureOutcome{make(std::move(value), f, "text element", 1)};
+            }
+        }
+        if (value.size() > passageLimit) {
+            sawLongText_ = true;
+        }
+    }
+    return std::nullopt;
+}
+
+CapturePipeline::Result CapturePipeline::controlText(const CaptureRequest&) {
+    if (chain_.empty() ||
+        !isOneOf(roles_[0], {u"AXButton", u"AXLink", u"AXHelpTag", u"AXMenuItem"})) {
+        return std::nullopt;
+    }
+    const Rect f = access_.frame(chain_[0]);
+    if (!f.contains(point_)) {
+        return std::nullopt;
+    }
+    std::u16string text = access_.textValue(chain_[0], roles_[0] != u"AXLink");
+    if (!text.empty() && text.size() <= passageLimit) {
+        return CaptureOutcome{make(std::move(text), f, "control text", 1)};
+    }
+    return std::nullopt;
+}
+
+CaptureOutcome CapturePipeline::failure(std::optional<CaptureError> error) {
+    if (access_.cancelled()) {
+        return CaptureCancelled{};
+    }
+    if (!access_.beforeDeadline()) {
+        access_.recorder().note("capture deadline reached");
+    }
+    if (error) {
+        return *error;
+    }
+    if (sawLongText_) {
+        return CaptureError::tooLarge;
+    }
+    return sawText_ ? CaptureError::positionUnavailable : CaptureError::unavailable;
+}
+
+} // namespace skerra

@@ -1,0 +1,275 @@
+#include "skerra/capture/SelectionStrategies.h"
+
+#include "skerra/core/AccessibilityText.h"
+#include "skerra/core/Graphemes.h"
+#include "skerra/core/SelectionSpacing.h"
+#include "skerra/core/TextBlockResolver.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace skerra {
+
+namespace {
+
+constexpr int descentBudget = 48;
+constexpr int descentLevels = 8;
+constexpr std::size_t selectionCandidates = 10;
+constexpr int scanBudget = 160;
+constexpr int scanDepth = 12;
+constexpr std::int64_t excerptMargin = 256;
+
+bool isOneOf(const std::u16string& role, std::initializer_list<std::u16string_view> roles) {
+    return std::find(roles.begin(), roles.end(), role) != roles.end();
+}
+
+} // namespace
+
+ax::Element SelectionStrategies::descendant(Point point, const ax::Element& hit) {
+    ax::Element current = hit;
+    int budget = descentBudget;
+    int levels = 0;
+    while (true) {
+        const std::u16string role = access_.string(current, "AXRole").value_or(u"");
+        if (isOneOf(role, {u"AXStaticText", u"AXTextArea", u"AXTextField", u"AXComboBox"})) {
+            return current;
+        }
+        const std::vector<ax::Element> children = access_.children(current);
+        if (children.empty()) {
+            return current;
+        }
+        ++levels;
+        std::optional<ax::Element> best;
+        double bestArea = std::numeric_limits<double>::infinity();
+        for (const ax::Element& child : children) {
+            if (budget < 1 || !access_.open()) {
+                return current;
+            }
+            const Rect f = access_.frame(child);
+            --budget;
+            const double area = f.width() * f.height();
+            if (f.contains(point) && area < bestArea && !(child == current)) {
+                best = child;
+                bestArea = area;
+            }
+        }
+        if (!best) {
+            return current;
+        }
+        current = *best;
+        if (levels == descentLevels) {
+            return current;
+        }
+    }
+}
+
+std::optional<ax::Element> SelectionStrategies::focusedField(Point point,
+                                                             const ax::Element& application,
+                                                             std::int32_t processID) {
+    const auto focused = access_.elementAttribute(application, "AXFocusedUIElement");
+    if (!focused) {
+        return std::nullopt;
+    }
+    const ax::ProcessAnswer owner = access_.api().processID(*focused);
+    if (owner.status != ax::Statuses::success || owner.processID != processID) {
+        return std::nullopt;
+    }
+    const std::u16string role = access_.string(*focused, "AXRole").value_or(u"");
+    const std::u16string subrole = access_.string(*focused, "AXSubrole").value_or(u"");
+    const Rect f = access_.frame(*focused);
+    if (isOneOf(role, {u"AXTextField", u"AXComboBox"}) && subrole != u"AXSecureTextField" &&
+        f.contains(point)) {
+        return focused;
+    }
+    return std::nullopt;
+}
+
+std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element& application,
+                                                              const std::vector<ax::Element>& chain,
+                                                              std::int32_t processID) {
+    std::vector<ax::Element> candidates = chain;
+    if (const auto focused = access_.elementAttribute(application, "AXFocusedUIElement")) {
+        candidates.insert(candidates.begin(), *focused);
+    }
+    if (candidates.size() > selectionCandidates) {
+        candidates.resize(selectionCandidates);
+    }
+    std::vector<ax::Element> examined;
+    for (const ax::Element& candidate : candidates) {
+        if (std::find(examined.begin(), examined.end(), candidate) != examined.end()) {
+            continue;
+        }
+        examined.push_back(candidate);
+        const std::u16string role = access_.string(candidate, "AXRole").value_or(u"");
+        if (!isOneOf(role, {u"AXTextArea", u"AXTextField", u"AXComboBox", u"AXWebArea"})) {
+            continue;
+        }
+        if (access_.string(candidate, "AXSubrole") == u"AXSecureTextField") {
+            continue;
+        }
+        const auto range =
+            ElementAccess::cfRange(access_.attribute(candidate, "AXSelectedTextRange"));
+        std::optional<std::u16string> text;
+        if (const auto selected = access_.string(candidate, "AXSelectedText")) {
+            text = TextBlockResolver::selectedText(*selected, std::nullopt);
+        }
+        if (!text && range && range->length >= 1) {
+            if (const auto value = access_.string(candidate, "AXValue")) {
+                text = TextBlockResolver::selectedText(*value, range);
+            }
+        }
+        std::optional<ax::Value> marker;
+        if (role == u"AXWebArea" || !text) {
+            marker = access_.attribute(candidate, "AXSelectedTextMarkerRange");
+            if (!text && marker) {
+                auto answer = access_.parameter(candidate, "AXStringForTextMarkerRange", *marker);
+                if (answer) {
+                    if (const auto* string = std::get_if<std::u16string>(&*answer)) {
+                        text = TextBlockResolver::selectedText(*string, std::nullopt);
+                    }
+                }
+            }
+        }
+        if (!text) {
+            continue;
+        }
+        Rect rect;
+        if (range) {
+            if (const auto bounds = access_.rangeBounds(candidate, *range)) {
+                rect = *bounds;
+            }
+        }
+        if (rect.isEmpty() && marker) {
+            if (const auto bounds = ElementAccess::rectangle(
+                    access_.parameter(candidate, "AXBoundsForTextMarkerRange", *marker))) {
+                rect = *bounds;
+            }
+        }
+        if (role == u"AXWebArea" && !rect.isEmpty()) {
+            if (auto spaced = spacedSelection(*text, candidate, rect)) {
+                return access_.recorder().captured(std::move(*spaced), rect, processID,
+                                                   "selected text", 1);
+            }
+        }
+        if (role == u"AXWebArea" && rect.isEmpty()) {
+            access_.recorder().note("selection spacing unavailable: no selection bounds");
+        }
+        CaptureFixture fixture;
+        fixture.operation = CaptureFixture::Operation::selection;
+        fixture.source = *text;
+        access_.recorder().recordCandidate("selected text", std::move(fixture), text, rect, true);
+        return access_.recorder().captured(std::move(*text), rect, processID, "selected text", 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::u16string> SelectionStrategies::spacedSelection(const std::u16string& selected,
+                                                                   const ax::Element& element,
+                                                                   const Rect& bounds) {
+    std::vector<InlineTextNode> runs;
+    int budget = scanBudget;
+    bool complete = true;
+    const auto visit = [&](const auto& self, const ax::Element& current, int depth) -> void {
+        if (!complete) {
+            return;
+        }
+        if (budget < 1 || depth >= scanDepth || !access_.open()) {
+            complete = false;
+            return;
+        }
+        --budget;
+        if (access_.string(current, "AXSubrole") == u"AXSecureTextField") {
+            return;
+        }
+        const std::u16string role = access_.string(current, "AXRole").value_or(u"");
+        const Rect f = access_.frame(current);
+        if (!f.isEmpty() && !f.intersects(bounds)) {
+            return;
+        }
+        if (role == u"AXStaticText") {
+            std::u16string text = access_.textValue(current, true);
+            if (!f.isEmpty() && !text.empty()) {
+                runs.push_back(InlineTextNode{role, std::move(text), f, {}, true});
+            } else {
+                complete = false;
+            }
+            return;
+        }
+        if (isOneOf(role,
+                    {u"AXTextArea", u"AXTextField", u"AXComboBox", u"AXMenu", u"AXToolbar"})) {
+            return;
+        }
+        for (const ax::Element& child : access_.children(current)) {
+            self(self, child, depth + 1);
+        }
+    };
+    visit(visit, element, 0);
+    complete = complete && access_.open();
+    const InlineTextNode root{u"AXGroup", {}, Rect{}, std::move(runs), complete};
+    std::optional<std::u16string> result = SelectionSpacing::text(selected, root, bounds);
+    CaptureFixture fixture;
+    fixture.operation = CaptureFixture::Operation::selection;
+    fixture.root = root;
+    fixture.source = selected;
+    fixture.bounds = bounds;
+    access_.recorder().recordCandidate("selected text spacing", std::move(fixture), result, bounds,
+                                       result.has_value());
+    if (result && *result != selected) {
+        access_.recorder().note("selection spacing restored from text-node geometry");
+    }
+    return result;
+}
+
+std::optional<CapturedText>
+SelectionStrategies::positionedParagraph(const ax::Element& element, const std::u16string& value,
+                                         Point point, std::int32_t processID,
+                                         const std::optional<Rect>& anchorBounds) {
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    const auto position = access_.characterRange(element, point);
+    if (!position) {
+        return std::nullopt;
+    }
+    const auto paragraph = TextBlockResolver::paragraph(
+        AccessibilityText::normalizeNullCells(value), position->location);
+    if (!paragraph) {
+        return std::nullopt;
+    }
+    const Rect f = access_.frame(element);
+    const Rect pbounds = access_.rangeBounds(element, paragraph->range).value_or(f);
+    const std::optional<Rect> container = anchorBounds ? std::optional<Rect>(f) : std::nullopt;
+    const bool localized =
+        TextBlockResolver::isLocalizedRange(pbounds, point, container, anchorBounds);
+
+    const auto length = static_cast<std::int64_t>(value.size());
+    const std::int64_t from = std::max<std::int64_t>(paragraph->range.location - excerptMargin, 0);
+    const std::int64_t to = std::min<std::int64_t>(paragraph->range.end() + excerptMargin, length);
+    // The excerpt is widened to whole characters.
+    const std::vector<std::size_t> boundaries = Graphemes::boundaries(value);
+    const auto startIt =
+        std::upper_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(from));
+    const std::size_t start = *std::prev(startIt);
+    const auto endIt =
+        std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(to));
+    const std::size_t end = endIt == boundaries.end() ? value.size() : *endIt;
+    CaptureFixture fixture;
+    fixture.operation = CaptureFixture::Operation::paragraph;
+    fixture.source = value.substr(start, end - start);
+    fixture.index = position->location - static_cast<std::int64_t>(start);
+    fixture.point = point;
+    fixture.bounds = pbounds;
+    fixture.containerBounds = container;
+    fixture.anchorBounds = anchorBounds;
+    access_.recorder().recordCandidate("paragraph", std::move(fixture), paragraph->text, pbounds,
+                                       localized);
+    if (localized) {
+        return access_.recorder().captured(paragraph->text, pbounds, processID, "paragraph", 1);
+    }
+    access_.recorder().note(pbounds.contains(point) ? "rejected paragraph spanning field"
+                                                    : "rejected range outside pointer");
+    return std::nullopt;
+}
+
+} // namespace skerra

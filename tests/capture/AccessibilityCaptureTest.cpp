@@ -1,0 +1,405 @@
+#include "SceneHarness.h"
+#include "skerra/core/Utf16.h"
+
+#include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace skerra {
+namespace {
+
+using nlohmann::json;
+using testing::SceneHarness;
+using testing::text;
+
+// A scene of one application (process 300) whose window holds `elements`.
+ax::Scene windowWith(json elements) {
+    json scene = {
+        {"applications",
+         json::array({{{"processID", 300},
+                       {"windows", json::array({{{"role", "AXWindow"},
+                                                 {"frame", {{0, 0}, {1000, 800}}},
+                                                 {"children", std::move(elements)}}})}}})}};
+    return SceneHarness::parse(scene.dump());
+}
+
+CaptureError error(const CaptureOutcome& outcome) {
+    if (const auto* failed = std::get_if<CaptureError>(&outcome)) {
+        return *failed;
+    }
+    ADD_FAILURE() << "the capture did not fail";
+    return CaptureError::unavailable;
+}
+
+std::string utf8(const std::u16string& text) {
+    return Utf16::toUtf8(text);
+}
+
+TEST(AccessibilityCapture, TextEditorStrategies) {
+    SceneHarness harness(SceneHarness::load("text-editor.json"));
+    const struct {
+        const char* name;
+        Point point;
+        CaptureScope scope;
+        const char* text;
+        const char* method;
+        std::int64_t blockCount;
+    } rows[] = {
+        {"paragraph under the pointer",
+         {30, 60},
+         CaptureScope::automatic(),
+         "Second paragraph is this one.",
+         "paragraph",
+         1},
+        {"paragraph scope", {30, 100}, CaptureScope::paragraph(), "Third one.", "paragraph", 1},
+        {"stack of three from the second",
+         {30, 60},
+         CaptureScope::blocks(3),
+         "Second paragraph is this one.\n\nThird one.\n\nFourth paragraph.",
+         "paragraph stack",
+         3},
+        {"single-line field",
+         {100, 430},
+         CaptureScope::automatic(),
+         "find this",
+         "single-line field",
+         1},
+        {"button title", {40, 470}, CaptureScope::automatic(), "Save changes", "control text", 1},
+        {"link: title and description only",
+         {120, 470},
+         CaptureScope::automatic(),
+         "Open help",
+         "control text",
+         1},
+    };
+    for (const auto& row : rows) {
+        const CapturedText result = text(harness.capture(row.point, row.scope));
+        EXPECT_EQ(utf8(result.text), row.text) << row.name;
+        EXPECT_EQ(result.method, row.method) << row.name;
+        EXPECT_EQ(result.blockCount, row.blockCount) << row.name;
+        EXPECT_EQ(result.processID, 100) << row.name;
+        EXPECT_EQ(result.scope, scopeForMethod(row.method)) << row.name;
+    }
+    // The button's bounds are its frame; the paragraph's are the bounds of its range.
+    EXPECT_EQ(text(harness.capture({40, 470})).bounds, (Rect{10, 460, 80, 24}));
+    EXPECT_EQ(text(harness.capture({30, 60})).bounds, (Rect{10, 50, 29 * 8, 20}));
+}
+
+TEST(AccessibilityCapture, WebArticleStrategies) {
+    SceneHarness harness(SceneHarness::load("web-article.json"));
+    const struct {
+        const char* name;
+        Point point;
+        CaptureScope scope;
+        const char* text;
+        const char* method;
+        std::int64_t blockCount;
+    } rows[] = {
+        {"inline paragraph with a link",
+         {50, 70},
+         CaptureScope::automatic(),
+         "Alpha opens the page with a link.",
+         "inline paragraph",
+         1},
+        {"section around the pointer",
+         {50, 70},
+         CaptureScope::section(),
+         "Intro\n\nAlpha opens the page with a link.\n\nBeta follows it.",
+         "heading section",
+         3},
+        {"section of the heading under the pointer",
+         {30, 30},
+         CaptureScope::automatic(),
+         "Intro\n\nAlpha opens the page with a link.\n\nBeta follows it.",
+         "heading section",
+         3},
+        {"last section runs to the end of the page",
+         {30, 150},
+         CaptureScope::automatic(),
+         "Next\n\nGamma closes the page.\n\nRead the manual",
+         "heading section",
+         3},
+        {"stack of two",
+         {50, 70},
+         CaptureScope::blocks(2),
+         "Alpha opens the page with a link.\n\nBeta follows it.",
+         "paragraph stack",
+         2},
+        {"sibling static texts on one line",
+         {50, 305},
+         CaptureScope::automatic(),
+         "Read the manual",
+         "sibling text line",
+         1},
+    };
+    for (const auto& row : rows) {
+        const CapturedText result = text(harness.capture(row.point, row.scope));
+        EXPECT_EQ(utf8(result.text), row.text) << row.name;
+        EXPECT_EQ(result.method, row.method) << row.name;
+        EXPECT_EQ(result.blockCount, row.blockCount) << row.name;
+        EXPECT_EQ(result.scope, scopeForMethod(row.method)) << row.name;
+    }
+    EXPECT_EQ(text(harness.capture({50, 305})).bounds, (Rect{0, 300, 121, 18}));
+}
+
+TEST(AccessibilityCapture, SelectionWinsInAutomaticScopeOnly) {
+    SceneHarness harness(windowWith(json::array({{
+        {"role", "AXTextArea"},
+        {"frame", {{10, 10}, {400, 100}}},
+        {"layout", true},
+        {"value", "The quick brown fox"},
+        {"attributes", {{"AXSelectedTextRange", {{"range", {4, 5}}}}}},
+    }})));
+    const CapturedText selected = text(harness.capture({20, 15}));
+    EXPECT_EQ(utf8(selected.text), "quick");
+    EXPECT_EQ(selected.method, "selected text");
+    EXPECT_EQ(selected.bounds, (Rect{10 + 4 * 8, 10, 5 * 8, 20}));
+    EXPECT_EQ(text(harness.capture({20, 15}, CaptureScope::paragraph())).method, "paragraph");
+}
+
+TEST(AccessibilityCapture, WebSelectionThroughMarkerRange) {
+    SceneHarness harness(windowWith(json::array({{
+        {"role", "AXWebArea"},
+        {"frame", {{0, 0}, {500, 300}}},
+        {"attributes", {{"AXSelectedTextMarkerRange", {{"marker", "m1"}}}}},
+        {"parameterized",
+         {{"AXStringForTextMarkerRange",
+           json::array({{{"marker", "m1"}, {"answer", "marked words"}}})},
+          {"AXBoundsForTextMarkerRange",
+           json::array({{{"marker", "m1"}, {"answer", {{"rect", {{5, 5}, {90, 20}}}}}}})}}},
+    }})));
+    const CapturedText selected = text(harness.capture({50, 50}));
+    EXPECT_EQ(utf8(selected.text), "marked words");
+    EXPECT_EQ(selected.bounds, (Rect{5, 5, 90, 20}));
+    EXPECT_EQ(selected.scope, ReadingScope::selection);
+}
+
+TEST(AccessibilityCapture, TextViewFallbacks) {
+    // Only the pointed paragraph has believable range bounds, and no range answers at the
+    // point, so the positioned paragraph passes and the bounds decide.
+    const json boundsOnly = {
+        {"role", "AXTextArea"},
+        {"frame", {{0, 0}, {400, 200}}},
+        {"value", "Top paragraph.\n\nBottom paragraph."},
+        {"parameterized",
+         {{"AXBoundsForRange",
+           json::array({{{"range", {0, 14}}, {"answer", {{"rect", {{0, 0}, {200, 20}}}}}},
+                        {{"range", {16, 17}}, {"status", -25212}}})}}},
+    };
+    // One paragraph, nothing to place it but the frame.
+    const json onlyFrame = {
+        {"role", "AXTextArea"}, {"frame", {{0, 300}, {400, 40}}}, {"value", "Just one paragraph."}};
+    // A Markdown document.
+    const json markdown = {{"role", "AXTextArea"},
+                           {"frame", {{0, 400}, {400, 200}}},
+                           {"layout", true},
+                           {"value", "# Title\n\nBody text.\n\n# Other\n\nMore."}};
+    SceneHarness harness(windowWith(json::array({boundsOnly, onlyFrame, markdown})));
+
+    const CapturedText placed = text(harness.capture({10, 10}));
+    EXPECT_EQ(utf8(placed.text), "Top paragraph.");
+    EXPECT_EQ(placed.method, "paragraph bounds");
+    EXPECT_EQ(placed.bounds, (Rect{0, 0, 200, 20}));
+
+    const CapturedText single = text(harness.capture({10, 310}));
+    EXPECT_EQ(utf8(single.text), "Just one paragraph.");
+    EXPECT_EQ(single.method, "single paragraph field");
+
+    const CapturedText section = text(harness.capture({10, 445}, CaptureScope::section()));
+    EXPECT_EQ(utf8(section.text), "# Title\n\nBody text.");
+    EXPECT_EQ(section.method, "markdown section");
+    EXPECT_EQ(section.scope, ReadingScope::section);
+}
+
+TEST(AccessibilityCapture, StackFromTheFieldWhenTheSectionWalkCannotReadTheTextArea) {
+    // A text area with a child cannot be read as context, so the field loop makes the stack.
+    SceneHarness harness(windowWith(json::array({{
+        {"role", "AXTextArea"},
+        {"frame", {{0, 0}, {400, 300}}},
+        {"layout", true},
+        {"value", "One.\n\nTwo.\n\nThree.\n\nFour.\n\nFive."},
+        {"children", json::array({{{"role", "AXGroup"}}})},
+    }})));
+    const CapturedText stack = text(harness.capture({4, 45}, CaptureScope::blocks(3)));
+    EXPECT_EQ(utf8(stack.text), "Two.\n\nThree.\n\nFour.");
+    EXPECT_EQ(stack.method, "paragraph stack");
+    EXPECT_EQ(stack.scope, ReadingScope::context);
+    EXPECT_EQ(stack.blockCount, 3);
+    EXPECT_TRUE(harness.noted("context stopped at unreadable text area"));
+}
+
+TEST(AccessibilityCapture, StaticTextElement) {
+    SceneHarness harness(windowWith(json::array({{
+        {"role", "AXStaticText"},
+        {"frame", {{0, 0}, {300, 20}}},
+        {"value", std::string("Status: ready\0", 14)},
+    }})));
+    const CapturedText element = text(harness.capture({10, 10}));
+    EXPECT_EQ(utf8(element.text), "Status: ready ");
+    EXPECT_EQ(element.method, "text element");
+}
+
+TEST(AccessibilityCapture, Errors) {
+    const std::string longText(5000, 'x');
+    const json elements = json::array({
+        {{"role", "AXStaticText"}, {"frame", {{0, 0}, {300, 20}}}, {"value", longText}},
+        {{"role", "AXTextArea"}, {"frame", {{0, 100}, {300, 50}}}, {"value", ""}},
+        {{"role", "AXTextArea"}, {"frame", {{0, 200}, {300, 50}}}, {"value", "One.\n\nTwo."}},
+        {{"role", "AXGroup"},
+         {"subrole", "AXSecureTextField"},
+         {"frame", {{0, 300}, {300, 50}}},
+         {"children", json::array({{{"role", "AXTextArea"},
+                                    {"frame", {{0, 300}, {300, 50}}},
+                                    {"value", "hidden"},
+                                    {"attributes", {{"AXSelectedText", "hidden"}}}}})}},
+    });
+    SceneHarness harness(windowWith(elements), 999);
+    EXPECT_EQ(error(harness.capture({10, 10})), CaptureError::tooLarge);
+    EXPECT_EQ(error(harness.capture({10, 110})), CaptureError::unavailable);
+    EXPECT_EQ(error(harness.capture({10, 210})), CaptureError::positionUnavailable);
+    EXPECT_EQ(error(harness.capture({10, 310})), CaptureError::protectedField);
+    EXPECT_EQ(error(harness.capture({900, 900})), CaptureError::unavailable); // nothing there
+    EXPECT_EQ(error(harness.capture({10, 210}, CaptureScope::section())),
+              CaptureError::positionUnavailable);
+    EXPECT_EQ(error(harness.capture({10, 210}, CaptureScope::blocks(2))),
+              CaptureError::positionUnavailable);
+    // Another process than the one asked for.
+    EXPECT_EQ(error(harness.capture({10, 210}, CaptureScope::automatic(), 301)),
+              CaptureError::unavailable);
+
+    SceneHarness own(windowWith(elements), 300);
+    EXPECT_EQ(error(own.capture({10, 210})), CaptureError::unavailable);
+
+    ax::Scene untrusted = windowWith(elements);
+    untrusted.trusted = false;
+    SceneHarness denied(untrusted);
+    denied.trace();
+    EXPECT_EQ(error(denied.capture({10, 210})), CaptureError::permission);
+    EXPECT_EQ(denied.notes(), std::vector<std::string>{"permission denied"});
+    ASSERT_EQ(denied.traceFiles().size(), 1U);
+}
+
+TEST(AccessibilityCapture, PasswordFieldOnTheChainIsNeverRead) {
+    SceneHarness harness(SceneHarness::load("text-editor.json"));
+    EXPECT_EQ(error(harness.capture({350, 430})), CaptureError::protectedField);
+    const auto notes = harness.notes();
+    EXPECT_TRUE(std::none_of(notes.begin(), notes.end(),
+                             [](const std::string& n) { return n.find("length=") != n.npos; }));
+}
+
+TEST(AccessibilityCapture, DeadlineInTheFieldLoop) {
+    // Reading the value takes 0.3 s of a 0.2 s budget: everything after it is refused.
+    SceneHarness harness(windowWith(json::array({{
+        {"role", "AXTextArea"},
+        {"frame", {{0, 0}, {400, 300}}},
+        {"layout", true},
+        {"value", "One.\n\nTwo."},
+        {"delays", {{"AXValue", 0.3}}},
+    }})));
+    // Count the requests sent while the slow read is still running.
+    std::size_t duringSlowRead = 0;
+    harness.clock().schedule(harness.clock().now() + std::chrono::milliseconds(250),
+                             [&] { duringSlowRead = harness.api().requestCount(); });
+    EXPECT_EQ(error(harness.capture({4, 5}, CaptureScope::paragraph(), std::nullopt,
+                                    std::chrono::milliseconds(200))),
+              CaptureError::positionUnavailable);
+    EXPECT_TRUE(harness.noted("capture deadline reached"));
+    EXPECT_GT(duringSlowRead, 0U);
+    EXPECT_EQ(harness.api().requestCount(), duringSlowRead); // nothing was sent after it
+}
+
+TEST(AccessibilityCapture, SlowRequestGivesUpAtTheMessagingTimeout) {
+    SceneHarness harness(windowWith(json::array({{
+        {"role", "AXStaticText"},
+        {"frame", {{0, 0}, {300, 20}}},
+        {"value", "slow"},
+        {"delays", {{"AXValue", 2.0}}},
+    }})));
+    const auto start = harness.clock().now();
+    EXPECT_EQ(error(harness.capture({10, 10})), CaptureError::unavailable);
+    EXPECT_TRUE(harness.noted("AXValue=-25204"));
+    EXPECT_LT(harness.clock().now() - start, std::chrono::seconds(2));
+}
+
+TEST(AccessibilityCapture, Cancellation) {
+    SceneHarness harness(SceneHarness::load("text-editor.json"));
+    harness.trace();
+    auto cancelled = std::make_shared<CancellationToken>();
+    cancelled->cancel();
+    const std::size_t logLines = harness.log().lines().size();
+    EXPECT_TRUE(std::holds_alternative<CaptureCancelled>(harness.capture(
+        {30, 60}, CaptureScope::automatic(), std::nullopt, std::chrono::seconds(3), cancelled)));
+    EXPECT_EQ(harness.log().lines().size(), logLines); // no log line, no trace
+    EXPECT_TRUE(harness.traceFiles().empty());
+
+    // Cancelled while the application is slow to answer: the token is cancelled from the
+    // clock's timeline, in the middle of a request.
+    ax::Scene slow = SceneHarness::load("text-editor.json");
+    slow.nodes[*slow.nodeWithID("editor")].delays["AXValue"] = 0.2;
+    SceneHarness during(slow);
+    during.trace();
+    auto token = std::make_shared<CancellationToken>();
+    during.clock().schedule(during.clock().now() + std::chrono::milliseconds(100),
+                            [token] { token->cancel(); });
+    EXPECT_TRUE(std::holds_alternative<CaptureCancelled>(during.capture(
+        {30, 60}, CaptureScope::paragraph(), std::nullopt, std::chrono::seconds(3), token)));
+    ASSERT_EQ(during.traceFiles().size(), 1U);
+    const json trace = json::parse(std::ifstream(during.traceFiles().front()));
+    EXPECT_EQ(trace["result"], "cancelled");
+}
+
+TEST(AccessibilityCapture, CapturesRunOnOneWorkerOneAfterAnother) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+    int active = 0;
+    int mostActive = 0;
+    ax::Scene scene = SceneHarness::load("text-editor.json");
+    scene.nodes[*scene.nodeWithID("editor")].delays["AXValue"] = 0.01;
+    ManualClock clock;
+    ax::SceneAccessibilityApi api(scene, [&](std::chrono::nanoseconds) {
+        {
+            const std::lock_guard lock(mutex);
+            threads.push_back(std::this_thread::get_id());
+            mostActive = std::max(mostActive, ++active);
+        }
+        released.wait();
+        const std::lock_guard lock(mutex);
+        --active;
+    });
+    MemoryPreferenceStore preferences;
+    NullLogSink log;
+    CaptureDiagnostics diagnostics(std::filesystem::temp_directory_path() / "skerra-unused", log);
+    AccessibilityCapture service(api, clock, preferences, diagnostics, log, 1);
+    const CaptureRequest request{
+        {30, 60}, std::chrono::seconds(3), Uuid::random(), std::nullopt, CaptureScope::paragraph()};
+    auto first = service.capture(request);
+    auto second = service.capture(request);
+    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    release.set_value();
+    EXPECT_EQ(utf8(text(first.get()).text), "Second paragraph is this one.");
+    EXPECT_EQ(utf8(text(second.get()).text), "Second paragraph is this one.");
+    EXPECT_EQ(mostActive, 1);
+    ASSERT_EQ(threads.size(), 2U);
+    EXPECT_EQ(threads[0], threads[1]);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+}
+
+TEST(AccessibilityCapture, LogsOneLineWithItsNotes) {
+    SceneHarness harness(SceneHarness::load("text-editor.json"));
+    text(harness.capture({30, 60}));
+    const auto lines = harness.log().lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("info accessibility: AX capture: ", 0), 0U) << lines.back();
+    // The first capture asks the application to publish its tree; the switch then stays on.
+    EXPECT_EQ(lines.back(), "info accessibility: AX capture: enable AXManualAccessibility=0; "
+                            "roles=AXTextArea; AXTextArea length=100");
+    text(harness.capture({30, 60}));
+    EXPECT_EQ(harness.log().lines().back(),
+              "info accessibility: AX capture: roles=AXTextArea; AXTextArea length=100");
+}
+
+} // namespace
+} // namespace skerra
