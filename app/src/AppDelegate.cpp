@@ -226,6 +226,11 @@ void AppDelegate::shortcutPressed() {
     handle(triggerState_.press(mode, reader().isVisible(), isCapturing_));
 }
 
+void AppDelegate::readFromCommand() {
+    ReadingTrigger stroke;
+    handle(stroke.press(ReadingTrigger::Mode::toggle, reader().isVisible(), isCapturing_));
+}
+
 void AppDelegate::shortcutReleased() {
     handle(triggerState_.release());
 }

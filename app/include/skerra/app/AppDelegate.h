@@ -67,6 +67,9 @@ public:
     void shortcutPressed();
     void shortcutReleased();
     void handle(ReadingTrigger::Action action);
+    // `skerra --read`: a toggle-mode stroke of the shortcut, whatever the reading mode (a
+    // command has no release): reads when the reader is hidden, dismisses it when shown.
+    void readFromCommand();
     void capturePointer(bool looping);
 
     // Scope and context changes of the passage on screen.
