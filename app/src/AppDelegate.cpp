@@ -3,13 +3,13 @@
 #include "skerra/app/Logging.h"
 #include "skerra/app/ShortcutStatus.h"
 #include "skerra/app/ShortcutTexts.h"
+#include "skerra/app/TrayIcon.h"
 #include "skerra/capture/Uuid.h"
 #include "skerra/core/ShortcutPolicy.h"
 #include "skerra/core/Utf16.h"
 
 #include <QAction>
 #include <QCursor>
-#include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <chrono>
@@ -399,14 +399,7 @@ void AppDelegate::createMenu() {
     toolTip_ = ShortcutTexts::tooltip(false, false);
     if (services_.trayIcon) {
         statusItem_ = std::make_unique<QSystemTrayIcon>();
-        QIcon icon = QIcon::fromTheme(QStringLiteral("skerra"));
-        if (icon.isNull()) {
-            icon = QIcon(QStringLiteral(":/skerra/skerra-tray.svg"));
-        }
-        if (!icon.isNull()) {
-            icon.setIsMask(true);
-        }
-        statusItem_->setIcon(icon);
+        statusItem_->setIcon(TrayIcon::make());
         statusItem_->setToolTip(toolTip_);
         statusItem_->setContextMenu(menu_.get());
         // A left click opens the same menu.
