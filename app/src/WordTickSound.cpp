@@ -14,9 +14,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(audioLog, "skerra.audio")
 
-// About 40 ms of samples buffered ahead: short enough that a click follows its word closely.
+// 62.5 ms of samples buffered ahead (a click follows its word by at most that much).
+// Qt 6.4's PulseAudio output stalls before playing anything with buffers of 40 ms or less:
+// its first write stays below the stream's pre-buffering level and it never writes again.
 constexpr qsizetype bufferBytes =
-    TickSynthesis::sampleRate / 25 * static_cast<qsizetype>(sizeof(float));
+    TickSynthesis::sampleRate / 16 * static_cast<qsizetype>(sizeof(float));
 
 QAudioFormat clickFormat() {
     QAudioFormat format;
@@ -83,7 +85,7 @@ void WordTickSound::prepare() {
     sink_->setVolume(volume);
     sink_->setBufferSize(bufferBytes);
     if (!source_.isOpen()) {
-        source_.open(QIODevice::ReadOnly);
+        source_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     source_.stop();
     sink_->start(&source_);
