@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 // The app tests need a Qt application object: the boot scheduler runs on its event loop, and
-// the controller builds its tray menu of widgets. No display is needed.
+// the reader's widgets are drawn and measured. Without a display they use the offscreen
+// platform, which draws exactly as on screen.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
