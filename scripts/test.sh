@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test tier:
 #   1. unit and capture tests (GoogleTest through ctest), release build;
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. command-line checks of skerra-cli on real files and standard input.
+#   3. command-line checks of skerra-cli on real files and standard input;
+#   4. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -19,3 +20,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 
 echo "== command-line tests"
 tests/cli/run.sh build/default/cli/skerra-cli
+
+echo "== desktop tests"
+tests/desktop/session.sh tests/desktop/smoke.sh build/default

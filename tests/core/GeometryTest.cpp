@@ -1,4 +1,5 @@
 #include "skerra/core/Geometry.h"
+#include "skerra/core/TextRange.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,14 @@ TEST(Rect, EmptyNullAndInfinite) {
     EXPECT_TRUE(Rect::infinite().isInfinite());
     EXPECT_FALSE(Rect::infinite().isEmpty());
     EXPECT_TRUE(Rect::infinite().contains({1e9, -1e9}));
+}
+
+TEST(TextRange, IntersectionOfTouchingRangesIsEmptyAndHugeRangesSaturate) {
+    EXPECT_EQ((TextRange{0, 3}).intersection(TextRange{3, 2}).length, 0);
+    EXPECT_EQ((TextRange{0, 5}).intersection(TextRange{3, 4}), (TextRange{3, 2}));
+    constexpr auto huge = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ((TextRange{10, huge}).end(), huge);
+    EXPECT_EQ((TextRange{10, huge}).intersection(TextRange{0, 20}), (TextRange{10, 10}));
 }
 
 } // namespace

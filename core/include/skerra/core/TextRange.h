@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace skerra {
 
@@ -10,7 +11,15 @@ struct TextRange {
     std::int64_t location = 0;
     std::int64_t length = 0;
 
-    constexpr std::int64_t end() const { return location + length; }
+    // location + length, saturated: ranges reported by other applications can be absurd.
+    constexpr std::int64_t end() const {
+        std::int64_t result = 0;
+        if (__builtin_add_overflow(location, length, &result)) {
+            return length > 0 ? std::numeric_limits<std::int64_t>::max()
+                              : std::numeric_limits<std::int64_t>::min();
+        }
+        return result;
+    }
 
     // The overlap of two ranges; length 0 when they do not overlap (ranges that only touch
     // end to end do not overlap).

@@ -1,0 +1,214 @@
+#include "AtspiTree.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace skerra::atspi::AtspiTree {
+namespace {
+
+constexpr int maximumDepth = 64;
+constexpr int maximumChildrenSearched = 512;
+
+AccessiblePtr child(AtspiAccessible* parent, int index) {
+    ErrorSlot error;
+    return AccessiblePtr(atspi_accessible_get_child_at_index(parent, index, error.out()));
+}
+
+int childCount(AtspiAccessible* parent) {
+    ErrorSlot error;
+    const int count = atspi_accessible_get_child_count(parent, error.out());
+    return error ? 0 : std::min(count, maximumChildrenSearched);
+}
+
+bool isShowing(AtspiAccessible* element) {
+    const StateSetPtr states(atspi_accessible_get_state_set(element));
+    return states && atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING);
+}
+
+bool usable(const std::optional<ScreenRect>& rect) {
+    return rect && rect->width > 0 && rect->height > 0;
+}
+
+AccessiblePtr childContaining(AtspiAccessible* parent, int x, int y) {
+    const int count = childCount(parent);
+    for (int i = 0; i < count; ++i) {
+        AccessiblePtr candidate = child(parent, i);
+        if (!candidate) {
+            continue;
+        }
+        const auto rect = extents(candidate.get());
+        if (usable(rect) && rect->contains(x, y) && isShowing(candidate.get())) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+AccessiblePtr hitTest(AtspiAccessible* element, int x, int y) {
+    const ComponentPtr component(atspi_accessible_get_component_iface(element));
+    if (!component) {
+        return {};
+    }
+    ErrorSlot error;
+    return AccessiblePtr(atspi_component_get_accessible_at_point(
+        component.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out()));
+}
+
+AccessiblePtr parentOf(AtspiAccessible* element) {
+    ErrorSlot error;
+    return AccessiblePtr(atspi_accessible_get_parent(element, error.out()));
+}
+
+} // namespace
+
+AccessiblePtr applicationOfProcess(pid_t processID) {
+    const AccessiblePtr desktop(atspi_get_desktop(0));
+    if (!desktop) {
+        return {};
+    }
+    const int count = childCount(desktop.get());
+    for (int i = 0; i < count; ++i) {
+        AccessiblePtr application = child(desktop.get(), i);
+        if (!application) {
+            continue;
+        }
+        ErrorSlot error;
+        const guint process = atspi_accessible_get_process_id(application.get(), error.out());
+        if (!error && static_cast<pid_t>(process) == processID) {
+            return application;
+        }
+    }
+    return {};
+}
+
+AccessiblePtr windowAt(AtspiAccessible* application, int x, int y) {
+    return childContaining(application, x, y);
+}
+
+Descent descend(AtspiAccessible* window, int x, int y, bool askTwice) {
+    Descent descent{AccessiblePtr(static_cast<AtspiAccessible*>(g_object_ref(window))), 0};
+    while (descent.depth < maximumDepth) {
+        AccessiblePtr next = hitTest(descent.element.get(), x, y);
+        if (askTwice && next) {
+            next = hitTest(descent.element.get(), x, y);
+        }
+        if (next && !usable(extents(next.get()))) {
+            next = childContaining(descent.element.get(), x, y);
+        }
+        if (!next || next.get() == descent.element.get()) {
+            break;
+        }
+        descent.element = std::move(next);
+        ++descent.depth;
+    }
+    return descent;
+}
+
+AccessiblePtr textOwner(AtspiAccessible* element) {
+    AccessiblePtr current(static_cast<AtspiAccessible*>(g_object_ref(element)));
+    for (int level = 0; level <= 2 && current; ++level) {
+        if (const TextPtr textInterface{atspi_accessible_get_text_iface(current.get())}) {
+            return current;
+        }
+        current = parentOf(current.get());
+    }
+    return {};
+}
+
+std::optional<ScreenRect> extents(AtspiAccessible* element) {
+    const ComponentPtr component(atspi_accessible_get_component_iface(element));
+    if (!component) {
+        return std::nullopt;
+    }
+    ErrorSlot error;
+    const RectPtr rect(
+        atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (!rect || error) {
+        return std::nullopt;
+    }
+    return ScreenRect{rect->x, rect->y, rect->width, rect->height};
+}
+
+std::optional<std::string> text(AtspiAccessible* element) {
+    const TextPtr textInterface(atspi_accessible_get_text_iface(element));
+    if (!textInterface) {
+        return std::nullopt;
+    }
+    ErrorSlot error;
+    const int count = atspi_text_get_character_count(textInterface.get(), error.out());
+    if (error || count < 0) {
+        return std::nullopt;
+    }
+    return takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
+}
+
+std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y) {
+    const TextPtr textInterface(atspi_accessible_get_text_iface(element));
+    if (!textInterface) {
+        return std::nullopt;
+    }
+    ErrorSlot error;
+    const int offset = atspi_text_get_offset_at_point(textInterface.get(), x, y,
+                                                      ATSPI_COORD_TYPE_SCREEN, error.out());
+    if (error) {
+        return std::nullopt;
+    }
+    return offset;
+}
+
+std::string roleName(AtspiAccessible* element) {
+    ErrorSlot error;
+    return takeString(atspi_accessible_get_role_name(element, error.out())).value_or("");
+}
+
+std::string name(AtspiAccessible* element) {
+    ErrorSlot error;
+    return takeString(atspi_accessible_get_name(element, error.out())).value_or("");
+}
+
+std::string toolkitName(AtspiAccessible* element) {
+    ErrorSlot error;
+    return takeString(atspi_accessible_get_toolkit_name(element, error.out())).value_or("");
+}
+
+bool isChromium(AtspiAccessible* element) {
+    std::string toolkit = toolkitName(element);
+    std::transform(toolkit.begin(), toolkit.end(), toolkit.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return toolkit.find("chrom") != std::string::npos;
+}
+
+namespace {
+
+bool mentions(AtspiAccessible* element, std::string_view needle) {
+    const auto content = text(element);
+    const std::string haystack = content ? *content : name(element);
+    return haystack.find(needle) != std::string::npos;
+}
+
+AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& budget, int depth) {
+    if (budget-- <= 0 || depth > maximumDepth) {
+        return {};
+    }
+    const int count = childCount(element);
+    for (int i = 0; i < count; ++i) {
+        const AccessiblePtr candidate = child(element, i);
+        if (candidate) {
+            if (AccessiblePtr found = findBelow(candidate.get(), needle, budget, depth + 1)) {
+                return found;
+            }
+        }
+    }
+    if (mentions(element, needle) && isShowing(element) && usable(extents(element))) {
+        return AccessiblePtr(static_cast<AtspiAccessible*>(g_object_ref(element)));
+    }
+    return {};
+}
+
+} // namespace
+
+AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int budget) {
+    return findBelow(root, needle, budget, 0);
+}
+
+} // namespace skerra::atspi::AtspiTree

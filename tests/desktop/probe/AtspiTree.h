@@ -1,0 +1,62 @@
+#pragma once
+
+// The raw libatspi steps of reading the element under a point: the application of a process,
+// its window containing the point, the descent through get_accessible_at_point, and the
+// element that carries the text. Coordinates are X11 screen coordinates throughout.
+
+#include "AtspiHandles.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace skerra::atspi {
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(int px, int py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+};
+
+struct Descent {
+    AccessiblePtr element; // the deepest element the hit test reached
+    int depth = 0;         // hit-test steps below the window
+};
+
+namespace AtspiTree {
+
+// The application (a child of the AT-SPI desktop) whose process is `processID`.
+AccessiblePtr applicationOfProcess(pid_t processID);
+
+// The showing top-level of `application` whose extents contain the point.
+AccessiblePtr windowAt(AtspiAccessible* application, int x, int y);
+
+// Asks get_accessible_at_point level by level until it answers nothing or the same element.
+// An answer without usable extents (hidden notebook pages report -1) is replaced by the child
+// containing the point. `askTwice` repeats each request and keeps the second answer, for
+// toolkits whose first answer after a load can be a neighbour.
+Descent descend(AtspiAccessible* window, int x, int y, bool askTwice);
+
+// The element itself when it implements Text, else its nearest ancestor (two levels at most)
+// that does: Qt answers a QTextEdit hit with its viewport, which carries no text.
+AccessiblePtr textOwner(AtspiAccessible* element);
+
+std::optional<ScreenRect> extents(AtspiAccessible* element);
+std::optional<std::string> text(AtspiAccessible* element);
+std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y);
+std::string roleName(AtspiAccessible* element);
+std::string name(AtspiAccessible* element);
+std::string toolkitName(AtspiAccessible* element);
+bool isChromium(AtspiAccessible* element);
+
+// The deepest showing element below `root` whose text (or name, when it has no text) contains
+// `needle`, visiting at most `budget` elements.
+AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int budget = 20000);
+
+} // namespace AtspiTree
+} // namespace skerra::atspi

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# Desktop smoke tests, run inside tests/desktop/session.sh: starts the GTK and Qt fixture
+# applications and Chromium on the reading page, waits until each has published its
+# accessibility tree, and reads known places through the raw libatspi probe. Every point comes
+# from the applications' own geometry (their reports, or the page's accessible extents).
+# Also prints the probe's raw latency floor per application.
+# Usage: tests/desktop/smoke.sh [BUILD_DIR]    (default: build/default)
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(realpath "${1:-$here/../../build/default}")"
+probe="$build/tests/desktop/skerra-atspi-probe"
+gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
+qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
+floor_runs="${SKERRA_FLOOR_RUNS:-30}"
+work="$(mktemp -d -t skerra-smoke.XXXXXX)"
+passed=0
+failed=0
+started=()
+
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in "$probe" "$gtk_fixture" "$qt_fixture"; do
+    [ -x "$tool" ] || { echo "smoke.sh: $tool not built"; echo "desktop: 0 passed, 1 failed"; exit 1; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "smoke.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
+
+pass() { passed=$((passed + 1)); echo "ok   $1"; }
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL $1"
+    [ -z "${2:-}" ] || printf '%s\n' "$2" | head -c 2000 | sed 's/^/     /'
+    echo
+}
+
+seconds() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$(seconds)" 'BEGIN { printf "%.1f", b - a }'; }
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_until() {
+    local deadline=$(( $(date +%s) + $1 ))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# centre RECT_JSON: "X,Y" of a [[x, y], [w, h]] rectangle.
+centre() { jq -r '"\(.[0][0] + .[1][0] / 2 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
+
+# has_text JSON TEXT: the probe's text (or its name, for elements without text) contains TEXT.
+has_text() { jq -e --arg t "$2" '((.text // "") | contains($t)) or (.name | contains($t))' <<<"$1" >/dev/null; }
+
+# start_fixture NAME BINARY X,Y: starts a fixture application, waits for its report and tree.
+start_fixture() {
+    local name="$1" binary="$2" position="$3" report="$work/$1.json" since
+    since="$(seconds)"
+    "$binary" --report "$report" --position "$position" >"$work/$name.log" 2>&1 &
+    started+=("$!")
+    local pid=$!
+    if ! wait_until 20 test -s "$report"; then
+        fail "$name: no geometry report within 20 s" "$(cat "$work/$name.log")"
+        return 1
+    fi
+    local first
+    first="$(jq -r '.paragraphs[0].text' "$report")"
+    if ! wait_until 20 "$probe" --find "$first" --pid "$pid"; then
+        fail "$name: accessible tree not published within 20 s" "$("$probe" --list)"
+        return 1
+    fi
+    echo "     $name ready after $(elapsed "$since") s"
+}
+
+# check_paragraph NAME REPORT INDEX UNITS: reads the middle of the first line of paragraph
+# INDEX; the text must contain the paragraph and the offset under the point must lie inside it.
+# UNITS says how the toolkit counts offsets: codepoints or utf16.
+check_paragraph() {
+    local name="$1" report="$2" index="$3" units="$4" point out range
+    point="$(centre "$(jq -c ".paragraphs[$index].firstLine" "$report")")"
+    out="$("$probe" --at "$point" 2>&1)"
+    # [start, end] of the paragraph in the text view's text (paragraphs joined by newlines).
+    range="$(jq -r --argjson i "$index" --arg units "$units" '
+        def size: if $units == "utf16" then [explode[] | if . > 65535 then 2 else 1 end] | add // 0
+                  else explode | length end;
+        ([.paragraphs[:$i][] | (.text | size) + 1] | add // 0) as $start
+        | "\($start) \($start + (.paragraphs[$i].text | size))"' "$report")"
+    local text start end offset
+    text="$(jq -r ".paragraphs[$index].text" "$report")"
+    read -r start end <<<"$range"
+    offset="$(jq -r '.offsetAtPoint // -1' <<<"$out" 2>/dev/null)"
+    if ! has_text "$out" "$text" 2>/dev/null; then
+        fail "$name paragraph $index at $point: text does not contain the paragraph" "$out"
+    elif [ "$offset" -lt "$start" ] || [ "$offset" -gt "$end" ]; then
+        fail "$name paragraph $index at $point: offset $offset outside [$start, $end]" "$out"
+    else
+        pass "$name paragraph $index at $point"
+    fi
+}
+
+# check_widget NAME REPORT WIDGET ROLE [TEXT]: the element under the widget's centre has ROLE
+# and, when TEXT is given, carries it.
+check_widget() {
+    local name="$1" report="$2" widget="$3" role="$4" text="${5:-}" point out
+    point="$(centre "$(jq -c ".widgets.$widget.bounds" "$report")")"
+    out="$("$probe" --at "$point" 2>&1)"
+    if ! jq -e --arg r "$role" '.role == $r' <<<"$out" >/dev/null 2>&1; then
+        fail "$name $widget at $point: role is not \"$role\"" "$out"
+    elif [ -n "$text" ] && ! has_text "$out" "$text" 2>/dev/null; then
+        fail "$name $widget at $point: text \"$text\" missing" "$out"
+    else
+        pass "$name $widget at $point"
+    fi
+}
+
+# check_password NAME REPORT: the password field is exposed as one and does not give its text.
+check_password() {
+    local name="$1" report="$2" point out secret
+    point="$(centre "$(jq -c '.widgets.password.bounds' "$report")")"
+    secret="$(jq -r '.widgets.password.text' "$report")"
+    out="$("$probe" --at "$point" 2>&1)"
+    if ! jq -e '.role == "password text"' <<<"$out" >/dev/null 2>&1; then
+        fail "$name password at $point: role is not \"password text\"" "$out"
+    elif has_text "$out" "$secret" 2>/dev/null; then
+        fail "$name password at $point: the password is readable" "$out"
+    else
+        pass "$name password at $point"
+    fi
+}
+
+# floor NAME X,Y: prints the probe's raw latency at a point (descent to the element, its text
+# and the offset at the point), for comparison with the capture benchmark; not a check.
+floor() {
+    local out
+    out="$("$probe" --at "$2" --time "$floor_runs" 2>&1)"
+    jq -r --arg n "$1" '.timing | "     floor \($n): median \(.medianMs * 100 | round / 100) ms, "
+        + "p95 \(.p95Ms * 100 | round / 100) ms, first \(.firstMs * 100 | round / 100) ms "
+        + "over \(.runs) reads"' <<<"$out" 2>/dev/null || echo "     floor $1: $out"
+}
+
+echo "     toolkits on $DISPLAY"
+for fixture in gtk qt; do
+    if [ "$fixture" = gtk ]; then
+        start_fixture gtk "$gtk_fixture" 0,0 || continue
+        units=codepoints
+    else
+        start_fixture qt "$qt_fixture" 640,0 || continue
+        units=utf16
+    fi
+    report="$work/$fixture.json"
+    for index in 0 1 2 3; do
+        check_paragraph "$fixture" "$report" "$index" "$units"
+    done
+    # The wrapping paragraph read in the middle of its block, on a later line.
+    out="$("$probe" --at "$(centre "$(jq -c '.paragraphs[1].bounds' "$report")")" 2>&1)"
+    if has_text "$out" "$(jq -r '.paragraphs[1].text' "$report")" 2>/dev/null; then
+        pass "$fixture wrapped paragraph, middle line"
+    else
+        fail "$fixture wrapped paragraph, middle line" "$out"
+    fi
+    check_widget "$fixture" "$report" label label "$(jq -r '.widgets.label.text' "$report")"
+    check_widget "$fixture" "$report" entry text "$(jq -r '.widgets.entry.text' "$report")"
+    check_password "$fixture" "$report"
+    floor "$fixture" "$(centre "$(jq -c '.paragraphs[1].firstLine' "$report")")"
+done
+
+echo "     chromium"
+since="$(seconds)"
+"$here/chromium.sh" --pid-file "$work/chromium.pid" article.html >"$work/chromium.log" 2>&1 &
+started+=("$!")
+paragraph_text="Skerra reads the paragraph under the pointer and flashes it word by word."
+browser_ready() { [ -s "$work/chromium.pid" ] && "$probe" --find "$1" --pid "$(cat "$work/chromium.pid")"; }
+if wait_until 40 browser_ready "$paragraph_text"; then
+    echo "     chromium ready after $(elapsed "$since") s"
+    found="$(browser_ready "$paragraph_text")"
+    chromium_point="$(centre "$(jq -c '.bounds' <<<"$found")")"
+    out="$("$probe" --at "$chromium_point" 2>&1)"
+    if has_text "$out" "$paragraph_text" 2>/dev/null && jq -e '.toolkit == "Chromium"' <<<"$out" >/dev/null; then
+        pass "chromium paragraph at $chromium_point"
+    else
+        fail "chromium paragraph at $chromium_point" "$out"
+    fi
+    link="$(browser_ready "harbour office")"
+    out="$("$probe" --at "$(centre "$(jq -c '.bounds' <<<"$link")")" 2>&1)"
+    if has_text "$out" "harbour office" 2>/dev/null; then
+        pass "chromium link text"
+    else
+        fail "chromium link text" "$out"
+    fi
+    # Chromium's window covers the fixtures now: the topmost window must answer.
+    gtk_point="$(centre "$(jq -c '.paragraphs[0].firstLine' "$work/gtk.json" 2>/dev/null)" 2>/dev/null)"
+    out="$("$probe" --at "${gtk_point:-100,100}" 2>&1)"
+    if jq -e '.application == "Chromium"' <<<"$out" >/dev/null 2>&1; then
+        pass "topmost window answers"
+    else
+        fail "topmost window answers" "$out"
+    fi
+else
+    fail "chromium: reading page not published within 40 s" "$(tail -5 "$work/chromium.log")"
+fi
+
+[ -z "${chromium_point:-}" ] || floor chromium "$chromium_point"
+
+echo "desktop: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
