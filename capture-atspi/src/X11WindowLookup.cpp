@@ -1,4 +1,4 @@
-#include "X11WindowLookup.h"
+#include "skerra/capture/atspi/X11WindowLookup.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -75,14 +75,21 @@ std::optional<pid_t> windowProcess(Display* display, Window window) {
     return value > 0 ? std::optional<pid_t>(static_cast<pid_t>(value)) : std::nullopt;
 }
 
-bool viewableAndContains(Display* display, Window window, int x, int y) {
+struct Placement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::optional<Placement> viewablePlacement(Display* display, Window window) {
     XWindowAttributes attributes;
     const ScopedErrorTrap trap(display);
     if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.failed()) {
-        return false;
+        return std::nullopt;
     }
     if (attributes.map_state != IsViewable || attributes.c_class == InputOnly) {
-        return false;
+        return std::nullopt;
     }
     int rootX = 0;
     int rootY = 0;
@@ -90,10 +97,15 @@ bool viewableAndContains(Display* display, Window window, int x, int y) {
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
                           &child);
     if (trap.failed()) {
-        return false;
+        return std::nullopt;
     }
-    return x >= rootX && y >= rootY && x < rootX + attributes.width &&
-           y < rootY + attributes.height;
+    return Placement{rootX, rootY, attributes.width, attributes.height};
+}
+
+bool viewableAndContains(Display* display, Window window, int x, int y) {
+    const auto placement = viewablePlacement(display, window);
+    return placement && x >= placement->x && y >= placement->y &&
+           x < placement->x + placement->width && y < placement->y + placement->height;
 }
 
 // The children of a window, bottom-most first.
@@ -109,10 +121,12 @@ std::pair<XPtr<Window>, unsigned int> childrenOf(Display* display, Window window
     return {XPtr<Window>(children), count};
 }
 
-// The process of a top-level window, or of the client window inside a window manager's frame.
-std::optional<pid_t> processUnder(Display* display, Window window, int x, int y, int depth) {
+// The client window carrying the process: the top-level window itself, or the client inside a
+// window manager's frame.
+std::optional<std::pair<Window, pid_t>> processUnder(Display* display, Window window, int x, int y,
+                                                     int depth) {
     if (const auto process = windowProcess(display, window)) {
-        return process;
+        return std::pair{window, *process};
     }
     if (depth == 0) {
         return std::nullopt;
@@ -131,24 +145,49 @@ std::optional<pid_t> processUnder(Display* display, Window window, int x, int y,
 
 } // namespace
 
-LookupResult windowUnderPoint(int x, int y, const std::string& display) {
-    const DisplayPtr connection(XOpenDisplay(display.empty() ? nullptr : display.c_str()));
-    if (!connection) {
-        return {std::nullopt, "cannot open the X display"};
+struct X11WindowLookup::Connection {
+    DisplayPtr display;
+};
+
+X11WindowLookup::X11WindowLookup(std::string display)
+    : displayName_(std::move(display)) {}
+
+X11WindowLookup::~X11WindowLookup() = default;
+
+LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
+    if (!connection_) {
+        DisplayPtr opened(XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str()));
+        if (!opened) {
+            return {std::nullopt, "cannot open the X display"};
+        }
+        connection_ = std::make_unique<Connection>(Connection{std::move(opened)});
     }
-    Display* dpy = connection.get();
+    Display* dpy = connection_->display.get();
     const auto [children, count] = childrenOf(dpy, DefaultRootWindow(dpy));
     for (unsigned int i = count; i > 0; --i) {
         const Window window = children.get()[i - 1];
         if (!viewableAndContains(dpy, window, x, y)) {
             continue;
         }
-        if (const auto process = processUnder(dpy, window, x, y, 2)) {
-            return {WindowUnderPoint{window, *process}, {}};
+        const auto client = processUnder(dpy, window, x, y, 2);
+        if (!client) {
+            return {std::nullopt, "the window under the point has no _NET_WM_PID"};
         }
-        return {std::nullopt, "the window under the point has no _NET_WM_PID"};
+        WindowUnderPoint found{client->first, client->second};
+        if (const auto placement = viewablePlacement(dpy, client->first)) {
+            found.x = placement->x;
+            found.y = placement->y;
+            found.width = placement->width;
+            found.height = placement->height;
+        }
+        return {found, {}};
     }
     return {std::nullopt, "no window under the point"};
+}
+
+LookupResult windowUnderPoint(int x, int y, const std::string& display) {
+    X11WindowLookup lookup(display);
+    return lookup.windowUnderPoint(x, y);
 }
 
 } // namespace skerra::x11
