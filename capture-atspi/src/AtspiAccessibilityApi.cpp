@@ -6,6 +6,7 @@
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -18,11 +19,11 @@ namespace Statuses = ax::Statuses;
 
 constexpr int descentLimit = 32;
 constexpr std::size_t focusChainLimit = 12;
-constexpr int focusSearchBudget = 64;
 constexpr int flattenBudget = 200;
 constexpr int flattenDepth = 8;
 constexpr char16_t embeddedObject = u'\uFFFC';
 constexpr std::string_view selectionMarker = "selection";
+constexpr std::chrono::seconds switchRecheck{10};
 
 std::uint64_t identityOf(std::string_view kind, std::int32_t processID) {
     // Small fixed identities of their own: remote objects use 64-bit hashes of their paths.
@@ -91,11 +92,20 @@ Read<std::vector<ax::Element>> windows(AtspiNode& application) {
             // A stale entry (the application left the bus and came back): look again once.
             continue;
         }
+        // The windows' parent is the application's root, whose role is known: the chain
+        // stops there without asking.
+        const ax::Element rootElement = elementOf(application.session, retained(root));
+        if (const NodePtr rootNode = nodeOf(rootElement); !rootNode->role) {
+            rootNode->role = Read<AtspiRole>{Statuses::success, ATSPI_ROLE_APPLICATION};
+        }
         std::vector<ax::Element> found;
         for (int i = 0; i < count && !error; ++i) {
             AccessiblePtr window(atspi_accessible_get_child_at_index(root, i, error.out()));
             if (window) {
                 found.push_back(elementOf(application.session, std::move(window)));
+                if (const NodePtr node = nodeOf(found.back()); !node->parent) {
+                    node->parent = Read<ax::Element>{Statuses::success, rootElement};
+                }
             }
         }
         if (error) {
@@ -241,64 +251,75 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     session.hits[key] = answer;
     if (answer.element) {
         session.lastHit = *answer.element;
+        session.hitWindow = elementOf(best);
     }
     return answer;
 }
 
-std::optional<ax::Element> focusedBelow(const NodePtr& window) {
-    std::vector<NodePtr> queue{window};
-    int budget = focusSearchBudget;
-    for (std::size_t i = 0; i < queue.size() && budget > 0; ++i, --budget) {
-        const NodePtr node = queue[i];
-        if (i > 0 && NodeReads::hasState(*node, ATSPI_STATE_FOCUSED)) {
-            return elementOf(node);
-        }
-        const auto list = NodeReads::children(*node);
-        if (!list.value) {
-            if (list.status == Statuses::cannotComplete) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        for (const ax::Element& element : *list.value) {
-            const NodePtr child = nodeOf(element);
-            if (child->kind == AtspiNode::Kind::object &&
-                NodeReads::hasState(*child, ATSPI_STATE_SHOWING)) {
-                queue.push_back(child);
-            }
-        }
+// The focused element below `window`, asked of the application in one request where it
+// offers the Collection interface (GTK does); absent when it does not or nothing is focused.
+std::optional<std::optional<ax::Element>> focusedByCollection(AtspiNode& window) {
+    if (window.kind != AtspiNode::Kind::object) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const GObjectPtr<AtspiCollection> collection(
+        atspi_accessible_get_collection_iface(window.object.get()));
+    if (!collection) {
+        return std::nullopt;
+    }
+    const ArrayPtr wanted(g_array_new(FALSE, FALSE, sizeof(AtspiStateType)));
+    const AtspiStateType focused = ATSPI_STATE_FOCUSED;
+    g_array_append_val(wanted.get(), focused);
+    const StateSetPtr states(atspi_state_set_new(wanted.get()));
+    const GObjectPtr<AtspiMatchRule> rule(atspi_match_rule_new(
+        states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
+        ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+    ErrorSlot error;
+    const ArrayPtr matches(atspi_collection_get_matches(
+        collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error.out()));
+    if (error || !matches) {
+        return std::nullopt;
+    }
+    std::vector<AccessiblePtr> owned;
+    for (guint i = 0; i < matches->len; ++i) {
+        owned.emplace_back(g_array_index(matches.get(), AtspiAccessible*, i));
+    }
+    if (owned.empty() || !owned.front()) {
+        return std::optional<ax::Element>();
+    }
+    return std::optional<ax::Element>(elementOf(window.session, std::move(owned.front())));
 }
 
-// The focused element of an application: on the chain of the last hit, else found by a
-// bounded search of its active window.
+// The focused element of an application: asked of the window under the pointer, else looked
+// for on the chain of the element hit (applications without the Collection interface, such as
+// Qt's, are not searched further: a whole-window search costs tens of requests).
 std::optional<ax::Element> focusedElement(AtspiNode& application) {
     AtspiSession& session = *application.session;
     if (const auto it = session.focused.find(application.processID); it != session.focused.end()) {
         return it->second;
     }
     std::optional<ax::Element> found;
-    if (const NodePtr hit = nodeOf(session.lastHit);
-        hit && hit->processID == application.processID) {
+    const NodePtr window = nodeOf(session.hitWindow);
+    const NodePtr hit = nodeOf(session.lastHit);
+    if (window && window->processID == application.processID) {
+        if (auto asked = focusedByCollection(*window)) {
+            session.focused[application.processID] = *asked;
+            return *asked;
+        }
+    }
+    if (hit && hit->processID == application.processID) {
         NodePtr current = hit->kind == AtspiNode::Kind::textRun ? hit->owner : hit;
         for (std::size_t i = 0; i < focusChainLimit && current && !found; ++i) {
+            const std::u16string role = NodeReads::axRole(*current);
+            if (current->kind != AtspiNode::Kind::object || role == u"AXWindow" ||
+                role == u"AXApplication") {
+                break;
+            }
             if (NodeReads::hasState(*current, ATSPI_STATE_FOCUSED)) {
                 found = elementOf(current);
             }
             const auto up = NodeReads::parent(*current);
             current = up.value ? nodeOf(*up.value) : nullptr;
-        }
-    }
-    if (!found) {
-        if (const auto list = windows(application); list.value) {
-            for (const ax::Element& element : *list.value) {
-                const NodePtr window = nodeOf(element);
-                if (NodeReads::hasState(*window, ATSPI_STATE_ACTIVE)) {
-                    found = focusedBelow(window);
-                    break;
-                }
-            }
         }
     }
     session.focused[application.processID] = found;
@@ -630,6 +651,11 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
         return hitInApplication(*application, px, py, window.found);
     }
     case AtspiNode::Kind::application: {
+        // The capture asks again through the application after preparing it.
+        if (const auto it = session_->hits.find(std::tuple{node->processID, px, py});
+            it != session_->hits.end()) {
+            return it->second;
+        }
         auto window = session_->windows().windowUnderPoint(px, py).found;
         if (window && window->processID != node->processID) {
             window.reset();
@@ -692,10 +718,17 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             return {Statuses::noValue, std::nullopt};
         }
         if (attribute == "AXManualAccessibility") {
-            if (const auto enabled = AccessibilityBus::isEnabled()) {
-                return {Statuses::success, ax::Value{*enabled}};
+            // Asked again at most every few seconds: the switch is rarely turned off.
+            const auto now = std::chrono::steady_clock::now();
+            if (session_->switchSeenOn && now - *session_->switchSeenOn < switchRecheck) {
+                return {Statuses::success, ax::Value{true}};
             }
-            return {Statuses::cannotComplete, std::nullopt};
+            const auto enabled = AccessibilityBus::isEnabled();
+            if (!enabled) {
+                return {Statuses::cannotComplete, std::nullopt};
+            }
+            session_->switchSeenOn = *enabled ? std::optional(now) : std::nullopt;
+            return {Statuses::success, ax::Value{*enabled}};
         }
         if (attribute == "AXTitle") {
             if (AtspiAccessible* root = applicationObject(*node)) {

@@ -82,6 +82,40 @@ NodePtr textRun(const NodePtr& owner, TextRange range, std::size_t index) {
     return node;
 }
 
+// GTK 3 text views answer a range's extents by asking for every character's extents, each
+// with a round trip to the X server of their own: tens of milliseconds for a paragraph. The
+// first and last characters give the same rectangle for a range on one line; a range over
+// several lines spans the element's width between them.
+Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
+                           std::int64_t end) {
+    const auto character = [&](std::int64_t offset) -> Read<Rect> {
+        ErrorSlot error;
+        const RectPtr rect(atspi_text_get_character_extents(
+            textInterface, static_cast<gint>(offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
+        if (error) {
+            return failed<Rect>();
+        }
+        const auto usable = usableRect(rect.get());
+        return usable ? answer(*usable) : none<Rect>();
+    };
+    const Read<Rect> first = character(start);
+    if (!first.value) {
+        return first;
+    }
+    const Read<Rect> last = character(end - 1);
+    if (!last.value) {
+        return last;
+    }
+    Rect united = first.value->united(*last.value);
+    if (last.value->minY() >= first.value->maxY()) {
+        if (const auto frame = NodeReads::extents(node); frame.value) {
+            united = united.united(
+                Rect{frame.value->minX(), united.minY(), frame.value->width(), united.height()});
+        }
+    }
+    return answer(united);
+}
+
 } // namespace
 
 AtspiNode::AtspiNode(Kind nodeKind, std::shared_ptr<AtspiSession> owningSession)
@@ -415,12 +449,16 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         return none<Rect>();
     }
     const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+    if (!textInterface) {
+        return unsupported<Rect>();
+    }
+    if (node.app.gtk && *end - *start > 1) {
+        return gtkRangeExtents(node, textInterface.get(), *start, *end);
+    }
     ErrorSlot error;
-    const RectPtr rect(
-        textInterface ? atspi_text_get_range_extents(textInterface.get(), static_cast<gint>(*start),
-                                                     static_cast<gint>(*end),
-                                                     ATSPI_COORD_TYPE_SCREEN, error.out())
-                      : nullptr);
+    const RectPtr rect(atspi_text_get_range_extents(textInterface.get(), static_cast<gint>(*start),
+                                                    static_cast<gint>(*end),
+                                                    ATSPI_COORD_TYPE_SCREEN, error.out()));
     if (error) {
         return failed<Rect>();
     }

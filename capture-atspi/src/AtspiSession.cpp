@@ -42,6 +42,7 @@ AtspiSession::~AtspiSession() {
     hits.clear();
     focused.clear();
     lastHit = ax::Element();
+    hitWindow = ax::Element();
     if (initialized_) {
         atspi_exit();
     }
@@ -107,44 +108,71 @@ AccessiblePtr AtspiSession::application(std::int32_t processID, bool refresh) {
         const guint process = atspi_accessible_get_process_id(candidate.get(), pidError.out());
         if (!pidError && static_cast<std::int32_t>(process) == processID) {
             applications_[processID] = retained(candidate.get());
+            describe(candidate.get(), processID);
             return candidate;
         }
     }
     return {};
 }
 
-ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
+namespace {
+
+std::string busName(AtspiAccessible* object) {
     const auto* remote = reinterpret_cast<const AtspiObject*>(object);
-    const std::string bus =
-        remote->app != nullptr && remote->app->bus_name != nullptr ? remote->app->bus_name : "";
-    if (const auto it = infos_.find(bus); it != infos_.end()) {
-        return it->second;
-    }
-    if (infos_.size() >= applicationCacheLimit) {
-        infos_.clear();
+    return remote->app != nullptr && remote->app->bus_name != nullptr ? remote->app->bus_name : "";
+}
+
+} // namespace
+
+std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
+                                                      std::int32_t processID) {
+    // The toolkit is a property of the application's root object only.
+    ErrorSlot error;
+    const auto toolkitName = takeString(atspi_accessible_get_toolkit_name(root, error.out()));
+    if (error || !toolkitName) {
+        return std::nullopt;
     }
     ApplicationInfo info;
-    ErrorSlot error;
-    info.processID =
-        static_cast<std::int32_t>(atspi_accessible_get_process_id(object, error.out()));
-    ErrorSlot toolkitError;
-    info.toolkit =
-        takeString(atspi_accessible_get_toolkit_name(object, toolkitError.out())).value_or("");
+    info.processID = processID;
+    info.toolkit = *toolkitName;
     const std::string toolkit = lowered(info.toolkit);
     info.chromium = toolkit.find("chrom") != std::string::npos;
     const bool gecko = toolkit.find("gecko") != std::string::npos;
     info.web = info.chromium || gecko;
     info.gtk = toolkit.find("gtk") != std::string::npos;
-    if (toolkit == "qt" || toolkit.rfind("qt", 0) == 0) {
+    if (toolkit.rfind("qt", 0) == 0) {
         info.units = OffsetUnits::utf16;
     } else if (gecko) {
         info.units = OffsetUnits::utf16WithMarks;
     }
-    if (!error && !toolkitError) {
-        // Remembered only when both answers came: otherwise the next element asks again.
-        infos_.emplace(bus, info);
+    if (infos_.size() >= applicationCacheLimit) {
+        infos_.clear();
     }
+    infos_[busName(root)] = info;
     return info;
+}
+
+ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
+    if (const auto it = infos_.find(busName(object)); it != infos_.end()) {
+        return it->second;
+    }
+    // An object reached other than through its application (rare): its process, then its
+    // application's root.
+    ErrorSlot error;
+    const auto processID =
+        static_cast<std::int32_t>(atspi_accessible_get_process_id(object, error.out()));
+    if (error) {
+        return {};
+    }
+    const AccessiblePtr root = application(processID, false);
+    if (root && busName(root.get()) == busName(object)) {
+        if (const auto info = describe(root.get(), processID)) {
+            return *info;
+        }
+    }
+    ApplicationInfo unknown;
+    unknown.processID = processID;
+    return unknown;
 }
 
 void AtspiSession::beginCapture() {
@@ -152,6 +180,7 @@ void AtspiSession::beginCapture() {
     hits.clear();
     focused.clear();
     lastHit = ax::Element();
+    hitWindow = ax::Element();
 }
 
 std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {

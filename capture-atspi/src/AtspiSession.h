@@ -5,6 +5,7 @@
 #include "skerra/capture/atspi/X11WindowLookup.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,7 +48,8 @@ public:
 
     // The application of a process on the bus, or null. Cached; `refresh` looks again.
     AccessiblePtr application(std::int32_t processID, bool refresh);
-    // What is known of the application owning `object` (asked once per application).
+    // What is known of the application owning `object` (learnt when its application is
+    // found, so usually without a request).
     ApplicationInfo applicationInfo(AtspiAccessible* object);
 
     x11::X11WindowLookup& windows() { return windows_; }
@@ -61,10 +63,17 @@ public:
     std::map<std::tuple<std::int32_t, int, int>, ax::ElementAnswer> hits;
     // Focused elements of the current capture by process.
     std::map<std::int32_t, std::optional<ax::Element>> focused;
-    // The element the last hit test of the current capture reached.
+    // The element the last hit test of the current capture reached, and its window.
     ax::Element lastHit;
+    ax::Element hitWindow;
+    // When the desktop's accessibility switch was last seen on (it is asked once a capture
+    // otherwise).
+    std::optional<std::chrono::steady_clock::time_point> switchSeenOn;
 
 private:
+    // Learns the toolkit of an application from its root object and remembers it.
+    std::optional<ApplicationInfo> describe(AtspiAccessible* root, std::int32_t processID);
+
     std::int32_t ownProcessID_;
     bool initialized_ = false;
     int timeoutMilliseconds_ = 500;

@@ -51,7 +51,8 @@ private:
     XErrorHandler previous_;
 };
 
-std::optional<pid_t> windowProcess(Display* display, Window window) {
+// Within an error trap: a window that vanished only means "no process".
+std::optional<pid_t> trappedWindowProcess(Display* display, Window window) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     if (pidAtom == None) {
         return std::nullopt;
@@ -61,11 +62,10 @@ std::optional<pid_t> windowProcess(Display* display, Window window) {
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* raw = nullptr;
-    const ScopedErrorTrap trap(display);
     const int status = XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type,
                                           &format, &count, &remaining, &raw);
     const XPtr<unsigned char> data(raw);
-    if (status != Success || trap.failed() || type != XA_CARDINAL || format != 32 || count != 1 ||
+    if (status != Success || xErrorSeen || type != XA_CARDINAL || format != 32 || count != 1 ||
         !data) {
         return std::nullopt;
     }
@@ -73,6 +73,12 @@ std::optional<pid_t> windowProcess(Display* display, Window window) {
     long value = 0;
     std::memcpy(&value, data.get(), sizeof value);
     return value > 0 ? std::optional<pid_t>(static_cast<pid_t>(value)) : std::nullopt;
+}
+
+std::optional<pid_t> windowProcess(Display* display, Window window) {
+    const ScopedErrorTrap trap(display);
+    const auto process = trappedWindowProcess(display, window);
+    return trap.failed() ? std::nullopt : process;
 }
 
 struct Placement {
@@ -143,6 +149,45 @@ std::optional<std::pair<Window, pid_t>> processUnder(Display* display, Window wi
     return std::nullopt;
 }
 
+// The client under the point found by asking the server for the topmost child at each level
+// (one round trip per level): the top-level window, or the client inside its frame.
+std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
+    const Window root = DefaultRootWindow(display);
+    const ScopedErrorTrap trap(display);
+    Window current = root;
+    for (int depth = 0; depth < 3; ++depth) {
+        int localX = 0;
+        int localY = 0;
+        Window child = None;
+        if (XTranslateCoordinates(display, root, current, x, y, &localX, &localY, &child) == 0 ||
+            child == None || xErrorSeen) {
+            return std::nullopt;
+        }
+        current = child;
+        if (const auto process = trappedWindowProcess(display, current)) {
+            Window ignored = None;
+            int rootX = 0;
+            int rootY = 0;
+            unsigned int width = 0;
+            unsigned int height = 0;
+            unsigned int border = 0;
+            unsigned int windowDepth = 0;
+            int relativeX = 0;
+            int relativeY = 0;
+            if (XGetGeometry(display, current, &ignored, &relativeX, &relativeY, &width, &height,
+                             &border, &windowDepth) == 0 ||
+                XTranslateCoordinates(display, current, root, 0, 0, &rootX, &rootY, &ignored) ==
+                    0 ||
+                xErrorSeen) {
+                return std::nullopt;
+            }
+            return WindowUnderPoint{
+                current, *process, rootX, rootY, static_cast<int>(width), static_cast<int>(height)};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 struct X11WindowLookup::Connection {
@@ -163,6 +208,11 @@ LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
         connection_ = std::make_unique<Connection>(Connection{std::move(opened)});
     }
     Display* dpy = connection_->display.get();
+    if (auto found = topmostClient(dpy, x, y)) {
+        return {found, {}};
+    }
+    // The server's answer can be an input-only window without a process (some window
+    // managers lay them over their clients): look at the viewable windows one by one.
     const auto [children, count] = childrenOf(dpy, DefaultRootWindow(dpy));
     for (unsigned int i = count; i > 0; --i) {
         const Window window = children.get()[i - 1];
