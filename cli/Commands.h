@@ -9,5 +9,6 @@ namespace skerra::cli {
 // status: 0 on success, 1 when a check the command reports failed, 2 for bad input.
 int runPlan(const std::vector<std::string>& args);
 int runReplay(const std::vector<std::string>& args);
+int runCapture(const std::vector<std::string>& args);
 
 } // namespace skerra::cli

@@ -8,7 +8,10 @@
 namespace {
 
 constexpr const char* usage = "usage: skerra-cli plan [--wpm N] [FILE|-]\n"
-                              "       skerra-cli replay FILE...\n";
+                              "       skerra-cli replay FILE...\n"
+                              "       skerra-cli capture --scene FILE --at X,Y [--scope "
+                              "automatic|paragraph|section|blocks:N]\n"
+                              "                          [--pid N] [--timeout S] [--trace DIR]\n";
 
 } // namespace
 
@@ -22,6 +25,9 @@ int main(int argc, char** argv) {
     try {
         if (command == "plan") {
             return skerra::cli::runPlan(args);
+        }
+        if (command == "capture") {
+            return skerra::cli::runCapture(args);
         }
         if (command == "replay") {
             return skerra::cli::runReplay(args);

@@ -16,7 +16,11 @@ ctest --preset default -j "$(nproc)"
 echo "== build (sanitizers)"
 scripts/build.sh asan
 echo "== unit tests (sanitizers)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$(nproc)"
+# Each suite runs as one process here: starting a sanitized process per test case would
+# cost more than the tests themselves.
+for suite in build/asan/tests/*_tests; do
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$suite" --gtest_brief=1
+done
 
 echo "== command-line tests"
 tests/cli/run.sh build/default/cli/skerra-cli

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace skerra {
+
+// What a word tick announces: an ordinary word, or a word that ends a sentence.
+enum class ReadingTick { word, ending };
+
+} // namespace skerra

@@ -1,0 +1,19 @@
+# skerra-cli capture on scenes, and the replay of the traces it writes.
+scenes="$here/../data/scenes"
+traces="$(mktemp -d)/traces"
+check "capture paragraph" 0 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60
+check "capture section with trace" 0 "$cli" capture --scene "$scenes/web-article.json" --at 50,70 --scope section --trace "$traces"
+check "capture stack with trace" 0 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --scope blocks:3 --trace "$traces"
+check "capture nothing there" 1 "$cli" capture --scene "$scenes/text-editor.json" --at 900,900 --scope paragraph
+check "capture without --at" 2 "$cli" capture --scene "$scenes/text-editor.json"
+check "capture bad --at" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30
+check "capture bad scope" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --scope blocks:0
+check "capture missing scene" 2 "$cli" capture --scene "$scenes/missing.json" --at 30,60
+for trace in "$traces"/*.json; do
+    check "replay $(basename "$trace")" 0 "$cli" replay "$trace"
+done
+if [ "$(stat -c %a "$traces")" != 700 ]; then
+    echo "FAIL trace folder mode $(stat -c %a "$traces")"
+    failed=$((failed + 1))
+fi
+rm -rf "$(dirname "$traces")"
