@@ -328,20 +328,25 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
 
 // The text of `node` in `range` with the text of each embedded object in place of its mark:
 // the object's own selection when it has one, else all of its text.
-std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budget);
+// `bounds` gathers the screen rectangles of what it takes.
+std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budget, Rect& bounds);
 
 Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget);
 
-std::u16string wholeText(AtspiNode& node, int depth, int& budget) {
+std::u16string wholeText(AtspiNode& node, int depth, int& budget, Rect& bounds) {
+    if (const auto rect = NodeReads::extents(node); rect.value) {
+        bounds = bounds.united(*rect.value);
+    }
     const auto content = NodeReads::text(node);
     if (!content.value) {
         return Utf16::fromUtf8(NodeReads::name(node).value.value_or(""));
     }
     const auto size = static_cast<std::int64_t>(content.value->text().size());
-    return flattened(node, TextRange{0, size}, depth, budget);
+    Rect ignored = Rect::null();
+    return flattened(node, TextRange{0, size}, depth, budget, ignored);
 }
 
-std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budget) {
+std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budget, Rect& bounds) {
     const auto content = NodeReads::text(node);
     if (!content.value) {
         return {};
@@ -350,8 +355,19 @@ std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budge
     const auto from = static_cast<std::size_t>(std::max<std::int64_t>(range.location, 0));
     const auto to =
         std::min(static_cast<std::size_t>(std::max<std::int64_t>(range.end(), 0)), text.size());
+    const auto plain = [&](std::size_t start, std::size_t end) {
+        if (start >= end) {
+            return std::u16string();
+        }
+        const TextRange piece{static_cast<std::int64_t>(start),
+                              static_cast<std::int64_t>(end - start)};
+        if (const auto rect = NodeReads::rangeExtents(node, piece); rect.value) {
+            bounds = bounds.united(*rect.value);
+        }
+        return text.substr(start, end - start);
+    };
     if (from >= to || text.find(embeddedObject, from) >= to) {
-        return from < to ? text.substr(from, to - from) : std::u16string();
+        return plain(from, to);
     }
     std::vector<NodePtr> embedded;
     if (const auto list = NodeReads::children(node); list.value) {
@@ -364,11 +380,13 @@ std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budge
     std::size_t index = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), embeddedObject));
     std::u16string result;
+    std::size_t pieceStart = from;
     for (std::size_t i = from; i < to; ++i) {
         if (text[i] != embeddedObject) {
-            result.push_back(text[i]);
             continue;
         }
+        result += plain(pieceStart, i);
+        pieceStart = i + 1;
         const std::size_t k = index++;
         if (k >= embedded.size() || depth >= flattenDepth || --budget < 0) {
             continue;
@@ -377,10 +395,12 @@ std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budge
         const auto own = selectionOf(child, depth + 1, budget);
         if (own.value && own.value->range.length > 0) {
             result += own.value->text;
+            bounds = bounds.united(own.value->bounds);
         } else {
-            result += wholeText(child, depth + 1, budget);
+            result += wholeText(child, depth + 1, budget, bounds);
         }
     }
+    result += plain(pieceStart, to);
     return result;
 }
 
@@ -414,9 +434,9 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
             Read<Selection>{error ? Statuses::cannotComplete : Statuses::noValue, std::nullopt};
         return *node.selection;
     }
-    Selection selection{TextRange{*start, *end - *start}, {}};
+    Selection selection{TextRange{*start, *end - *start}, {}, Rect::null()};
     selection.text = node.app.web
-                         ? flattened(node, selection.range, depth, budget)
+                         ? flattened(node, selection.range, depth, budget, selection.bounds)
                          : content.value->text().substr(static_cast<std::size_t>(*start),
                                                         static_cast<std::size_t>(*end - *start));
     node.selection = Read<Selection>{Statuses::success, std::move(selection)};
@@ -426,45 +446,6 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
 Read<Selection> selectionOf(AtspiNode& node) {
     int budget = flattenBudget;
     return selectionOf(node, 0, budget);
-}
-
-// The screen rectangle of the selection: its range extents, else the union of the embedded
-// objects it holds.
-Read<Rect> selectionBounds(AtspiNode& node, const Selection& selection) {
-    if (auto direct = NodeReads::rangeExtents(node, selection.range);
-        direct.value && direct.value->width() > 0 && direct.value->height() > 0) {
-        return direct;
-    }
-    const auto content = NodeReads::text(node);
-    const auto list = NodeReads::children(node);
-    if (!content.value || !list.value) {
-        return {Statuses::noValue, std::nullopt};
-    }
-    const std::u16string& text = content.value->text();
-    Rect united = Rect::null();
-    std::size_t index = 0;
-    std::vector<NodePtr> embedded;
-    for (const ax::Element& element : *list.value) {
-        if (NodePtr child = nodeOf(element); child->kind == AtspiNode::Kind::object) {
-            embedded.push_back(std::move(child));
-        }
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != embeddedObject) {
-            continue;
-        }
-        const std::size_t k = index++;
-        const auto at = static_cast<std::int64_t>(i);
-        if (k < embedded.size() && at >= selection.range.location && at < selection.range.end()) {
-            if (const auto rect = NodeReads::extents(*embedded[k]); rect.value) {
-                united = united.united(*rect.value);
-            }
-        }
-    }
-    if (united.isNull()) {
-        return {Statuses::noValue, std::nullopt};
-    }
-    return {Statuses::success, united};
 }
 
 Read<TextRange> visibleRange(AtspiNode& node) {
@@ -862,6 +843,12 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         if (range == nullptr) {
             return {Statuses::illegalArgument, std::nullopt};
         }
+        // A web selection's rectangle is that of the pieces it takes: the extents of the
+        // embedded objects at its ends reach beyond it.
+        if (node->selection && node->selection->value && node->selection->value->range == *range &&
+            !node->selection->value->bounds.isNull()) {
+            return {Statuses::success, ax::Value{node->selection->value->bounds}};
+        }
         return toAnswer(NodeReads::rangeExtents(*node, *range));
     }
     if (attribute == "AXAttributedStringForRange" && textual) {
@@ -882,7 +869,10 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         if (attribute == "AXStringForTextMarkerRange") {
             return {Statuses::success, ax::Value{selection.value->text}};
         }
-        return toAnswer(selectionBounds(*node, *selection.value));
+        if (!selection.value->bounds.isNull()) {
+            return {Statuses::success, ax::Value{selection.value->bounds}};
+        }
+        return toAnswer(NodeReads::rangeExtents(*node, selection.value->range));
     }
     return {Statuses::parameterizedAttributeUnsupported, std::nullopt};
 }

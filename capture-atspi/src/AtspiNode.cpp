@@ -82,6 +82,59 @@ NodePtr textRun(const NodePtr& owner, TextRange range, std::size_t index) {
     return node;
 }
 
+// Chromium answers the extents of a range holding embedded objects with a rectangle that
+// reaches well beyond them. The range is the union of its embedded objects and of the
+// extents of the text between them.
+Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange range) {
+    const Read<ToolkitText> content = NodeReads::text(node);
+    const Read<std::vector<ax::Element>> list = NodeReads::children(node);
+    if (!content.value || !list.value) {
+        return none<Rect>();
+    }
+    std::vector<NodePtr> embedded;
+    for (const ax::Element& element : *list.value) {
+        if (NodePtr child = nodeOf(element); child->kind == AtspiNode::Kind::object) {
+            embedded.push_back(std::move(child));
+        }
+    }
+    const std::u16string& text = content.value->text();
+    const auto from = static_cast<std::size_t>(range.location);
+    const auto to = std::min(static_cast<std::size_t>(range.end()), text.size());
+    std::size_t index = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), embeddedObject));
+    Rect united = Rect::null();
+    std::size_t pieceStart = from;
+    int pieces = 0;
+    const auto addPiece = [&](std::size_t pieceEnd) {
+        const auto start = content.value->fromUtf16(static_cast<std::int64_t>(pieceStart));
+        const auto end = content.value->fromUtf16(static_cast<std::int64_t>(pieceEnd));
+        if (pieceEnd <= pieceStart || !start || !end || ++pieces > 4) {
+            return;
+        }
+        ErrorSlot error;
+        const RectPtr rect(atspi_text_get_range_extents(textInterface, static_cast<gint>(*start),
+                                                        static_cast<gint>(*end),
+                                                        ATSPI_COORD_TYPE_SCREEN, error.out()));
+        if (const auto usable = usableRect(rect.get()); usable && !error) {
+            united = united.united(*usable);
+        }
+    };
+    for (std::size_t i = from; i < to; ++i) {
+        if (text[i] != embeddedObject) {
+            continue;
+        }
+        addPiece(i);
+        pieceStart = i + 1;
+        if (const std::size_t k = index++; k < embedded.size()) {
+            if (const auto rect = NodeReads::extents(*embedded[k]); rect.value) {
+                united = united.united(*rect.value);
+            }
+        }
+    }
+    addPiece(to);
+    return united.isNull() ? none<Rect>() : answer(united);
+}
+
 // GTK 3 text views answer a range's extents by asking for every character's extents, each
 // with a round trip to the X server of their own: tens of milliseconds for a paragraph. The
 // first and last characters give the same rectangle for a range on one line; a range over
@@ -451,6 +504,11 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
     if (!textInterface) {
         return unsupported<Rect>();
+    }
+    if (node.app.web &&
+        content.value->text().find(embeddedObject, static_cast<std::size_t>(range.location)) <
+            static_cast<std::size_t>(range.end())) {
+        return webRangeExtents(node, textInterface.get(), range);
     }
     if (node.app.gtk && *end - *start > 1) {
         return gtkRangeExtents(node, textInterface.get(), *start, *end);

@@ -26,6 +26,7 @@ struct Read {
 struct Selection {
     TextRange range;     // UTF-16 indices of the element's text
     std::u16string text; // with the text of embedded objects in place of their marks
+    Rect bounds;         // web elements: the union of what the selection takes; else null
 };
 
 // What an element handle of the backend holds: the remote object and what was read of it
