@@ -24,6 +24,8 @@ constexpr int flattenDepth = 8;
 constexpr char16_t embeddedObject = u'\uFFFC';
 constexpr std::string_view selectionMarker = "selection";
 constexpr std::chrono::seconds switchRecheck{10};
+// A failed request that took this long ran into the timeout rather than a refusal.
+constexpr std::chrono::milliseconds unanswered{250};
 
 std::uint64_t identityOf(std::string_view kind, std::int32_t processID) {
     // Small fixed identities of their own: remote objects use 64-bit hashes of their paths.
@@ -86,9 +88,22 @@ Read<std::vector<ax::Element>> windows(AtspiNode& application) {
         if (root == nullptr) {
             continue;
         }
+        if (application.session->isSilent(application.processID)) {
+            return {Statuses::cannotComplete, std::nullopt};
+        }
         ErrorSlot error;
-        const int count = atspi_accessible_get_child_count(root, error.out());
-        if (error) {
+        const auto asked = std::chrono::steady_clock::now();
+        int count = -1;
+        {
+            const SilenceWatch watch(*application.session, application.processID);
+            count = atspi_accessible_get_child_count(root, error.out());
+        }
+        if (error || count < 0) {
+            if (application.session->isSilent(application.processID) ||
+                std::chrono::steady_clock::now() - asked >= unanswered) {
+                // The application does not answer: asking again would only wait again.
+                return {Statuses::cannotComplete, std::nullopt};
+            }
             // A stale entry (the application left the bus and came back): look again once.
             continue;
         }
@@ -162,8 +177,18 @@ std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
 // nothing or the same element.
 ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
     NodePtr current = start;
+    AtspiSession& session = *start->session;
     for (int depth = 0; depth < descentLimit; ++depth) {
-        auto [status, next] = hitBelow(*current, x, y);
+        if (session.isSilent(current->processID)) {
+            if (depth == 0) {
+                return {Statuses::cannotComplete, std::nullopt};
+            }
+            break;
+        }
+        auto [status, next] = [&] {
+            const SilenceWatch watch(session, current->processID);
+            return hitBelow(*current, x, y);
+        }();
         if (status != Statuses::success) {
             if (depth == 0) {
                 return {status, std::nullopt};
@@ -224,6 +249,10 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     double bestDistance = std::numeric_limits<double>::infinity();
     for (const ax::Element& element : *list.value) {
         const NodePtr candidate = nodeOf(element);
+        if (session.isSilent(application.processID)) {
+            return {Statuses::cannotComplete, std::nullopt};
+        }
+        const SilenceWatch watch(session, application.processID);
         const auto rect = NodeReads::extents(*candidate);
         if (rect.status == Statuses::cannotComplete) {
             return {rect.status, std::nullopt};
@@ -680,6 +709,10 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
     if (!session_->ready()) {
         return {Statuses::apiDisabled, std::nullopt};
     }
+    if (node->processID > 0 && session_->isSilent(node->processID)) {
+        return {Statuses::cannotComplete, std::nullopt};
+    }
+    const SilenceWatch watch(*session_, node->processID);
     switch (node->kind) {
     case AtspiNode::Kind::unreachable:
         return {Statuses::cannotComplete, std::nullopt};
@@ -809,6 +842,10 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
     if (!session_->ready()) {
         return {Statuses::apiDisabled, std::nullopt};
     }
+    if (node->processID > 0 && session_->isSilent(node->processID)) {
+        return {Statuses::cannotComplete, std::nullopt};
+    }
+    const SilenceWatch watch(*session_, node->processID);
     if (node->kind == AtspiNode::Kind::unreachable) {
         return {Statuses::cannotComplete, std::nullopt};
     }

@@ -244,7 +244,8 @@ Read<AtspiRole> role(AtspiNode& node) {
     if (!node.role) {
         ErrorSlot error;
         const AtspiRole value = atspi_accessible_get_role(node.object.get(), error.out());
-        node.role = error ? failed<AtspiRole>() : answer(value);
+        // libatspi answers a request that timed out with the invalid role, without an error.
+        node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
     }
     return *node.role;
 }
@@ -385,6 +386,11 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     ErrorSlot error;
     const int count =
         std::min(atspi_accessible_get_child_count(node.object.get(), error.out()), childLimit);
+    if (count < 0) {
+        // A request that timed out, reported without an error.
+        node.children = failed<std::vector<ax::Element>>();
+        return *node.children;
+    }
     std::vector<ax::Element> real;
     for (int i = 0; i < count && !error; ++i) {
         AccessiblePtr child(atspi_accessible_get_child_at_index(node.object.get(), i, error.out()));

@@ -126,6 +126,10 @@ std::string busName(AtspiAccessible* object) {
 
 std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
                                                       std::int32_t processID) {
+    if (isSilent(processID)) {
+        return std::nullopt;
+    }
+    const SilenceWatch watch(*this, processID);
     // The toolkit is a property of the application's root object only.
     ErrorSlot error;
     const auto toolkitName = takeString(atspi_accessible_get_toolkit_name(root, error.out()));
@@ -164,7 +168,7 @@ ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
     if (error) {
         return {};
     }
-    const AccessiblePtr root = application(processID, false);
+    const AccessiblePtr root = isSilent(processID) ? nullptr : application(processID, false);
     if (root && busName(root.get()) == busName(object)) {
         if (const auto info = describe(root.get(), processID)) {
             return *info;
@@ -181,6 +185,15 @@ void AtspiSession::beginCapture() {
     focused.clear();
     lastHit = ax::Element();
     hitWindow = ax::Element();
+    silent.clear();
+}
+
+SilenceWatch::~SilenceWatch() {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    // Nine tenths of the timeout: no answering application takes that long for one request.
+    if (elapsed >= std::chrono::milliseconds(session_.timeoutMilliseconds() * 9 / 10)) {
+        session_.silent.insert(processID_);
+    }
 }
 
 std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -45,6 +46,7 @@ public:
     // Whether the accessibility bus answers; starts libatspi the first time it does.
     bool ready();
     void setTimeout(int milliseconds);
+    int timeoutMilliseconds() const { return timeoutMilliseconds_; }
 
     // The application of a process on the bus, or null. Cached; `refresh` looks again.
     AccessiblePtr application(std::int32_t processID, bool refresh);
@@ -66,6 +68,11 @@ public:
     // The element the last hit test of the current capture reached, and its window.
     ax::Element lastHit;
     ax::Element hitWindow;
+    // Processes that let a request of the current capture run into the timeout: they are
+    // not asked again until the next capture, so one capture waits for each at most once.
+    std::set<std::int32_t> silent;
+    bool isSilent(std::int32_t processID) const { return silent.count(processID) != 0; }
+
     // When the desktop's accessibility switch was last seen on (it is asked once a capture
     // otherwise).
     std::optional<std::chrono::steady_clock::time_point> switchSeenOn;
@@ -82,6 +89,24 @@ private:
     std::map<std::string, ApplicationInfo> infos_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
     x11::X11WindowLookup windows_;
+};
+
+// Marks a process silent when the requests made while it is alive took about as long as the
+// timeout: libatspi does not always report a timeout as an error.
+class SilenceWatch {
+public:
+    SilenceWatch(AtspiSession& session, std::int32_t processID)
+        : session_(session)
+        , processID_(processID)
+        , start_(std::chrono::steady_clock::now()) {}
+    ~SilenceWatch();
+    SilenceWatch(const SilenceWatch&) = delete;
+    SilenceWatch& operator=(const SilenceWatch&) = delete;
+
+private:
+    AtspiSession& session_;
+    std::int32_t processID_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 // "bus name\npath": the same for every reference to one remote object.
