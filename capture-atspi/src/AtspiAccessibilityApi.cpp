@@ -245,8 +245,7 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     }
     // The application's top-level containing the point; of several, the one closest to the
     // X11 window under the point.
-    NodePtr best;
-    double bestDistance = std::numeric_limits<double>::infinity();
+    std::vector<NodePtr> candidates;
     for (const ax::Element& element : *list.value) {
         const NodePtr candidate = nodeOf(element);
         if (session.isSilent(application.processID)) {
@@ -257,20 +256,25 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
         if (rect.status == Statuses::cannotComplete) {
             return {rect.status, std::nullopt};
         }
-        if (!rect.value || !contains(*rect.value, x, y) ||
-            !NodeReads::hasState(*candidate, ATSPI_STATE_SHOWING)) {
-            continue;
+        if (rect.value && contains(*rect.value, x, y) &&
+            NodeReads::hasState(*candidate, ATSPI_STATE_SHOWING)) {
+            candidates.push_back(candidate);
         }
-        double distance = 0;
-        if (window) {
-            distance = std::abs(rect.value->minX() - window->x) +
-                       std::abs(rect.value->minY() - window->y) +
-                       std::abs(rect.value->width() - window->width) +
-                       std::abs(rect.value->height() - window->height);
-        }
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
+    }
+    NodePtr best = candidates.empty() ? nullptr : candidates.front();
+    const auto placed =
+        candidates.size() > 1 && window ? session.windows().placement(*window) : std::nullopt;
+    if (placed) {
+        double bestDistance = std::numeric_limits<double>::infinity();
+        for (const NodePtr& candidate : candidates) {
+            const Rect& rect = *NodeReads::extents(*candidate).value;
+            const double distance =
+                std::abs(rect.minX() - placed->x) + std::abs(rect.minY() - placed->y) +
+                std::abs(rect.width() - placed->width) + std::abs(rect.height() - placed->height);
+            if (distance < bestDistance) {
+                best = candidate;
+                bestDistance = distance;
+            }
         }
     }
     if (!best) {
@@ -327,29 +331,45 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
     if (const auto it = session.focused.find(application.processID); it != session.focused.end()) {
         return it->second;
     }
-    std::optional<ax::Element> found;
     const NodePtr window = nodeOf(session.hitWindow);
     const NodePtr hit = nodeOf(session.lastHit);
-    if (window && window->processID == application.processID) {
-        if (auto asked = focusedByCollection(*window)) {
-            session.focused[application.processID] = *asked;
-            return *asked;
+    const auto onChain = [&]() -> std::optional<ax::Element> {
+        if (!hit || hit->processID != application.processID) {
+            return std::nullopt;
         }
-    }
-    if (hit && hit->processID == application.processID) {
         NodePtr current = hit->kind == AtspiNode::Kind::textRun ? hit->owner : hit;
-        for (std::size_t i = 0; i < focusChainLimit && current && !found; ++i) {
+        for (std::size_t i = 0; i < focusChainLimit && current; ++i) {
             const std::u16string role = NodeReads::axRole(*current);
             if (current->kind != AtspiNode::Kind::object || role == u"AXWindow" ||
                 role == u"AXApplication") {
                 break;
             }
             if (NodeReads::hasState(*current, ATSPI_STATE_FOCUSED)) {
-                found = elementOf(current);
+                return elementOf(current);
             }
             const auto up = NodeReads::parent(*current);
             current = up.value ? nodeOf(*up.value) : nullptr;
         }
+        return std::nullopt;
+    };
+    const auto asked = [&]() -> std::optional<std::optional<ax::Element>> {
+        if (!window || window->processID != application.processID) {
+            return std::nullopt;
+        }
+        return focusedByCollection(*window);
+    };
+    std::optional<ax::Element> found;
+    if (application.app.web || (hit && hit->app.web)) {
+        // A browser answers Collection by walking its whole interface and page; the page
+        // itself, on the chain, usually holds the focus.
+        found = onChain();
+        if (!found) {
+            found = asked().value_or(std::nullopt);
+        }
+    } else if (const auto answer = asked()) {
+        found = *answer;
+    } else {
+        found = onChain();
     }
     session.focused[application.processID] = found;
     return found;
@@ -440,10 +460,7 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
     if (node.selection) {
         return *node.selection;
     }
-    const auto content = NodeReads::text(node);
-    if (!content.value) {
-        return {content.status, std::nullopt};
-    }
+    // Most elements hold no selection: asked first, so that their text is not read for it.
     const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
     ErrorSlot error;
     const int count = atspi_text_get_n_selections(textInterface.get(), error.out());
@@ -454,6 +471,10 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
     if (count < 1) {
         node.selection = Read<Selection>{Statuses::noValue, std::nullopt};
         return *node.selection;
+    }
+    const auto content = NodeReads::text(node);
+    if (!content.value) {
+        return {content.status, std::nullopt};
     }
     const RangePtr range(atspi_text_get_selection(textInterface.get(), 0, error.out()));
     const auto start = range ? content.value->toUtf16(range->start_offset) : std::nullopt;
@@ -546,6 +567,22 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
         shifted.end() > static_cast<std::int64_t>(content.value->text().size())) {
         return {Statuses::noValue, std::nullopt};
     }
+    ax::AttributedString result;
+    if (holder.app.web && NodeReads::role(holder).value == ATSPI_ROLE_STATIC) {
+        // A web page's text leaf carries no heading of its own: its heading is the element
+        // around it, whose level answers without asking for the text's attributes.
+        result.string = content.value->text().substr(static_cast<std::size_t>(shifted.location),
+                                                     static_cast<std::size_t>(shifted.length));
+        ax::AttributedString::Run run{TextRange{0, static_cast<std::int64_t>(result.string.size())},
+                                      {}};
+        if (const auto up = NodeReads::parent(holder); up.value) {
+            if (const auto level = NodeReads::headingLevel(*nodeOf(*up.value)); level.value) {
+                run.attributes["AXHeadingLevel"] = *level.value;
+            }
+        }
+        result.runs.push_back(std::move(run));
+        return {Statuses::success, ax::Value{std::move(result)}};
+    }
     const TextPtr textInterface(atspi_accessible_get_text_iface(holder.object.get()));
     ErrorSlot error;
     gint runStart = 0;
@@ -555,7 +592,6 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
     if (error) {
         return {Statuses::cannotComplete, std::nullopt};
     }
-    ax::AttributedString result;
     result.string = content.value->text().substr(static_cast<std::size_t>(shifted.location),
                                                  static_cast<std::size_t>(shifted.length));
     ax::AttributedString::Run run{TextRange{0, static_cast<std::int64_t>(result.string.size())},

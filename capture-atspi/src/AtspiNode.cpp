@@ -406,6 +406,10 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     if (!presentsRuns(node)) {
         return *node.children;
     }
+    if (!real.empty() && role(*nodeOf(real.front())).value == ATSPI_ROLE_STATIC) {
+        // Chromium exposes the text runs as leaves of their own.
+        return *node.children;
+    }
     const Read<ToolkitText> content = text(node);
     if (!content.value) {
         return *node.children;

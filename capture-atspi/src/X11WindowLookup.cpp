@@ -29,15 +29,20 @@ int recordXError(Display*, XErrorEvent*) {
 
 class ScopedErrorTrap {
 public:
-    explicit ScopedErrorTrap(Display* display)
+    // `repliesOnly`: every request made inside waits for its reply, so its errors have arrived
+    // by the end and no final round trip is needed.
+    explicit ScopedErrorTrap(Display* display, bool repliesOnly = false)
         : display_(display)
-        , previous_(XSetErrorHandler(recordXError)) {
+        , previous_(XSetErrorHandler(recordXError))
+        , repliesOnly_(repliesOnly) {
         xErrorSeen = false;
     }
     ScopedErrorTrap(const ScopedErrorTrap&) = delete;
     ScopedErrorTrap& operator=(const ScopedErrorTrap&) = delete;
     ~ScopedErrorTrap() {
-        XSync(display_, False);
+        if (!repliesOnly_) {
+            XSync(display_, False);
+        }
         XSetErrorHandler(previous_);
     }
     // Syncs first, so the answer covers every request made so far.
@@ -49,6 +54,7 @@ public:
 private:
     Display* display_;
     XErrorHandler previous_;
+    bool repliesOnly_;
 };
 
 // Within an error trap: a window that vanished only means "no process".
@@ -150,10 +156,11 @@ std::optional<std::pair<Window, pid_t>> processUnder(Display* display, Window wi
 }
 
 // The client under the point found by asking the server for the topmost child at each level
-// (one round trip per level): the top-level window, or the client inside its frame.
+// (one round trip per level, and one for the process): the top-level window, or the client
+// inside its frame. Its rectangle is left unknown.
 std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
     const Window root = DefaultRootWindow(display);
-    const ScopedErrorTrap trap(display);
+    const ScopedErrorTrap trap(display, true);
     Window current = root;
     for (int depth = 0; depth < 3; ++depth) {
         int localX = 0;
@@ -165,24 +172,7 @@ std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
         }
         current = child;
         if (const auto process = trappedWindowProcess(display, current)) {
-            Window ignored = None;
-            int rootX = 0;
-            int rootY = 0;
-            unsigned int width = 0;
-            unsigned int height = 0;
-            unsigned int border = 0;
-            unsigned int windowDepth = 0;
-            int relativeX = 0;
-            int relativeY = 0;
-            if (XGetGeometry(display, current, &ignored, &relativeX, &relativeY, &width, &height,
-                             &border, &windowDepth) == 0 ||
-                XTranslateCoordinates(display, current, root, 0, 0, &rootX, &rootY, &ignored) ==
-                    0 ||
-                xErrorSeen) {
-                return std::nullopt;
-            }
-            return WindowUnderPoint{
-                current, *process, rootX, rootY, static_cast<int>(width), static_cast<int>(height)};
+            return WindowUnderPoint{current, *process};
         }
     }
     return std::nullopt;
@@ -233,6 +223,22 @@ LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
         return {found, {}};
     }
     return {std::nullopt, "no window under the point"};
+}
+
+std::optional<WindowUnderPoint> X11WindowLookup::placement(const WindowUnderPoint& window) {
+    if (!connection_) {
+        return std::nullopt;
+    }
+    const auto where = viewablePlacement(connection_->display.get(), window.window);
+    if (!where) {
+        return std::nullopt;
+    }
+    WindowUnderPoint placed = window;
+    placed.x = where->x;
+    placed.y = where->y;
+    placed.width = where->width;
+    placed.height = where->height;
+    return placed;
 }
 
 LookupResult windowUnderPoint(int x, int y, const std::string& display) {

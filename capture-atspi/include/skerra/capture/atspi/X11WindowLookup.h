@@ -14,7 +14,8 @@ namespace skerra::x11 {
 struct WindowUnderPoint {
     unsigned long window = 0; // the client window carrying _NET_WM_PID
     pid_t processID = 0;
-    // The client window's rectangle in root (screen) coordinates.
+    // The client window's rectangle in root (screen) coordinates, when asked for (a width
+    // of 0 means unknown).
     int x = 0;
     int y = 0;
     int width = 0;
@@ -37,6 +38,8 @@ public:
     X11WindowLookup& operator=(const X11WindowLookup&) = delete;
 
     LookupResult windowUnderPoint(int x, int y);
+    // The window with its rectangle filled in; absent when it is gone.
+    std::optional<WindowUnderPoint> placement(const WindowUnderPoint& window);
 
 private:
     struct Connection;
