@@ -135,19 +135,36 @@ bool contains(const Rect& rect, int x, int y) {
     return rect.contains(Point{static_cast<double>(x), static_cast<double>(y)});
 }
 
-// The child of `node` whose usable extents contain the point and that is showing.
-NodePtr childContaining(AtspiNode& node, int x, int y) {
+// The child of `node` whose usable extents contain the point and that is showing. A showing
+// child without usable extents is looked through (`levels` deep): GTK 3 notebook pages
+// report (-1, -1, -1, -1) while their content covers the page. `direct` tells whether the
+// answer is a child of `node` itself.
+NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels = 2) {
     const auto list = NodeReads::children(node);
     if (!list.value) {
         return nullptr;
     }
+    std::vector<NodePtr> unplaced;
     for (const ax::Element& element : *list.value) {
         const NodePtr child = nodeOf(element);
         const auto rect = NodeReads::extents(*child);
-        if (rect.value && contains(*rect.value, x, y) &&
-            (child->kind != AtspiNode::Kind::object ||
-             NodeReads::hasState(*child, ATSPI_STATE_SHOWING))) {
+        const bool showing = child->kind != AtspiNode::Kind::object ||
+                             NodeReads::hasState(*child, ATSPI_STATE_SHOWING);
+        if (rect.value && contains(*rect.value, x, y) && showing) {
+            direct = true;
             return child;
+        }
+        if (!rect.value && rect.status != Statuses::cannotComplete && showing) {
+            unplaced.push_back(child);
+        }
+    }
+    for (const NodePtr& child : unplaced) {
+        bool ignored = false;
+        if (levels > 1) {
+            if (NodePtr found = childContaining(*child, x, y, ignored, levels - 1)) {
+                direct = false;
+                return found;
+            }
         }
     }
     return nullptr;
@@ -203,11 +220,11 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
             }
         }
         bool direct = current->app.gtk;
-        if (next && !NodeReads::extents(*next).value) {
-            // gedit (GTK 3) answers with hidden notebook pages whose extents are
-            // (-1, -1, -1, -1): search the children instead.
-            next = childContaining(*current, x, y);
-            direct = true;
+        if ((next && !NodeReads::extents(*next).value) ||
+            (!next && current->app.gtk && !NodeReads::hasText(*current))) {
+            // GTK 3 notebooks (gedit, mousepad) answer with their hidden page tabs, whose
+            // extents are (-1, -1, -1, -1), or with nothing: search the children instead.
+            next = childContaining(*current, x, y, direct);
         }
         if (!next || next->identity == current->identity) {
             break;
@@ -219,9 +236,8 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
         current = next;
     }
     // Qt 6 answers a QTextEdit hit with its viewport (a filler without text); the text is
-    // on the viewport's parent.
-    if (current->kind == AtspiNode::Kind::object && NodeReads::axRole(*current) == u"AXGroup" &&
-        !NodeReads::hasText(*current)) {
+    // on the viewport's parent. Any element without text inside a text field stands for it.
+    if (current->kind == AtspiNode::Kind::object && !NodeReads::hasText(*current)) {
         if (const auto up = NodeReads::parent(*current); up.value) {
             const NodePtr parentNode = nodeOf(*up.value);
             if (NodeReads::hasText(*parentNode) && isField(NodeReads::axRole(*parentNode))) {
