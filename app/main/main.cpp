@@ -8,6 +8,7 @@
 #include "skerra/app/JsonPreferenceStore.h"
 #include "skerra/app/QtDesktop.h"
 #include "skerra/app/QtLogSink.h"
+#include "skerra/app/ReaderView.h"
 #include "skerra/app/SkerraService.h"
 #include "skerra/app/WorkerCaptureClient.h"
 #include "skerra/app/X11ShortcutMonitor.h"
