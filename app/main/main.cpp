@@ -130,7 +130,6 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skerra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Skerra"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));
     QApplication::setDesktopFileName(QStringLiteral("skerra"));
     // The reader panel comes and goes; only the menu ends the application.

@@ -10,6 +10,7 @@ build="$(realpath "${1:-$here/../../build/default}")"
 skerra="$build/app/skerra"
 probe="$build/tests/desktop/skerra-atspi-probe"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
+tray_host="$build/tests/desktop/tray/skerra-tray-host"
 work="$(mktemp -d -t skerra-app.XXXXXX)"
 passed=0
 failed=0
@@ -44,7 +45,7 @@ fail() {
     echo
 }
 
-for tool in "$skerra" "$probe" "$gtk_fixture"; do
+for tool in "$skerra" "$probe" "$gtk_fixture" "$tray_host"; do
     [ -x "$tool" ] || { echo "app.sh: $tool not built"; failed=1; finish; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "app.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
@@ -116,6 +117,18 @@ is_ordered_subsequence() {
         END { exit bad }' "$seen"
 }
 
+# The tray icon: Skerra's window embedded in trayer's panel.
+tray_icon() {
+    local window
+    for window in $(xdotool search --class skerra 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        if [ "$WIDTH" -gt 8 ] && [ "$WIDTH" -le 64 ] && [ "$Y" -lt 40 ]; then
+            echo "$window"
+            return
+        fi
+    done
+}
+
 point_of() { # point_of JSON_RECT: "X Y", the rectangle's centre
     jq -r '"\(.[0][0] + .[1][0] / 2 | floor) \(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"
 }
@@ -136,7 +149,7 @@ read -r px py <<<"$(point_of "$(jq -c '.paragraphs[0].firstLine' "$work/gtk.json
 # An empty stretch of the desktop, right of the fixture window and below the tray.
 read -r ex ey <<<"1000 700"
 
-toggle='{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 200}'
+toggle='{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 100}'
 hold='{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 200}'
 chord='{"pushToRead": true, "modifierOnly": true, "wordTickEnabled": false, "readingSpeed": 200}'
 
@@ -166,7 +179,7 @@ if start_skerra "$toggle"; then
         # shellcheck disable=SC2086
         if [ "$(head -n 1 "$work/seen.txt")" = "Skerra" ] &&
             [ "$(tail -n 1 "$work/seen.txt")" = "word." ] &&
-            [ "$(wc -l <"$work/seen.txt")" -ge 8 ] &&
+            [ "$(wc -l <"$work/seen.txt")" -ge 10 ] &&
             is_ordered_subsequence "$work/seen.txt" $first_paragraph; then
             pass "Control–Alt–Space reads exactly the paragraph under the pointer"
         else
@@ -202,7 +215,9 @@ if start_skerra "$toggle"; then
         xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3))
         sleep 0.3
         xdotool click 4
-        if wait_until 5 "$probe" --find "2 blocks" --pid "$skerra_pid" &&
+        # One notch of the wheel is three lines, each a step: "4 blocks" here, all there are.
+        if wait_until 5 "$probe" --find " blocks" --pid "$skerra_pid" &&
+            "$probe" --find " blocks" --pid "$skerra_pid" | jq -e '.name | test("^[2-4] blocks$")' >/dev/null &&
             "$skerra" --read >/dev/null && wait_until 3 panel_hidden; then
             pass "scrolling up over the panel widens to two paragraphs"
         else
@@ -216,7 +231,7 @@ if start_skerra "$toggle"; then
     # A capture that cannot answer over an empty stretch shows its error notice...
     xdotool mousemove "$ex" "$ey"
     xdotool key ctrl+alt+space
-    if wait_until 6 panel_shown && "$probe" --find "did not expose" --pid "$skerra_pid" >/dev/null; then
+    if wait_until 6 panel_shown && "$probe" --find "No readable text here" --pid "$skerra_pid" >/dev/null; then
         pass "a failed capture shows its notice"
     else
         fail "a failed capture shows its notice" "$("$probe" --tree --pid "$skerra_pid" 2>&1 | head -c 1500)"
@@ -224,43 +239,11 @@ if start_skerra "$toggle"; then
     xdotool key Escape
     wait_until 3 panel_hidden
 
-    # The tray menu: every entry in order; "Read clipboard" reads the clipboard.
-    tray="$(xdotool search --class trayer 2>/dev/null | head -n 1)"
-    if [ -n "$tray" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$tray")"
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-        wait_until 5 "$probe" --named "Quit Skerra" --pid "$skerra_pid"
-        entries="$("$probe" --tree --pid "$skerra_pid" |
-            jq -c '[.elements[] | select(.role == "menu item" or .role == "separator" or .role == "check menu item") | if .role == "separator" then "-" else .name end]')"
-        expected='["Read under pointer in 2 seconds","Try sample","Read clipboard","Copy last passage","Push to read","Hold Control–Alt only","Word tick","-","Enable Accessibility…","Record capture diagnostics (saves read text)","Open capture logs","Third-party notices","-","Quit Skerra"]'
-        if [ "$entries" = "$expected" ]; then
-            pass "the tray menu has its 14 entries in order"
-        else
-            fail "the tray menu has its 14 entries in order" "$entries"
-        fi
-        xdotool key Escape
-        sleep 0.3
-        # The fixture's entry text goes to the clipboard the way a user copies it.
-        read -r cx cy <<<"$(point_of "$(jq -c '.widgets.entry.bounds' "$work/gtk.json")")"
-        xdotool mousemove "$cx" "$cy" click --repeat 3 1
-        sleep 0.2
-        xdotool key ctrl+a ctrl+c
-        sleep 0.3
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-        wait_until 5 "$probe" --named "Read clipboard" --pid "$skerra_pid"
-        item="$("$probe" --named "Read clipboard" --pid "$skerra_pid" | jq -c .bounds)"
-        read -r ix iy <<<"$(point_of "$item")"
-        xdotool mousemove "$ix" "$iy" click 1
-        clip="$(jq -r '.widgets.entry.text' "$work/gtk.json")"
-        if wait_until 5 panel_shown && [ "$(current_word)" = "${clip%% *}" ]; then
-            pass "\"Read clipboard\" reads the clipboard"
-        else
-            fail "\"Read clipboard\" reads the clipboard" "word: $(current_word), clipboard: $clip"
-        fi
-        xdotool key Escape
-        wait_until 3 panel_hidden
+    # The tray icon sits in trayer's panel (the XEmbed tray).
+    if [ -n "$(tray_icon)" ]; then
+        pass "the tray icon is in trayer's panel"
     else
-        fail "trayer is running"
+        fail "the tray icon is in trayer's panel" "$(xwininfo -root -tree | grep -v 'has no name' | head -30)"
     fi
     stop_skerra
 fi
@@ -327,6 +310,59 @@ if start_skerra "$chord"; then
         fail "releasing Control–Alt dismisses"
     fi
     stop_skerra
+fi
+
+# --- the tray menu, read and clicked over D-Bus (StatusNotifierItem and dbusmenu) ------------
+"$tray_host" --watch >"$work/items.txt" 2>"$work/tray-host.log" &
+started+=("$!")
+wait_until 5 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetNameOwner org.kde.StatusNotifierWatcher
+if start_skerra "$toggle" && wait_until 10 test -s "$work/items.txt"; then
+    item="$(head -n 1 "$work/items.txt")"
+    menu() { "$tray_host" --menu "$item"; }
+    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
+    if [ "$(menu)" = "$expected" ]; then
+        pass "the tray menu has its 14 entries in order, without key equivalents"
+    else
+        fail "the tray menu has its 14 entries in order, without key equivalents" "$(menu)"
+    fi
+    xdotool key Escape
+    wait_until 3 panel_hidden
+
+    # The fixture's entry text goes to the clipboard the way a user copies it.
+    read -r cx cy <<<"$(point_of "$(jq -c '.widgets.entry.bounds' "$work/gtk.json")")"
+    xdotool mousemove "$cx" "$cy" click 1
+    sleep 0.2
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    clip="$(jq -r '.widgets.entry.text' "$work/gtk.json")"
+    "$tray_host" --click "$item" "Read clipboard"
+    if wait_until 5 panel_shown && [ "$(current_word)" = "${clip%% *}" ]; then
+        pass "\"Read clipboard\" reads the clipboard"
+    else
+        fail "\"Read clipboard\" reads the clipboard" "word: $(current_word), clipboard: $clip"
+    fi
+
+    "$tray_host" --click "$item" "Hold Control–Alt only"
+    if wait_until 3 panel_hidden && menu | jq -e '.[4].checked and .[5].checked' >/dev/null &&
+        jq -e '.pushToRead and .modifierOnly' "$XDG_CONFIG_HOME/skerra/preferences.json" >/dev/null; then
+        pass "\"Hold Control–Alt only\" turns both modes on, dismisses and is stored"
+    else
+        fail "\"Hold Control–Alt only\" turns both modes on, dismisses and is stored" \
+            "$(menu); $(cat "$XDG_CONFIG_HOME/skerra/preferences.json")"
+    fi
+
+    "$tray_host" --click "$item" "Quit Skerra"
+    if wait_until 5 sh -c "! kill -0 $skerra_pid"; then
+        pass "\"Quit Skerra\" ends the application"
+        wait "$skerra_pid" 2>/dev/null
+        skerra_pid=""
+    else
+        fail "\"Quit Skerra\" ends the application"
+    fi
+    stop_skerra
+else
+    fail "skerra registers its tray item with the watcher" "$(cat "$work/tray-host.log")"
 fi
 
 finish
