@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/CaptureDiagnostics.h"
+#include "skerra/capture/atspi/AtspiAccessibilityApi.h"
 #include "skerra/capture/ax/SceneAccessibilityApi.h"
 #include "skerra/core/BootClock.h"
 #include "skerra/core/CaptureRetry.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unistd.h>
@@ -132,15 +134,17 @@ int runCapture(const std::vector<std::string>& args) {
     if (!at) {
         return badInput("--at X,Y is required");
     }
-    if (!scenePath) {
-        return badInput("this skerra-cli reads scenes only: pass --scene FILE");
+    // A scene when one is given, else the live desktop through AT-SPI.
+    std::unique_ptr<ax::AccessibilityApi> api;
+    if (scenePath) {
+        ax::Scene::Loaded loaded = ax::Scene::load(*scenePath);
+        if (!loaded.scene) {
+            return badInput(loaded.error);
+        }
+        api = std::make_unique<ax::SceneAccessibilityApi>(std::move(*loaded.scene));
+    } else {
+        api = std::make_unique<atspi::AtspiAccessibilityApi>(static_cast<std::int32_t>(::getpid()));
     }
-    ax::Scene::Loaded loaded = ax::Scene::load(*scenePath);
-    if (!loaded.scene) {
-        return badInput(loaded.error);
-    }
-
-    ax::SceneAccessibilityApi api(std::move(*loaded.scene));
     BootClock clock;
     MemoryPreferenceStore preferences;
     if (traceFolder) {
@@ -151,7 +155,7 @@ int runCapture(const std::vector<std::string>& args) {
     CaptureDiagnostics diagnostics(traceFolder ? std::filesystem::path(*traceFolder)
                                                : CaptureDiagnostics::defaultFolder(),
                                    log);
-    AccessibilityCapture service(api, clock, preferences, diagnostics, log,
+    AccessibilityCapture service(*api, clock, preferences, diagnostics, log,
                                  static_cast<std::int32_t>(::getpid()));
 
     const auto seconds = [](double s) {

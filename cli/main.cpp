@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* usage = "usage: skerra-cli plan [--wpm N] [FILE|-]\n"
                               "       skerra-cli replay FILE...\n"
-                              "       skerra-cli capture --scene FILE --at X,Y [--scope "
+                              "       skerra-cli capture --at X,Y [--scene FILE] [--scope "
                               "automatic|paragraph|section|blocks:N]\n"
                               "                          [--pid N] [--timeout S] [--trace DIR]\n";
 

@@ -88,11 +88,11 @@ check_paragraph() {
     local name="$1" report="$2" index="$3" units="$4" point out range
     point="$(centre "$(jq -c ".paragraphs[$index].firstLine" "$report")")"
     out="$("$probe" --at "$point" 2>&1)"
-    # [start, end] of the paragraph in the text view's text (paragraphs joined by newlines).
+    # [start, end] of the paragraph in the text view's text (paragraphs joined by blank lines).
     range="$(jq -r --argjson i "$index" --arg units "$units" '
         def size: if $units == "utf16" then [explode[] | if . > 65535 then 2 else 1 end] | add // 0
                   else explode | length end;
-        ([.paragraphs[:$i][] | (.text | size) + 1] | add // 0) as $start
+        ([.paragraphs[:$i][] | (.text | size) + 2] | add // 0) as $start
         | "\($start) \($start + (.paragraphs[$i].text | size))"' "$report")"
     local text start end offset
     text="$(jq -r ".paragraphs[$index].text" "$report")"

@@ -4,7 +4,7 @@
 // its window containing the point, the descent through get_accessible_at_point, and the
 // element that carries the text. Coordinates are X11 screen coordinates throughout.
 
-#include "AtspiHandles.h"
+#include "skerra/capture/atspi/AtspiHandles.h"
 
 #include <optional>
 #include <string>

@@ -6,9 +6,9 @@
 //   skerra-atspi-probe --list                the applications on the accessibility bus
 // Prints one JSON object. Exit status: 0 found, 1 nothing found, 2 bad usage, 3 no bus.
 
-#include "AccessibilityBus.h"
 #include "AtspiTree.h"
-#include "X11WindowLookup.h"
+#include "skerra/capture/atspi/AccessibilityBus.h"
+#include "skerra/capture/atspi/X11WindowLookup.h"
 
 #include <algorithm>
 #include <chrono>
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
         return usage(*error);
     }
     std::string busError;
-    if (!skerra::atspi::accessibilityBusAnswers(busError)) {
+    if (!skerra::atspi::AccessibilityBus::answers(busError)) {
         return fail(busError, 3);
     }
     if (atspi_init() > 1) {

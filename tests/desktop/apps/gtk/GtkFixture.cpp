@@ -38,7 +38,8 @@ ScreenRect widgetRect(GtkWidget* widget) {
     return {originX + x, originY + y, allocation.width, allocation.height};
 }
 
-// The union of the character cells of one buffer line, and of those on its first display line.
+// The union of the character cells of one buffer line (paragraph i is line 2i), and of those on its
+// first display line.
 std::pair<ScreenRect, ScreenRect> paragraphRects(GtkTextView* view, int line) {
     GdkWindow* textWindow = gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT);
     int originX = 0;
@@ -82,7 +83,7 @@ gboolean writeGeometry(gpointer data) {
     nlohmann::json paragraphs = nlohmann::json::array();
     auto* view = GTK_TEXT_VIEW(fixture->textView);
     for (std::size_t i = 0; i < fx::paragraphs.size(); ++i) {
-        const auto [whole, first] = paragraphRects(view, static_cast<int>(i));
+        const auto [whole, first] = paragraphRects(view, static_cast<int>(2 * i));
         paragraphs.push_back(fx::paragraphJson(fx::paragraphs[i], whole, first));
     }
     const nlohmann::json report = {
@@ -127,6 +128,9 @@ GtkWidget* newEntry(std::string_view text, bool visible) {
 
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
+    // A focused entry would select all of its text, and a capture over it would read that
+    // selection instead of the field.
+    g_object_set(gtk_settings_get_default(), "gtk-entry-select-on-focus", FALSE, nullptr);
     skerra::fixture::FixtureOptions options;
     if (const auto error = skerra::fixture::parseFixtureOptions(argc, argv, options)) {
         std::cerr << "skerra-gtk-fixture: " << *error << '\n';
@@ -155,7 +159,8 @@ int main(int argc, char** argv) {
 
     std::string text;
     for (const auto paragraph : skerra::fixture::paragraphs) {
-        text += text.empty() ? "" : "\n";
+        // Paragraphs are separated by a blank line, as in prose.
+        text += text.empty() ? "" : "\n\n";
         text += paragraph;
     }
     fixture.textView = gtk_text_view_new();

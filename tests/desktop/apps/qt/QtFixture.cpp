@@ -52,7 +52,8 @@ public:
             paragraphs << fromView(paragraph);
         }
         textEdit_ = new QTextEdit;
-        textEdit_->setPlainText(paragraphs.join(QLatin1Char('\n')));
+        // Paragraphs are separated by a blank line, as in prose.
+        textEdit_->setPlainText(paragraphs.join(QStringLiteral("\n\n")));
         layout->addWidget(label_);
         layout->addWidget(secondLabel_);
         layout->addWidget(entry_);
@@ -76,7 +77,10 @@ public:
         const QWidget* viewport = textEdit_->viewport();
         std::size_t index = 0;
         for (QTextBlock block = document->begin(); block.isValid() && index < fx::paragraphs.size();
-             block = block.next(), ++index) {
+             block = block.next()) {
+            if (block.text().isEmpty()) {
+                continue; // the blank line between two paragraphs
+            }
             const QPointF blockOrigin =
                 document->documentLayout()->blockBoundingRect(block).topLeft();
             ScreenRect whole;
@@ -95,6 +99,7 @@ public:
                 }
             }
             paragraphs.push_back(fx::paragraphJson(fx::paragraphs[index], whole, first));
+            ++index;
         }
         return {
             {"toolkit", "qt"},

@@ -23,6 +23,13 @@ using AccessiblePtr = GObjectPtr<AtspiAccessible>;
 using ComponentPtr = GObjectPtr<AtspiComponent>;
 using TextPtr = GObjectPtr<AtspiText>;
 using StateSetPtr = GObjectPtr<AtspiStateSet>;
+using ValueInterfacePtr = GObjectPtr<AtspiValue>;
+
+// A new owning reference to an object the caller only borrows.
+inline AccessiblePtr retained(AtspiAccessible* object) {
+    return AccessiblePtr(object != nullptr ? static_cast<AtspiAccessible*>(g_object_ref(object))
+                                           : nullptr);
+}
 
 struct GFree {
     void operator()(gpointer memory) const { g_free(memory); }
@@ -31,6 +38,7 @@ struct GFree {
 // gchar* results, and the plain structs libatspi returns for g_free (AtspiRect, AtspiPoint).
 using GCharPtr = std::unique_ptr<gchar, GFree>;
 using RectPtr = std::unique_ptr<AtspiRect, GFree>;
+using RangePtr = std::unique_ptr<AtspiRange, GFree>;
 
 struct GHashTableUnref {
     void operator()(GHashTable* table) const { g_hash_table_unref(table); }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "skerra/capture/ax/AccessibilityApi.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace skerra::atspi {
+
+class AtspiSession;
+
+// The accessibility port on the desktop's AT-SPI2 tree, through libatspi, for X11 desktops.
+// Hit tests go through the top-level X11 window under the point and its _NET_WM_PID to the
+// AT-SPI application of that process; roles, attributes and text offsets are translated into
+// the port's vocabulary (UTF-16 indices, screen coordinates).
+//
+// Trust means that the accessibility bus answers; libatspi is started only once it does, on
+// the thread that asks (libatspi ends a process that has no bus). libatspi is not
+// thread-safe: every request, and every release of an element handle, is serialised by one
+// lock, so handles may be dropped on any thread. One instance per process.
+class AtspiAccessibilityApi final : public ax::AccessibilityApi {
+public:
+    // `ownProcessID`: this program, whose windows are never queried (a query of one's own
+    // windows from the thread that serves them would block until the timeout).
+    explicit AtspiAccessibilityApi(std::int32_t ownProcessID);
+    ~AtspiAccessibilityApi() override;
+    AtspiAccessibilityApi(const AtspiAccessibilityApi&) = delete;
+    AtspiAccessibilityApi& operator=(const AtspiAccessibilityApi&) = delete;
+
+    // Also starts a new capture: what was read before is asked again.
+    bool isProcessTrusted() override;
+    // Turns the desktop's accessibility switch on.
+    void requestTrust() override;
+    ax::Element systemWideElement() override;
+    ax::Element applicationElement(std::int32_t processID) override;
+    // libatspi has one timeout for every request: this sets it.
+    ax::Status setMessagingTimeout(const ax::Element& element, float seconds) override;
+    ax::ElementAnswer elementAtPosition(const ax::Element& root, float x, float y) override;
+    ax::ProcessAnswer processID(const ax::Element& element) override;
+    ax::ValueAnswer attributeValue(const ax::Element& element, std::string_view attribute) override;
+    ax::ValueAnswer parameterizedAttributeValue(const ax::Element& element,
+                                                std::string_view attribute,
+                                                const ax::Value& parameter) override;
+    ax::SettableAnswer isAttributeSettable(const ax::Element& element,
+                                           std::string_view attribute) override;
+    ax::Status setAttributeValue(const ax::Element& element, std::string_view attribute,
+                                 const ax::Value& value) override;
+
+private:
+    std::shared_ptr<AtspiSession> session_;
+};
+
+} // namespace skerra::atspi

@@ -1,0 +1,589 @@
+#include "AtspiNode.h"
+
+#include "skerra/capture/atspi/AtspiRoles.h"
+#include "skerra/core/Utf16.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace skerra::atspi {
+
+namespace {
+
+constexpr int childLimit = 1000;
+constexpr char16_t embeddedObject = u'\uFFFC';
+// The registry owns the desktop, the parent of every application.
+constexpr std::string_view desktopBus = "org.a11y.atspi.Registry\n";
+
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+template <typename T>
+Read<T> failed() {
+    return Read<T>{ax::Statuses::cannotComplete, std::nullopt};
+}
+
+template <typename T>
+Read<T> unsupported() {
+    return Read<T>{ax::Statuses::attributeUnsupported, std::nullopt};
+}
+
+template <typename T>
+Read<T> answer(T value) {
+    return Read<T>{ax::Statuses::success, std::move(value)};
+}
+
+template <typename T>
+Read<T> none() {
+    return Read<T>{ax::Statuses::noValue, std::nullopt};
+}
+
+bool hasComponent(AtspiNode& node) {
+    if (!node.hasComponent) {
+        const ComponentPtr component(
+            node.object ? atspi_accessible_get_component_iface(node.object.get()) : nullptr);
+        node.hasComponent = component != nullptr;
+    }
+    return *node.hasComponent;
+}
+
+// Web containers expose their text with a U+FFFC for each embedded child; their text is
+// presented as runs between those children.
+bool presentsRuns(AtspiNode& node) {
+    if (node.kind != AtspiNode::Kind::object || !node.app.web || !NodeReads::hasText(node)) {
+        return false;
+    }
+    const std::u16string role = NodeReads::axRole(node);
+    return role != u"AXTextField" && role != u"AXTextArea" && role != u"AXComboBox" &&
+           role != u"AXStaticText" && role != u"AXLink";
+}
+
+NodePtr textRun(const NodePtr& owner, TextRange range, std::size_t index) {
+    const std::string key = objectKey(owner->object.get()) + "\nrun " + std::to_string(index);
+    if (NodePtr existing = owner->session->interned(key)) {
+        return existing;
+    }
+    auto node = std::make_shared<AtspiNode>(AtspiNode::Kind::textRun, owner->session);
+    node->identity = fnv1a(key);
+    node->processID = owner->processID;
+    node->app = owner->app;
+    node->object = retained(owner->object.get());
+    node->owner = owner;
+    node->run = range;
+    node->parent = answer(elementOf(owner));
+    node->children = answer(std::vector<ax::Element>{});
+    owner->session->intern(key, node);
+    return node;
+}
+
+// Chromium answers the extents of a range holding embedded objects with a rectangle that
+// reaches well beyond them. The range is the union of its embedded objects and of the
+// extents of the text between them.
+Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange range) {
+    const Read<ToolkitText> content = NodeReads::text(node);
+    const Read<std::vector<ax::Element>> list = NodeReads::children(node);
+    if (!content.value || !list.value) {
+        return none<Rect>();
+    }
+    std::vector<NodePtr> embedded;
+    for (const ax::Element& element : *list.value) {
+        if (NodePtr child = nodeOf(element); child->kind == AtspiNode::Kind::object) {
+            embedded.push_back(std::move(child));
+        }
+    }
+    const std::u16string& text = content.value->text();
+    const auto from = static_cast<std::size_t>(range.location);
+    const auto to = std::min(static_cast<std::size_t>(range.end()), text.size());
+    std::size_t index = static_cast<std::size_t>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), embeddedObject));
+    Rect united = Rect::null();
+    std::size_t pieceStart = from;
+    int pieces = 0;
+    const auto addPiece = [&](std::size_t pieceEnd) {
+        const auto start = content.value->fromUtf16(static_cast<std::int64_t>(pieceStart));
+        const auto end = content.value->fromUtf16(static_cast<std::int64_t>(pieceEnd));
+        if (pieceEnd <= pieceStart || !start || !end || ++pieces > 4) {
+            return;
+        }
+        ErrorSlot error;
+        const RectPtr rect(atspi_text_get_range_extents(textInterface, static_cast<gint>(*start),
+                                                        static_cast<gint>(*end),
+                                                        ATSPI_COORD_TYPE_SCREEN, error.out()));
+        if (const auto usable = usableRect(rect.get()); usable && !error) {
+            united = united.united(*usable);
+        }
+    };
+    for (std::size_t i = from; i < to; ++i) {
+        if (text[i] != embeddedObject) {
+            continue;
+        }
+        addPiece(i);
+        pieceStart = i + 1;
+        if (const std::size_t k = index++; k < embedded.size()) {
+            if (const auto rect = NodeReads::extents(*embedded[k]); rect.value) {
+                united = united.united(*rect.value);
+            }
+        }
+    }
+    addPiece(to);
+    return united.isNull() ? none<Rect>() : answer(united);
+}
+
+// GTK 3 text views answer a range's extents by asking for every character's extents, each
+// with a round trip to the X server of their own: tens of milliseconds for a paragraph. The
+// first and last characters give the same rectangle for a range on one line; a range over
+// several lines spans the element's width between them.
+Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
+                           std::int64_t end) {
+    const auto character = [&](std::int64_t offset) -> Read<Rect> {
+        ErrorSlot error;
+        const RectPtr rect(atspi_text_get_character_extents(
+            textInterface, static_cast<gint>(offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
+        if (error) {
+            return failed<Rect>();
+        }
+        const auto usable = usableRect(rect.get());
+        return usable ? answer(*usable) : none<Rect>();
+    };
+    const Read<Rect> first = character(start);
+    if (!first.value) {
+        return first;
+    }
+    const Read<Rect> last = character(end - 1);
+    if (!last.value) {
+        return last;
+    }
+    Rect united = first.value->united(*last.value);
+    if (last.value->minY() >= first.value->maxY()) {
+        if (const auto frame = NodeReads::extents(node); frame.value) {
+            united = united.united(
+                Rect{frame.value->minX(), united.minY(), frame.value->width(), united.height()});
+        }
+    }
+    return answer(united);
+}
+
+} // namespace
+
+AtspiNode::AtspiNode(Kind nodeKind, std::shared_ptr<AtspiSession> owningSession)
+    : kind(nodeKind)
+    , session(std::move(owningSession)) {}
+
+AtspiNode::~AtspiNode() {
+    // Releasing a libatspi object touches libatspi's tables: under the session's lock, like
+    // every other libatspi call. The session itself outlives this body.
+    const std::lock_guard lock(session->mutex);
+    children.reset();
+    parent.reset();
+    owner.reset();
+    object.reset();
+}
+
+std::optional<Rect> usableRect(const AtspiRect* rect) {
+    if (rect == nullptr || rect->width < 0 || rect->height < 0 ||
+        (rect->x == -1 && rect->y == -1 && rect->width <= 1 && rect->height <= 1)) {
+        return std::nullopt;
+    }
+    return Rect{static_cast<double>(rect->x), static_cast<double>(rect->y),
+                static_cast<double>(rect->width), static_cast<double>(rect->height)};
+}
+
+ax::Element elementOf(const NodePtr& node) {
+    return ax::Element(node->identity, node);
+}
+
+ax::Element elementOf(const std::shared_ptr<AtspiSession>& session, AccessiblePtr object) {
+    const std::string key = objectKey(object.get());
+    if (NodePtr existing = session->interned(key)) {
+        return elementOf(existing);
+    }
+    auto node = std::make_shared<AtspiNode>(AtspiNode::Kind::object, session);
+    node->identity = fnv1a(key);
+    node->app = session->applicationInfo(object.get());
+    node->processID = node->app.processID;
+    node->object = std::move(object);
+    session->intern(key, node);
+    return elementOf(node);
+}
+
+NodePtr nodeOf(const ax::Element& element) {
+    if (!element.payload()) {
+        return nullptr;
+    }
+    return std::static_pointer_cast<AtspiNode>(std::const_pointer_cast<void>(element.payload()));
+}
+
+namespace NodeReads {
+
+bool hasText(AtspiNode& node) {
+    if (node.kind == AtspiNode::Kind::textRun) {
+        return true;
+    }
+    if (!node.hasText) {
+        const TextPtr textInterface(node.kind == AtspiNode::Kind::object && node.object
+                                        ? atspi_accessible_get_text_iface(node.object.get())
+                                        : nullptr);
+        node.hasText = textInterface != nullptr;
+    }
+    return *node.hasText;
+}
+
+Read<AtspiRole> role(AtspiNode& node) {
+    if (node.kind == AtspiNode::Kind::textRun) {
+        return answer(ATSPI_ROLE_STATIC);
+    }
+    if (node.kind != AtspiNode::Kind::object) {
+        return unsupported<AtspiRole>();
+    }
+    if (!node.role) {
+        ErrorSlot error;
+        const AtspiRole value = atspi_accessible_get_role(node.object.get(), error.out());
+        // libatspi answers a request that timed out with the invalid role, without an error.
+        node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
+    }
+    return *node.role;
+}
+
+bool hasState(AtspiNode& node, AtspiStateType state) {
+    if (node.kind != AtspiNode::Kind::object) {
+        return false;
+    }
+    if (!node.states) {
+        const StateSetPtr set(atspi_accessible_get_state_set(node.object.get()));
+        std::uint64_t bits = 0;
+        if (set) {
+            const ArrayPtr all(atspi_state_set_get_states(set.get()));
+            for (guint i = 0; all && i < all->len; ++i) {
+                const auto type = g_array_index(all.get(), AtspiStateType, i);
+                if (type < 64) {
+                    bits |= std::uint64_t{1} << type;
+                }
+            }
+        }
+        node.states = answer(bits);
+    }
+    return state < 64 && node.states->value && ((*node.states->value >> state) & 1U) != 0;
+}
+
+std::u16string axRole(AtspiNode& node) {
+    switch (node.kind) {
+    case AtspiNode::Kind::systemWide:
+        return u"AXSystemWide";
+    case AtspiNode::Kind::application:
+        return u"AXApplication";
+    case AtspiNode::Kind::textRun:
+        return u"AXStaticText";
+    case AtspiNode::Kind::unreachable:
+        return u"";
+    case AtspiNode::Kind::object:
+        break;
+    }
+    const Read<AtspiRole> read = role(node);
+    if (!read.value) {
+        return u"";
+    }
+    const AtspiRole value = *read.value;
+    const bool field = value == ATSPI_ROLE_TEXT || value == ATSPI_ROLE_ENTRY;
+    return AtspiRoles::axRole(value, field && hasState(node, ATSPI_STATE_MULTI_LINE));
+}
+
+Read<ToolkitText> text(AtspiNode& node) {
+    if (node.kind == AtspiNode::Kind::textRun) {
+        if (!node.text) {
+            const Read<ToolkitText> whole = text(*node.owner);
+            if (!whole.value) {
+                node.text = Read<ToolkitText>{whole.status, std::nullopt};
+            } else {
+                const std::u16string piece =
+                    whole.value->text().substr(static_cast<std::size_t>(node.run.location),
+                                               static_cast<std::size_t>(node.run.length));
+                // Only its UTF-16 text is used: offsets go through the owner.
+                node.text = answer(ToolkitText(Utf16::toUtf8(piece), OffsetUnits::utf16));
+            }
+        }
+        return *node.text;
+    }
+    if (!hasText(node)) {
+        return unsupported<ToolkitText>();
+    }
+    if (!node.text) {
+        const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+        ErrorSlot error;
+        const int count =
+            textInterface ? atspi_text_get_character_count(textInterface.get(), error.out()) : -1;
+        if (error || count < 0) {
+            node.text = failed<ToolkitText>();
+        } else {
+            const auto utf8 =
+                count == 0
+                    ? std::optional<std::string>(std::string())
+                    : takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
+            node.text =
+                error || !utf8 ? failed<ToolkitText>() : answer(ToolkitText(*utf8, node.app.units));
+        }
+    }
+    return *node.text;
+}
+
+Read<Rect> extents(AtspiNode& node) {
+    if (node.extents) {
+        return *node.extents;
+    }
+    if (node.kind == AtspiNode::Kind::textRun) {
+        node.extents = rangeExtents(*node.owner, node.run);
+        return *node.extents;
+    }
+    if (node.kind != AtspiNode::Kind::object || !hasComponent(node)) {
+        return unsupported<Rect>();
+    }
+    const ComponentPtr component(atspi_accessible_get_component_iface(node.object.get()));
+    ErrorSlot error;
+    const RectPtr rect(component ? atspi_component_get_extents(component.get(),
+                                                               ATSPI_COORD_TYPE_SCREEN, error.out())
+                                 : nullptr);
+    if (error) {
+        node.extents = failed<Rect>();
+    } else if (const auto usable = usableRect(rect.get())) {
+        node.extents = answer(*usable);
+    } else {
+        node.extents = none<Rect>();
+    }
+    return *node.extents;
+}
+
+Read<ax::Element> parent(AtspiNode& node) {
+    if (node.kind != AtspiNode::Kind::object) {
+        return node.parent ? *node.parent : unsupported<ax::Element>();
+    }
+    if (!node.parent) {
+        ErrorSlot error;
+        AccessiblePtr up(atspi_accessible_get_parent(node.object.get(), error.out()));
+        if (error) {
+            node.parent = failed<ax::Element>();
+        } else if (!up || objectKey(up.get()).rfind(desktopBus, 0) == 0) {
+            // An application's parent is the desktop: the top of the tree.
+            node.parent = none<ax::Element>();
+        } else {
+            node.parent = answer(elementOf(node.session, std::move(up)));
+        }
+    }
+    return *node.parent;
+}
+
+Read<std::vector<ax::Element>> children(AtspiNode& node) {
+    if (node.children) {
+        return *node.children;
+    }
+    if (node.kind != AtspiNode::Kind::object) {
+        return unsupported<std::vector<ax::Element>>();
+    }
+    ErrorSlot error;
+    const int count =
+        std::min(atspi_accessible_get_child_count(node.object.get(), error.out()), childLimit);
+    if (count < 0) {
+        // A request that timed out, reported without an error.
+        node.children = failed<std::vector<ax::Element>>();
+        return *node.children;
+    }
+    std::vector<ax::Element> real;
+    for (int i = 0; i < count && !error; ++i) {
+        AccessiblePtr child(atspi_accessible_get_child_at_index(node.object.get(), i, error.out()));
+        if (child) {
+            real.push_back(elementOf(node.session, std::move(child)));
+        }
+    }
+    if (error) {
+        node.children = failed<std::vector<ax::Element>>();
+        return *node.children;
+    }
+    node.children = answer(real);
+    if (!presentsRuns(node)) {
+        return *node.children;
+    }
+    if (!real.empty() && role(*nodeOf(real.front())).value == ATSPI_ROLE_STATIC) {
+        // Chromium exposes the text runs as leaves of their own.
+        return *node.children;
+    }
+    const Read<ToolkitText> content = text(node);
+    if (!content.value) {
+        return *node.children;
+    }
+    const std::u16string& value = content.value->text();
+    const auto marks =
+        static_cast<std::size_t>(std::count(value.begin(), value.end(), embeddedObject));
+    if (marks != real.size()) {
+        // Children that are not embedded objects (text leaves of their own): kept as they are.
+        return *node.children;
+    }
+    // The node is shared by every handle: find the shared pointer to it for the runs' parent.
+    const NodePtr self = node.session->interned(objectKey(node.object.get()));
+    if (!self) {
+        return *node.children;
+    }
+    std::vector<ax::Element> mixed;
+    std::size_t start = 0;
+    std::size_t embedded = 0;
+    std::size_t runIndex = 0;
+    for (std::size_t i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] != embeddedObject) {
+            continue;
+        }
+        if (i > start) {
+            const TextRange range{static_cast<std::int64_t>(start),
+                                  static_cast<std::int64_t>(i - start)};
+            mixed.push_back(elementOf(textRun(self, range, runIndex++)));
+        }
+        if (i < value.size()) {
+            mixed.push_back(real[embedded++]);
+        }
+        start = i + 1;
+    }
+    node.children = answer(std::move(mixed));
+    return *node.children;
+}
+
+Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
+    if (node.kind == AtspiNode::Kind::textRun) {
+        const Read<std::int64_t> whole = offsetAtPoint(*node.owner, x, y);
+        if (!whole.value) {
+            return whole;
+        }
+        const std::int64_t inRun = *whole.value - node.run.location;
+        if (inRun < 0 || inRun >= node.run.length) {
+            return none<std::int64_t>();
+        }
+        return answer(inRun);
+    }
+    if (!hasText(node)) {
+        return unsupported<std::int64_t>();
+    }
+    const auto key = std::pair{x, y};
+    if (const auto it = node.offsetsAtPoint.find(key); it != node.offsetsAtPoint.end()) {
+        return it->second;
+    }
+    const Read<ToolkitText> content = text(node);
+    Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
+    if (content.value) {
+        const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+        ErrorSlot error;
+        const int offset =
+            textInterface ? atspi_text_get_offset_at_point(textInterface.get(), x, y,
+                                                           ATSPI_COORD_TYPE_SCREEN, error.out())
+                          : -1;
+        if (error) {
+            result = failed<std::int64_t>();
+        } else if (const auto index = content.value->toUtf16(offset);
+                   offset >= 0 && index &&
+                   *index < static_cast<std::int64_t>(content.value->text().size())) {
+            result = answer(*index);
+        } else {
+            result = none<std::int64_t>();
+        }
+    }
+    node.offsetsAtPoint[key] = result;
+    return result;
+}
+
+Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
+    if (node.kind == AtspiNode::Kind::textRun) {
+        if (range.location < 0 || range.length < 0 || range.end() > node.run.length) {
+            return none<Rect>();
+        }
+        return rangeExtents(*node.owner,
+                            TextRange{node.run.location + range.location, range.length});
+    }
+    if (!hasText(node)) {
+        return unsupported<Rect>();
+    }
+    const Read<ToolkitText> content = text(node);
+    if (!content.value) {
+        return Read<Rect>{content.status, std::nullopt};
+    }
+    // Applications log criticals for ranges outside their text: checked here first.
+    const auto start = content.value->fromUtf16(range.location);
+    const auto end = content.value->fromUtf16(range.end());
+    if (range.location < 0 || range.length < 0 || !start || !end || *end < *start) {
+        return none<Rect>();
+    }
+    const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+    if (!textInterface) {
+        return unsupported<Rect>();
+    }
+    if (node.app.web &&
+        content.value->text().find(embeddedObject, static_cast<std::size_t>(range.location)) <
+            static_cast<std::size_t>(range.end())) {
+        return webRangeExtents(node, textInterface.get(), range);
+    }
+    if (node.app.gtk && *end - *start > 1) {
+        return gtkRangeExtents(node, textInterface.get(), *start, *end);
+    }
+    ErrorSlot error;
+    const RectPtr rect(atspi_text_get_range_extents(textInterface.get(), static_cast<gint>(*start),
+                                                    static_cast<gint>(*end),
+                                                    ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (error) {
+        return failed<Rect>();
+    }
+    if (const auto usable = usableRect(rect.get())) {
+        return answer(*usable);
+    }
+    return none<Rect>();
+}
+
+Read<std::string> name(AtspiNode& node) {
+    if (node.kind != AtspiNode::Kind::object) {
+        return unsupported<std::string>();
+    }
+    ErrorSlot error;
+    auto value = takeString(atspi_accessible_get_name(node.object.get(), error.out()));
+    if (error) {
+        return failed<std::string>();
+    }
+    return value && !value->empty() ? answer(std::move(*value)) : none<std::string>();
+}
+
+Read<std::string> description(AtspiNode& node) {
+    if (node.kind != AtspiNode::Kind::object) {
+        return unsupported<std::string>();
+    }
+    ErrorSlot error;
+    auto value = takeString(atspi_accessible_get_description(node.object.get(), error.out()));
+    if (error) {
+        return failed<std::string>();
+    }
+    return value && !value->empty() ? answer(std::move(*value)) : none<std::string>();
+}
+
+Read<double> headingLevel(AtspiNode& node) {
+    if (node.kind != AtspiNode::Kind::object || role(node).value != ATSPI_ROLE_HEADING) {
+        return unsupported<double>();
+    }
+    if (!node.headingLevel) {
+        ErrorSlot error;
+        const HashTablePtr attributes(
+            atspi_accessible_get_attributes(node.object.get(), error.out()));
+        if (error) {
+            node.headingLevel = failed<double>();
+        } else {
+            const auto* level =
+                attributes
+                    ? static_cast<const gchar*>(g_hash_table_lookup(attributes.get(), "level"))
+                    : nullptr;
+            char* end = nullptr;
+            const double value = level != nullptr ? std::strtod(level, &end) : 0;
+            node.headingLevel =
+                level != nullptr && end != level && value >= 1 ? answer(value) : none<double>();
+        }
+    }
+    return *node.headingLevel;
+}
+
+} // namespace NodeReads
+
+} // namespace skerra::atspi

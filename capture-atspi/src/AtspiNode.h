@@ -1,0 +1,108 @@
+#pragma once
+
+#include "AtspiSession.h"
+#include "skerra/capture/atspi/ToolkitText.h"
+#include "skerra/capture/ax/AccessibilityApi.h"
+#include "skerra/core/Geometry.h"
+#include "skerra/core/TextRange.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace skerra::atspi {
+
+// An answer read from an application: a status and, on success, perhaps a value.
+template <typename T>
+struct Read {
+    ax::Status status = ax::Statuses::success;
+    std::optional<T> value;
+};
+
+struct Selection {
+    TextRange range;     // UTF-16 indices of the element's text
+    std::u16string text; // with the text of embedded objects in place of their marks
+    Rect bounds;         // web elements: the union of what the selection takes; else null
+};
+
+// What an element handle of the backend holds: the remote object and what was read of it
+// during the current capture. Nodes are shared by every handle to the same object within one
+// capture, so each answer is asked for once.
+struct AtspiNode {
+    enum class Kind {
+        systemWide,  // the desktop, for hit tests anywhere
+        application, // an application by process, found on first use
+        object,      // a remote accessible object
+        textRun,     // a run of a web element's text between two embedded objects
+        unreachable, // this process itself, or nothing: answers nothing, asks nothing
+    };
+
+    AtspiNode(Kind kind, std::shared_ptr<AtspiSession> session);
+    ~AtspiNode();
+    AtspiNode(const AtspiNode&) = delete;
+    AtspiNode& operator=(const AtspiNode&) = delete;
+
+    Kind kind;
+    std::shared_ptr<AtspiSession> session;
+    std::uint64_t identity = 0;
+    std::int32_t processID = 0;
+    ApplicationInfo app;              // object and textRun
+    AccessiblePtr object;             // object; textRun: the owner's object
+    std::shared_ptr<AtspiNode> owner; // textRun: the element whose text it is
+    TextRange run;                    // textRun: its range in the owner's text
+
+    // Answers of the current capture.
+    std::optional<Read<AtspiRole>> role;
+    std::optional<Read<std::uint64_t>> states;
+    std::optional<Read<ToolkitText>> text;
+    std::optional<Read<Rect>> extents;
+    std::optional<Read<std::vector<ax::Element>>> children;
+    std::optional<Read<ax::Element>> parent;
+    std::optional<Read<Selection>> selection;
+    std::optional<Read<double>> headingLevel;
+    std::map<std::pair<int, int>, Read<std::int64_t>> offsetsAtPoint;
+    std::optional<bool> hasText;
+    std::optional<bool> hasComponent;
+};
+
+using NodePtr = std::shared_ptr<AtspiNode>;
+
+// The element of a remote object: the same node for the same object within a capture.
+ax::Element elementOf(const std::shared_ptr<AtspiSession>& session, AccessiblePtr object);
+ax::Element elementOf(const NodePtr& node);
+// The node behind an element of this backend; null for an empty handle.
+NodePtr nodeOf(const ax::Element& element);
+
+// Reads of one node. They send requests only for what the capture has not asked yet.
+namespace NodeReads {
+
+bool hasText(AtspiNode& node);
+Read<AtspiRole> role(AtspiNode& node);
+bool hasState(AtspiNode& node, AtspiStateType state);
+// The port's role string, and its subrole ("AXSecureTextField" or empty).
+std::u16string axRole(AtspiNode& node);
+Read<ToolkitText> text(AtspiNode& node);
+// Screen extents; absent when the element reports none or unusable ones.
+Read<Rect> extents(AtspiNode& node);
+Read<ax::Element> parent(AtspiNode& node);
+// The children, with a web element's text runs as text-run children in their place.
+Read<std::vector<ax::Element>> children(AtspiNode& node);
+// The UTF-16 index of the character at a screen point, in the node's own text.
+Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y);
+// The screen rectangle of a UTF-16 range of the node's own text.
+Read<Rect> rangeExtents(AtspiNode& node, TextRange range);
+Read<std::string> name(AtspiNode& node);
+Read<std::string> description(AtspiNode& node);
+Read<double> headingLevel(AtspiNode& node);
+
+} // namespace NodeReads
+
+// A rectangle of libatspi as the port's rectangle; absent when it is unusable (negative
+// sizes, or the (-1, -1, -1, -1) of hidden elements).
+std::optional<Rect> usableRect(const AtspiRect* rect);
+
+} // namespace skerra::atspi

@@ -1,0 +1,208 @@
+#include "AtspiSession.h"
+
+#include "skerra/capture/atspi/AccessibilityBus.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace skerra::atspi {
+
+namespace {
+
+constexpr std::size_t applicationCacheLimit = 64;
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+std::string objectKey(AtspiAccessible* object) {
+    const auto* remote = reinterpret_cast<const AtspiObject*>(object);
+    std::string key;
+    if (remote->app != nullptr && remote->app->bus_name != nullptr) {
+        key = remote->app->bus_name;
+    }
+    key += '\n';
+    if (remote->path != nullptr) {
+        key += remote->path;
+    }
+    return key;
+}
+
+AtspiSession::AtspiSession(std::int32_t ownProcessID)
+    : ownProcessID_(ownProcessID) {}
+
+AtspiSession::~AtspiSession() {
+    const std::lock_guard lock(mutex);
+    applications_.clear();
+    interned_.clear();
+    hits.clear();
+    focused.clear();
+    lastHit = ax::Element();
+    hitWindow = ax::Element();
+    if (initialized_) {
+        atspi_exit();
+    }
+    if (context_ != nullptr) {
+        g_main_context_unref(context_);
+    }
+}
+
+bool AtspiSession::ready() {
+    if (initialized_) {
+        return true;
+    }
+    std::string error;
+    if (!AccessibilityBus::answers(error)) {
+        return false;
+    }
+    if (atspi_init() > 1) {
+        return false;
+    }
+    initialized_ = true;
+    // libatspi attaches its connection to the default main context, which a Qt event loop
+    // dispatches on the GUI thread. A context of its own that nobody iterates keeps every
+    // libatspi callback on the thread making the requests.
+    context_ = g_main_context_new();
+    atspi_set_main_context(context_);
+    // Without this a freshly started application gets a 15 s grace period per request.
+    atspi_set_timeout(timeoutMilliseconds_, 0);
+    return true;
+}
+
+void AtspiSession::setTimeout(int milliseconds) {
+    timeoutMilliseconds_ = milliseconds;
+    if (initialized_) {
+        atspi_set_timeout(milliseconds, 0);
+    }
+}
+
+AccessiblePtr AtspiSession::application(std::int32_t processID, bool refresh) {
+    if (!initialized_) {
+        return {};
+    }
+    if (!refresh) {
+        if (const auto it = applications_.find(processID); it != applications_.end()) {
+            return retained(it->second.get());
+        }
+    }
+    applications_.erase(processID);
+    if (applications_.size() >= applicationCacheLimit) {
+        applications_.clear();
+    }
+    const AccessiblePtr desktop(atspi_get_desktop(0));
+    if (!desktop) {
+        return {};
+    }
+    ErrorSlot error;
+    const int count = atspi_accessible_get_child_count(desktop.get(), error.out());
+    for (int i = 0; i < count && !error; ++i) {
+        AccessiblePtr candidate(atspi_accessible_get_child_at_index(desktop.get(), i, error.out()));
+        if (!candidate) {
+            continue;
+        }
+        ErrorSlot pidError;
+        const guint process = atspi_accessible_get_process_id(candidate.get(), pidError.out());
+        if (!pidError && static_cast<std::int32_t>(process) == processID) {
+            applications_[processID] = retained(candidate.get());
+            describe(candidate.get(), processID);
+            return candidate;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+std::string busName(AtspiAccessible* object) {
+    const auto* remote = reinterpret_cast<const AtspiObject*>(object);
+    return remote->app != nullptr && remote->app->bus_name != nullptr ? remote->app->bus_name : "";
+}
+
+} // namespace
+
+std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
+                                                      std::int32_t processID) {
+    if (isSilent(processID)) {
+        return std::nullopt;
+    }
+    const SilenceWatch watch(*this, processID);
+    // The toolkit is a property of the application's root object only.
+    ErrorSlot error;
+    const auto toolkitName = takeString(atspi_accessible_get_toolkit_name(root, error.out()));
+    if (error || !toolkitName) {
+        return std::nullopt;
+    }
+    ApplicationInfo info;
+    info.processID = processID;
+    info.toolkit = *toolkitName;
+    const std::string toolkit = lowered(info.toolkit);
+    info.chromium = toolkit.find("chrom") != std::string::npos;
+    const bool gecko = toolkit.find("gecko") != std::string::npos;
+    info.web = info.chromium || gecko;
+    info.gtk = toolkit.find("gtk") != std::string::npos;
+    if (toolkit.rfind("qt", 0) == 0) {
+        info.units = OffsetUnits::utf16;
+    } else if (gecko) {
+        info.units = OffsetUnits::utf16WithMarks;
+    }
+    if (infos_.size() >= applicationCacheLimit) {
+        infos_.clear();
+    }
+    infos_[busName(root)] = info;
+    return info;
+}
+
+ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
+    if (const auto it = infos_.find(busName(object)); it != infos_.end()) {
+        return it->second;
+    }
+    // An object reached other than through its application (rare): its process, then its
+    // application's root.
+    ErrorSlot error;
+    const auto processID =
+        static_cast<std::int32_t>(atspi_accessible_get_process_id(object, error.out()));
+    if (error) {
+        return {};
+    }
+    const AccessiblePtr root = isSilent(processID) ? nullptr : application(processID, false);
+    if (root && busName(root.get()) == busName(object)) {
+        if (const auto info = describe(root.get(), processID)) {
+            return *info;
+        }
+    }
+    ApplicationInfo unknown;
+    unknown.processID = processID;
+    return unknown;
+}
+
+void AtspiSession::beginCapture() {
+    interned_.clear();
+    hits.clear();
+    focused.clear();
+    lastHit = ax::Element();
+    hitWindow = ax::Element();
+    silent.clear();
+}
+
+SilenceWatch::~SilenceWatch() {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    // Nine tenths of the timeout: no answering application takes that long for one request.
+    if (elapsed >= std::chrono::milliseconds(session_.timeoutMilliseconds() * 9 / 10)) {
+        session_.silent.insert(processID_);
+    }
+}
+
+std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {
+    const auto it = interned_.find(key);
+    return it == interned_.end() ? nullptr : it->second.lock();
+}
+
+void AtspiSession::intern(const std::string& key, const std::shared_ptr<AtspiNode>& node) {
+    interned_[key] = node;
+}
+
+} // namespace skerra::atspi

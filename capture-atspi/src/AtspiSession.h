@@ -1,0 +1,115 @@
+#pragma once
+
+#include "skerra/capture/atspi/AtspiHandles.h"
+#include "skerra/capture/atspi/ToolkitText.h"
+#include "skerra/capture/atspi/X11WindowLookup.h"
+#include "skerra/capture/ax/AccessibilityApi.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace skerra::atspi {
+
+struct AtspiNode;
+
+// What the backend knows of one application on the bus, by its bus name.
+struct ApplicationInfo {
+    std::int32_t processID = 0;
+    std::string toolkit;
+    OffsetUnits units = OffsetUnits::codePoints;
+    bool web = false;      // Chromium or Gecko: container text with embedded objects
+    bool chromium = false; // its first hit test after a load can answer a neighbour
+    bool gtk = false;      // answers a hit test with the direct child under the point
+};
+
+// This process's connection to the accessibility bus through libatspi, which is not
+// thread-safe: every libatspi call, and every release of a libatspi object, happens under
+// `mutex`. libatspi is started on the first successful `ready()`, on the thread that calls
+// it, and stopped when the session ends (after the last element handle is gone).
+class AtspiSession {
+public:
+    explicit AtspiSession(std::int32_t ownProcessID);
+    ~AtspiSession();
+    AtspiSession(const AtspiSession&) = delete;
+    AtspiSession& operator=(const AtspiSession&) = delete;
+
+    std::recursive_mutex mutex;
+
+    std::int32_t ownProcessID() const { return ownProcessID_; }
+    // Whether the accessibility bus answers; starts libatspi the first time it does.
+    bool ready();
+    void setTimeout(int milliseconds);
+    int timeoutMilliseconds() const { return timeoutMilliseconds_; }
+
+    // The application of a process on the bus, or null. Cached; `refresh` looks again.
+    AccessiblePtr application(std::int32_t processID, bool refresh);
+    // What is known of the application owning `object` (learnt when its application is
+    // found, so usually without a request).
+    ApplicationInfo applicationInfo(AtspiAccessible* object);
+
+    x11::X11WindowLookup& windows() { return windows_; }
+
+    // The elements and answers of the current capture: forgotten when the next one starts.
+    void beginCapture();
+    std::shared_ptr<AtspiNode> interned(const std::string& key) const;
+    void intern(const std::string& key, const std::shared_ptr<AtspiNode>& node);
+
+    // Hit tests of the current capture by (process, x, y): the capture asks twice.
+    std::map<std::tuple<std::int32_t, int, int>, ax::ElementAnswer> hits;
+    // Focused elements of the current capture by process.
+    std::map<std::int32_t, std::optional<ax::Element>> focused;
+    // The element the last hit test of the current capture reached, and its window.
+    ax::Element lastHit;
+    ax::Element hitWindow;
+    // Processes that let a request of the current capture run into the timeout: they are
+    // not asked again until the next capture, so one capture waits for each at most once.
+    std::set<std::int32_t> silent;
+    bool isSilent(std::int32_t processID) const { return silent.count(processID) != 0; }
+
+    // When the desktop's accessibility switch was last seen on (it is asked once a capture
+    // otherwise).
+    std::optional<std::chrono::steady_clock::time_point> switchSeenOn;
+
+private:
+    // Learns the toolkit of an application from its root object and remembers it.
+    std::optional<ApplicationInfo> describe(AtspiAccessible* root, std::int32_t processID);
+
+    std::int32_t ownProcessID_;
+    bool initialized_ = false;
+    int timeoutMilliseconds_ = 500;
+    GMainContext* context_ = nullptr;
+    std::map<std::int32_t, AccessiblePtr> applications_;
+    std::map<std::string, ApplicationInfo> infos_;
+    std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
+    x11::X11WindowLookup windows_;
+};
+
+// Marks a process silent when the requests made while it is alive took about as long as the
+// timeout: libatspi does not always report a timeout as an error.
+class SilenceWatch {
+public:
+    SilenceWatch(AtspiSession& session, std::int32_t processID)
+        : session_(session)
+        , processID_(processID)
+        , start_(std::chrono::steady_clock::now()) {}
+    ~SilenceWatch();
+    SilenceWatch(const SilenceWatch&) = delete;
+    SilenceWatch& operator=(const SilenceWatch&) = delete;
+
+private:
+    AtspiSession& session_;
+    std::int32_t processID_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// "bus name\npath": the same for every reference to one remote object.
+std::string objectKey(AtspiAccessible* object);
+
+} // namespace skerra::atspi

@@ -1,0 +1,149 @@
+// skerra-capture-latency: times the paragraph capture at a screen point through the AT-SPI
+// backend and the whole capture pipeline, side by side with the raw libatspi floor at the same
+// point (the window, the descent to the element, its text and the offset under the point,
+// nothing else). The two are measured alternately, so both see the same load.
+//   skerra-capture-latency --at X,Y [--runs N]
+// Prints one JSON object: the first capture (this process's first, with its look-ups), the
+// warm median and 95th percentile of each, and the captured text and method.
+
+#include "AtspiTree.h"
+#include "skerra/capture/AccessibilityCapture.h"
+#include "skerra/capture/CaptureDiagnostics.h"
+#include "skerra/capture/atspi/AtspiAccessibilityApi.h"
+#include "skerra/capture/atspi/X11WindowLookup.h"
+#include "skerra/core/BootClock.h"
+#include "skerra/core/MemoryPreferenceStore.h"
+#include "skerra/core/Utf16.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+double percentile(std::vector<double> samples, double fraction) {
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const auto rank = static_cast<std::size_t>(
+        std::max(1.0, std::ceil(fraction * static_cast<double>(samples.size()))));
+    return samples[std::min(rank, samples.size()) - 1];
+}
+
+json summary(const std::vector<double>& samples) {
+    return {{"medianMs", percentile(samples, 0.5)},
+            {"p95Ms", percentile(samples, 0.95)},
+            {"minMs", percentile(samples, 0.0)},
+            {"runs", samples.size()}};
+}
+
+namespace AtspiTree = skerra::atspi::AtspiTree;
+
+// The floor: what any reader of the text under the point must ask libatspi for, once it knows
+// the application.
+bool rawRead(AtspiAccessible* application, int x, int y) {
+    if (application == nullptr) {
+        return false;
+    }
+    const auto top = AtspiTree::windowAt(application, x, y);
+    if (!top) {
+        return false;
+    }
+    const auto descent = AtspiTree::descend(top.get(), x, y, AtspiTree::isChromium(application));
+    const auto owner = AtspiTree::textOwner(descent.element.get());
+    return owner && AtspiTree::text(owner.get()) && AtspiTree::offsetAtPoint(owner.get(), x, y);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int x = -1;
+    int y = -1;
+    int runs = 30;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) {
+            continue;
+        }
+        if (option == "--runs" && std::sscanf(argv[i + 1], "%d", &runs) == 1 && runs >= 0) {
+            continue;
+        }
+        std::cerr << "usage: skerra-capture-latency --at X,Y [--runs N]\n";
+        return 2;
+    }
+    if (x < 0 || y < 0) {
+        std::cerr << "usage: skerra-capture-latency --at X,Y [--runs N]\n";
+        return 2;
+    }
+
+    skerra::atspi::AtspiAccessibilityApi api(static_cast<std::int32_t>(::getpid()));
+    skerra::BootClock clock;
+    skerra::MemoryPreferenceStore preferences;
+    skerra::NullLogSink log;
+    skerra::CaptureDiagnostics diagnostics(std::filesystem::temp_directory_path(), log);
+    skerra::AccessibilityCapture service(api, clock, preferences, diagnostics, log,
+                                         static_cast<std::int32_t>(::getpid()));
+    const skerra::CaptureRequest request{
+        skerra::Point{static_cast<double>(x), static_cast<double>(y)}, std::chrono::seconds(3),
+        skerra::Uuid::random(), std::nullopt, skerra::CaptureScope::automatic()};
+    const auto capture = [&](skerra::CaptureOutcome& outcome) {
+        const auto start = std::chrono::steady_clock::now();
+        outcome = service.capture(request).get();
+        return Milliseconds(std::chrono::steady_clock::now() - start).count();
+    };
+
+    // Skerra is running already when an application starts: its own start (the bus check and
+    // libatspi's) is not part of the first capture.
+    if (!api.isProcessTrusted()) {
+        std::cout << json{{"error", "no accessibility bus"}}.dump() << std::endl;
+        return 3;
+    }
+    skerra::CaptureOutcome outcome = skerra::CaptureError::unavailable;
+    const double first = capture(outcome);
+    json result;
+    if (const auto* captured = std::get_if<skerra::CapturedText>(&outcome)) {
+        result["text"] = skerra::Utf16::toUtf8(captured->text);
+        result["method"] = captured->method;
+    } else if (const auto* error = std::get_if<skerra::CaptureError>(&outcome)) {
+        result["error"] = static_cast<int>(*error);
+    }
+    result["firstMs"] = first;
+    result["notes"] = service.lastDiagnostics();
+
+    // The floor runs on this thread while the capture runs on its worker, never at once.
+    // Its libatspi calls are those of the capture library's own connection: the worker has
+    // started libatspi by now, and the two never overlap.
+    const auto window = skerra::x11::windowUnderPoint(x, y);
+    const skerra::atspi::AccessiblePtr application =
+        window.found ? AtspiTree::applicationOfProcess(window.found->processID) : nullptr;
+    std::vector<double> captures;
+    std::vector<double> floors;
+    bool floorRead = true;
+    for (int i = 0; i < runs; ++i) {
+        skerra::CaptureOutcome again = skerra::CaptureError::unavailable;
+        captures.push_back(capture(again));
+        const auto start = std::chrono::steady_clock::now();
+        floorRead = rawRead(application.get(), x, y) && floorRead;
+        floors.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+    }
+    if (runs > 0) {
+        result["capture"] = summary(captures);
+        result["floor"] = summary(floors);
+        result["floorRead"] = floorRead;
+        result["ratio"] = percentile(captures, 0.5) / std::max(percentile(floors, 0.5), 1e-9);
+    }
+    std::cout << result.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+    return outcome.index() == 0 ? 0 : 1;
+}
