@@ -27,4 +27,5 @@ tests/cli/run.sh build/default/cli/skerra-cli
 
 echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default
+tests/desktop/session.sh tests/desktop/reader.sh build/default
 tests/desktop/session.sh tests/desktop/capture.sh build/default

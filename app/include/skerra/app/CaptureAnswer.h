@@ -1,0 +1,16 @@
+#pragma once
+
+#include "skerra/capture/CaptureError.h"
+#include "skerra/capture/CaptureOutcome.h"
+#include "skerra/capture/CapturedText.h"
+#include "skerra/core/CaptureRetryError.h"
+
+#include <variant>
+
+namespace skerra {
+
+// How a capture request of the application ended: a passage, the capture's error, the
+// retry budget running out, or cancellation.
+using CaptureAnswer = std::variant<CapturedText, CaptureError, CaptureRetryError, CaptureCancelled>;
+
+} // namespace skerra

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointF>
+
+namespace skerra {
+
+// The grip at the start of the reader's control strip: six dots; dragging it moves the
+// reader panel. To assistive technologies it is a button named "Move reader".
+class DragHandle final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit DragHandle(QWidget* parent = nullptr);
+
+    void setColour(const QColor& colour);
+    QSize sizeHint() const override { return {20, 20}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QColor colour_;
+    // Where in the panel the drag started.
+    QPointF grab_;
+};
+
+} // namespace skerra

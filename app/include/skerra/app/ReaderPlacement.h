@@ -1,0 +1,30 @@
+#pragma once
+
+#include "skerra/capture/CaptureError.h"
+#include "skerra/core/Geometry.h"
+#include "skerra/core/ScreenGeometry.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace skerra::ReaderPlacement {
+
+// The reader's size for what it shows: 480 × 112 for a passage, 360 × 128 for the
+// permission notice, 300 × 56 for any other capture error.
+Size panelSize(std::optional<CaptureError> issue);
+
+// The panel's frame near the pointer, in desktop coordinates (y downward): on the first
+// screen whose frame holds the pointer, else on screens[mainScreen], sized for `issue`.
+Rect frame(Point near, std::optional<CaptureError> issue,
+           std::span<const ScreenGeometry::Screen> screens, std::size_t mainScreen);
+
+// The application's screens in the window system's order, and the index of the primary one.
+struct Desktop {
+    std::vector<ScreenGeometry::Screen> screens;
+    std::size_t mainScreen = 0;
+};
+Desktop desktop();
+
+} // namespace skerra::ReaderPlacement

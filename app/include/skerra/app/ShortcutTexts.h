@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace skerra {
+
+// The user-visible texts that name the reading shortcut, which depend on the reading mode.
+namespace ShortcutTexts {
+
+// "hold Control and Alt", "hold Control, Alt and Space" or "press Control, Alt and Space".
+QString phrase(bool pushToRead, bool modifierOnly);
+// The tray icon's tooltip: "Skerra · hold Control–Alt" or "Skerra · Control–Alt–Space".
+QString tooltip(bool pushToRead, bool modifierOnly);
+// The four paragraphs of the welcome passage, ending with the shortcut phrase and a full stop.
+QString welcomeSample(bool pushToRead, bool modifierOnly);
+
+} // namespace ShortcutTexts
+
+} // namespace skerra

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace skerra {
+
+class AppDelegate;
+
+// The running application on the session bus, so that `skerra --read` and its siblings (and
+// any desktop's own keyboard shortcuts) can drive it, and a second `skerra` finds the first.
+class SkerraService final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.skerra.Skerra")
+
+public:
+    static constexpr const char* serviceName = "org.skerra.Skerra";
+    static constexpr const char* objectPath = "/org/skerra/Skerra";
+    static constexpr const char* interfaceName = "org.skerra.Skerra";
+
+    explicit SkerraService(AppDelegate& controller, QObject* parent = nullptr);
+
+    // Claims the service name and publishes the object. False when another instance holds
+    // the name (or there is no session bus); `error` then says which.
+    bool publish(QString* error);
+
+public slots:
+    // Reads at the pointer, or dismisses the reader when it is showing.
+    Q_SCRIPTABLE void Read();
+    Q_SCRIPTABLE void ReadClipboard();
+    Q_SCRIPTABLE void ShowSample();
+    Q_SCRIPTABLE void Quit();
+
+private:
+    AppDelegate& controller_;
+};
+
+} // namespace skerra

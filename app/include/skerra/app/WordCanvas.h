@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace skerra {
+
+// Draws the current word around its focal letter (see FocalWordLayout): the focal letter
+// semibold in the accent colour, the rest regular in the text colour, no background of its
+// own. To assistive technologies it is a static text named "Current word" whose text is the
+// word on screen.
+class WordCanvas final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WordCanvas(QWidget* parent = nullptr);
+
+    const QString& word() const { return word_; }
+    bool isDark() const { return dark_; }
+    // Both redraw; a new word is announced to assistive technologies.
+    void setWord(const QString& word);
+    void setDark(bool dark);
+
+signals:
+    // A click on the word: the view toggles playback.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString word_;
+    bool dark_ = false;
+};
+
+} // namespace skerra

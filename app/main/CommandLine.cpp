@@ -1,0 +1,63 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace skerra {
+
+CommandLine CommandLine::parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Skerra reads the paragraph under the pointer one word at a time.\n"
+        "Without options it starts the tray application. Point at text and press "
+        "Control–Alt–Space.\nThe options act on the running Skerra, so a desktop whose own "
+        "shortcuts are the only way in (a Wayland session, a desktop without a tray) can bind "
+        "them to keys."));
+    const QCommandLineOption read(QStringLiteral("read"),
+                                  QStringLiteral("Read the text under the pointer, or dismiss "
+                                                 "the reader when it is showing."));
+    const QCommandLineOption clipboard(QStringLiteral("read-clipboard"),
+                                       QStringLiteral("Read the text on the clipboard."));
+    const QCommandLineOption sample(QStringLiteral("sample"),
+                                    QStringLiteral("Show the welcome sample."));
+    const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Quit Skerra."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version."));
+    parser.addOptions({read, clipboard, sample, quit, help, version});
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText() + QStringLiteral(" (see skerra --help)");
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.error = QStringLiteral("unexpected argument '%1' (see skerra --help)")
+                           .arg(parser.positionalArguments().constFirst());
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.output = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.output = QStringLiteral("skerra %1\n").arg(QCoreApplication::applicationVersion());
+        return result;
+    }
+    const std::pair<const QCommandLineOption*, const char*> commands[] = {
+        {&read, "Read"}, {&clipboard, "ReadClipboard"}, {&sample, "ShowSample"}, {&quit, "Quit"}};
+    for (const auto& [option, method] : commands) {
+        if (parser.isSet(*option)) {
+            if (result.remoteMethod) {
+                result.error = QStringLiteral("give one of --read, --read-clipboard, --sample "
+                                              "and --quit at a time");
+                return result;
+            }
+            result.remoteMethod = QString::fromLatin1(method);
+        }
+    }
+    return result;
+}
+
+} // namespace skerra

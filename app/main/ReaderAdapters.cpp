@@ -1,0 +1,23 @@
+#include "ReaderAdapters.h"
+
+#include <QPointF>
+#include <utility>
+
+namespace skerra {
+
+ReaderPanelSurface::ReaderPanelSurface(std::unique_ptr<ReaderPanel> panel)
+    : panel_(std::move(panel)) {
+    // The panel's own dismissals (Escape, its close buttons) end in the controller's
+    // clean-up, installed here later.
+    panel_->onDismiss = [this] {
+        if (onDismiss) {
+            onDismiss();
+        }
+    };
+}
+
+void ReaderPanelSurface::present(Point near) {
+    panel_->present(QPointF(near.x, near.y));
+}
+
+} // namespace skerra

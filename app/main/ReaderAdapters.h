@@ -1,0 +1,48 @@
+#pragma once
+
+#include "skerra/app/ReaderPanel.h"
+#include "skerra/app/ReaderSurface.h"
+#include "skerra/app/SourceHighlight.h"
+#include "skerra/app/SourceOutline.h"
+#include "skerra/app/TickPlayer.h"
+#include "skerra/app/WordTickSound.h"
+
+#include <memory>
+
+namespace skerra {
+
+// The reader panel as the controller drives it.
+class ReaderPanelSurface final : public ReaderSurface {
+public:
+    explicit ReaderPanelSurface(std::unique_ptr<ReaderPanel> panel);
+    bool isVisible() const override { return panel_->isVisible(); }
+    void present(Point near) override;
+    void orderOut() override { panel_->hide(); }
+
+private:
+    std::unique_ptr<ReaderPanel> panel_;
+};
+
+class HighlightOutline final : public SourceOutline {
+public:
+    explicit HighlightOutline(SourceHighlight& highlight)
+        : highlight_(highlight) {}
+    void show(const Rect& rect) override { highlight_.show(rect); }
+
+private:
+    SourceHighlight& highlight_;
+};
+
+class TickSoundPlayer final : public TickPlayer {
+public:
+    explicit TickSoundPlayer(WordTickSound& sound)
+        : sound_(sound) {}
+    void prepare() override { sound_.prepare(); }
+    void play(ReadingTick tick) override { sound_.play(tick); }
+    void stop() override { sound_.pause(); }
+
+private:
+    WordTickSound& sound_;
+};
+
+} // namespace skerra

@@ -1,0 +1,193 @@
+// The entry point of the tray application and its one composition root: every service is
+// created here in dependency order and handed to the controller.
+#include "CommandLine.h"
+#include "ReaderAdapters.h"
+
+#include "skerra/app/AppDelegate.h"
+#include "skerra/app/BootScheduler.h"
+#include "skerra/app/JsonPreferenceStore.h"
+#include "skerra/app/QtDesktop.h"
+#include "skerra/app/QtLogSink.h"
+#include "skerra/app/SkerraService.h"
+#include "skerra/app/WorkerCaptureClient.h"
+#include "skerra/app/X11ShortcutMonitor.h"
+#include "skerra/capture/AccessibilityCapture.h"
+#include "skerra/capture/CaptureDiagnostics.h"
+#include "skerra/capture/atspi/AtspiAccessibilityApi.h"
+#include "skerra/core/BootClock.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTextStream>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+using namespace skerra;
+
+constexpr const char* version = "0.1.0";
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+void printTo(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// Calls `method` on the running instance. Exit status 0 on success, 1 when none runs.
+int callRunningInstance(const QString& method) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        printTo(stderr, QStringLiteral("skerra: no session bus, so no running Skerra to reach\n"));
+        return 1;
+    }
+    if (!bus.interface()->isServiceRegistered(QString::fromLatin1(SkerraService::serviceName))) {
+        printTo(stderr, QStringLiteral("skerra: Skerra is not running; start it with 'skerra'\n"));
+        return 1;
+    }
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(SkerraService::serviceName),
+        QString::fromLatin1(SkerraService::objectPath),
+        QString::fromLatin1(SkerraService::interfaceName), method);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        printTo(stderr, QStringLiteral("skerra: %1\n").arg(reply.errorMessage()));
+        return 1;
+    }
+    return 0;
+}
+
+// The notices document: installed beside the program's data, or next to a built program.
+std::optional<std::filesystem::path> noticesPath() {
+    const QString name = QStringLiteral("THIRD_PARTY_NOTICES.md");
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QStringList candidates{
+        programDir.filePath(QStringLiteral("../share/skerra/") + name),
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("skerra/") + name),
+        programDir.filePath(name)};
+    for (const QString& candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) {
+            return std::filesystem::path(QFileInfo(candidate).absoluteFilePath().toStdString());
+        }
+    }
+    return std::nullopt;
+}
+
+// Without a tray the application is reachable only through its shortcut and the command
+// line: say so on standard error and, where the desktop shows notifications, in one.
+void announceWithoutTray() {
+    const QString hint = QStringLiteral(
+        "No system tray is available, so Skerra has no menu icon. Point at text and press "
+        "Control–Alt–Space to read it, or run 'skerra --read' (bind it to a key of your "
+        "desktop). 'skerra --read-clipboard', 'skerra --sample' and 'skerra --quit' work too.");
+    printTo(stderr, QStringLiteral("skerra: %1\n").arg(hint));
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QStringLiteral("Skerra") << 0U << QStringLiteral("skerra")
+           << QStringLiteral("Skerra is running") << hint << QStringList() << QVariantMap()
+           << -1;
+    QDBusConnection::sessionBus().call(notify, QDBus::NoBlock);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QStringList arguments = argumentsOf(argc, argv);
+    {
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(version));
+        const CommandLine command = CommandLine::parse(arguments);
+        if (command.error) {
+            printTo(stderr, QStringLiteral("skerra: %1\n").arg(*command.error));
+            return 2;
+        }
+        if (command.output) {
+            printTo(stdout, *command.output);
+            return 0;
+        }
+        if (command.remoteMethod) {
+            QCoreApplication application(argc, argv);
+            return callRunningInstance(*command.remoteMethod);
+        }
+    }
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("skerra"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Skerra"));
+    QApplication::setApplicationVersion(QString::fromLatin1(version));
+    QApplication::setDesktopFileName(QStringLiteral("skerra"));
+    // The reader panel comes and goes; only the menu ends the application.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto ownProcess = static_cast<std::int32_t>(::getpid());
+    JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
+    if (const auto damaged = preferences.damagedCopy()) {
+        printTo(stderr, QStringLiteral("skerra: the preferences file was damaged; it was kept "
+                                       "as %1 and the defaults apply\n")
+                            .arg(QString::fromStdString(damaged->string())));
+    }
+    BootScheduler scheduler;
+    BootClock clock;
+    QtLogSink log;
+    CaptureDiagnostics diagnostics(CaptureDiagnostics::defaultFolder(), log);
+    atspi::AtspiAccessibilityApi accessibility(ownProcess);
+    AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
+    WorkerCaptureClient captureClient(capture, clock);
+    X11ShortcutMonitor shortcutMonitor;
+    SourceHighlight highlight(scheduler);
+    HighlightOutline outline(highlight);
+    WordTickSound wordTick;
+    TickSoundPlayer tickPlayer(wordTick);
+    QtDesktop desktop;
+
+    AppDelegate controller(AppDelegate::Services{
+        preferences, scheduler, captureClient, diagnostics, shortcutMonitor, outline, tickPlayer,
+        desktop,
+        [&scheduler](ReadingModel& model, ReaderActions actions) {
+            auto panel =
+                std::make_unique<ReaderPanel>(model, scheduler, ReaderPanel::desktopKeyGrab());
+            // The panel runs its own dismissal for the view's close buttons.
+            panel->view().enableAccess = std::move(actions.enableAccess);
+            panel->view().copyReadText = std::move(actions.copyReadText);
+            return std::make_unique<ReaderPanelSurface>(std::move(panel));
+        },
+        noticesPath(), true});
+
+    SkerraService service(controller);
+    QString busError;
+    if (!service.publish(&busError)) {
+        if (busError == QStringLiteral("Skerra is already running")) {
+            printTo(stderr, QStringLiteral("skerra: Skerra is already running; use its tray "
+                                           "menu or 'skerra --read'\n"));
+            return 0;
+        }
+        // Without the bus the application still works; only the command line cannot reach it.
+        printTo(stderr, QStringLiteral("skerra: %1; 'skerra --read' will not reach this "
+                                       "instance\n")
+                            .arg(busError));
+    }
+
+    controller.applicationDidFinishLaunching();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        announceWithoutTray();
+    }
+    const int status = QApplication::exec();
+    controller.applicationWillTerminate();
+    return status;
+}

@@ -1,0 +1,229 @@
+#include "AppDelegateTestSupport.h"
+
+namespace skerra::testing {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class AppDelegateCaptureTest : public AppDelegateHarness {};
+
+TEST_F(AppDelegateCaptureTest, StartUpBuildsTheMenuAndEndsWithTheWelcomeSample) {
+    const QList<QAction*> items = app->menu()->actions();
+    std::vector<std::string> titles;
+    for (const QAction* item : items) {
+        titles.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+        EXPECT_TRUE(item->shortcut().isEmpty());
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{
+                  "Read under pointer in 2 seconds", "Try sample", "Read clipboard",
+                  "Copy last passage", "Push to read", "Hold Control–Alt only", "Word tick", "-",
+                  "Enable Accessibility…", "Record capture diagnostics (saves read text)",
+                  "Open capture logs", "Third-party notices", "-", "Quit Skerra"}));
+    EXPECT_FALSE(items[4]->isChecked());
+    EXPECT_FALSE(items[5]->isChecked());
+    EXPECT_TRUE(items[6]->isChecked());
+    EXPECT_FALSE(items[9]->isChecked());
+    EXPECT_EQ(app->statusToolTip().toStdString(), "Skerra · Control–Alt–Space");
+
+    EXPECT_EQ(desktop.events, (Events{"presented: Sample"}));
+    EXPECT_TRUE(QString::fromStdU16String(source()).endsWith(
+        u"point at a paragraph and press Control, Alt and Space."));
+    EXPECT_FALSE(model().isPlaying()); // the sample waits for Space
+}
+
+TEST_F(AppDelegateCaptureTest, AFailedShortcutIsAlertedBeforeTheSample) {
+    app.reset();
+    desktop.events.clear();
+    monitor.grabStatus = ShortcutStatus::hotKeyExists;
+    start();
+    EXPECT_EQ(desktop.events,
+              (Events{"alert: A reading shortcut is unavailable", "presented: Sample"}));
+    // The menu still captures.
+    app->delayedCapture();
+    scheduler.advanceBy(2s);
+    EXPECT_EQ(capture.requests.size(), 1U);
+}
+
+TEST_F(AppDelegateCaptureTest, APressCapturesAtThePointerAndPlaysAfterTheStartDelay) {
+    monitor.press(); // the sample is visible: the press dismisses it
+    monitor.release();
+    EXPECT_FALSE(reader->isVisible());
+    monitor.press(); // now reads
+    ASSERT_EQ(capture.requests.size(), 1U);
+    EXPECT_TRUE(app->isCapturing());
+    EXPECT_EQ(capture.last().request.point, (Point{1300, 1200}));
+    EXPECT_GE(tick.prepared, 1);
+
+    desktop.pointer = {999, 999}; // the panel goes where the pointer was at the request
+    capture.answer(0, passage(u"One two three.", 3, "paragraph stack"));
+    EXPECT_EQ(QString::fromStdU16String(source()), "One two three.");
+    EXPECT_EQ(model().sourceName(), "gedit");
+    EXPECT_EQ(model().scope(), ReadingScope::context);
+    EXPECT_EQ(model().contextBlockCount(), 3);
+    EXPECT_EQ(reader->presentedAt.back(), (Point{300, 200}));
+    ASSERT_EQ(outline.shown.size(), 1U);
+    EXPECT_EQ(outline.shown[0], (Rect{10, 20, 200, 40}));
+    EXPECT_FALSE(app->isCapturing());
+
+    scheduler.advanceBy(349ms);
+    EXPECT_FALSE(model().isPlaying());
+    scheduler.advanceBy(1ms);
+    EXPECT_TRUE(model().isPlaying());
+}
+
+TEST_F(AppDelegateCaptureTest, APressWhileCapturingDoesNothingAndTheNextOneDismisses) {
+    reader->escape();
+    monitor.press();
+    monitor.release();
+    monitor.press();
+    monitor.release();
+    EXPECT_EQ(capture.requests.size(), 1U);
+    capture.answer(0, passage(u"Words here."));
+    monitor.press();
+    EXPECT_FALSE(reader->isVisible());
+    EXPECT_EQ(capture.requests.size(), 1U);
+}
+
+TEST_F(AppDelegateCaptureTest, AnswersAfterADismissalOrANewerRequestShowNothing) {
+    reader->escape();
+    monitor.press();
+    monitor.release();
+    const auto before = reader->presentedAt.size();
+    reader->escape(); // dismissal while the capture runs
+    EXPECT_TRUE(capture.requests[0].token->isCancelled());
+    EXPECT_FALSE(app->isCapturing());
+    capture.answer(0, passage(u"Too late."));
+    capture.answer(0, CaptureError::unavailable);
+    EXPECT_EQ(reader->presentedAt.size(), before);
+    EXPECT_TRUE(outline.shown.empty());
+    EXPECT_NE(QString::fromStdU16String(source()), "Too late.");
+
+    // The sample and the clipboard are newer requests too.
+    monitor.press();
+    monitor.release();
+    app->showSample();
+    capture.answer(1, passage(u"Also too late."));
+    EXPECT_EQ(model().sourceName(), "Sample");
+}
+
+TEST_F(AppDelegateCaptureTest, DismissingBeforePlaybackStartsLeavesThePassageUnstarted) {
+    reader->escape();
+    readPassage(u"Loaded but never started.");
+    scheduler.advanceBy(200ms);
+    reader->escape();
+    scheduler.advanceBy(1s);
+    EXPECT_FALSE(model().isPlaying());
+    EXPECT_EQ(QString::fromStdU16String(source()), "Loaded but never started.");
+}
+
+TEST_F(AppDelegateCaptureTest, FailuresShowTheirIssueAndRunningOutOfTimeShowsUnavailable) {
+    struct Case {
+        CaptureAnswer answer;
+        CaptureError issue;
+    };
+    const Case cases[] = {
+        {CaptureError::permission, CaptureError::permission},
+        {CaptureError::protectedField, CaptureError::protectedField},
+        {CaptureRetryError::timedOut, CaptureError::unavailable},
+    };
+    for (const Case& c : cases) {
+        reader->escape();
+        monitor.press();
+        monitor.release();
+        const int stopsBefore = tick.stopped;
+        capture.answer(capture.requests.size() - 1, c.answer);
+        EXPECT_EQ(model().issue(), c.issue);
+        EXPECT_EQ(model().sourceName(), "Skerra");
+        EXPECT_TRUE(reader->isVisible());
+        EXPECT_GT(tick.stopped, stopsBefore);
+        EXPECT_FALSE(app->isCapturing());
+    }
+}
+
+TEST_F(AppDelegateCaptureTest, AnUnknownApplicationIsNamedText) {
+    reader->escape();
+    monitor.press();
+    capture.answer(0, captured(u"Anonymous words.", Rect{}, 7, "paragraph", 1));
+    EXPECT_EQ(model().sourceName(), "Text");
+}
+
+TEST_F(AppDelegateCaptureTest, DelayedCaptureReadsThePointerAfterTwoSecondsUnlessReplaced) {
+    app->delayedCapture();
+    EXPECT_FALSE(reader->isVisible());
+    desktop.pointer = {50, 60};
+    scheduler.advanceBy(1999ms);
+    EXPECT_TRUE(capture.requests.empty());
+    scheduler.advanceBy(1ms);
+    ASSERT_EQ(capture.requests.size(), 1U);
+    EXPECT_EQ(capture.last().request.point, (Point{1050, 1060}));
+
+    reader->escape();
+    app->delayedCapture();
+    monitor.press(); // a press in between replaces the pending capture
+    scheduler.advanceBy(3s);
+    EXPECT_EQ(capture.requests.size(), 2U);
+}
+
+TEST_F(AppDelegateCaptureTest, QuittingCancelsTheCaptureAndUnregisters) {
+    reader->escape();
+    monitor.press();
+    app->quit();
+    EXPECT_EQ(desktop.quits, 1);
+    app->applicationWillTerminate();
+    EXPECT_TRUE(capture.requests[0].token->isCancelled());
+    EXPECT_FALSE(monitor.onHotKey);
+}
+
+class AppDelegateHoldTest : public AppDelegateHarness {
+protected:
+    AppDelegateHoldTest()
+        : AppDelegateHarness(true) {}
+};
+
+TEST_F(AppDelegateHoldTest, ReleasingBeforeTheAnswerDismissesAndShowsNothing) {
+    monitor.press();
+    ASSERT_EQ(capture.requests.size(), 1U);
+    const auto g = app->generation();
+    monitor.release();
+    EXPECT_GT(app->generation(), g);
+    EXPECT_TRUE(capture.requests[0].token->isCancelled());
+    capture.answer(0, passage(u"Never shown."));
+    EXPECT_FALSE(reader->isVisible());
+}
+
+TEST_F(AppDelegateHoldTest, HoldingReadsLoopingAndOpeningTheControlsPins) {
+    monitor.press();
+    capture.answer(0, passage(u"Looping words."));
+    EXPECT_TRUE(model().isLooping());
+    scheduler.advanceBy(100ms);
+    EXPECT_TRUE(model().isPlaying());
+    model().setControlsExpanded(true);
+    EXPECT_FALSE(model().isLooping());
+    monitor.release();
+    EXPECT_TRUE(reader->isVisible());
+}
+
+TEST_F(AppDelegateHoldTest, ModeChangesReRegisterAndUpdateMarksAndTooltip) {
+    EXPECT_FALSE(monitor.watching);
+    QAction* modifierOnly = app->menu()->actions()[5];
+    modifierOnly->trigger();
+    EXPECT_TRUE(model().modifierOnlyEnabled());
+    EXPECT_TRUE(model().pushToReadEnabled());
+    EXPECT_TRUE(modifierOnly->isChecked());
+    EXPECT_TRUE(monitor.watching);
+    EXPECT_EQ(app->statusToolTip().toStdString(), "Skerra · hold Control–Alt");
+    EXPECT_FALSE(reader->isVisible());
+    app->showSample();
+    EXPECT_TRUE(QString::fromStdU16String(source()).endsWith(u"and hold Control and Alt."));
+
+    modifierOnly->trigger(); // off again: push to read stays on
+    EXPECT_TRUE(model().pushToReadEnabled());
+    EXPECT_FALSE(monitor.watching);
+    app->showSample();
+    EXPECT_TRUE(QString::fromStdU16String(source()).endsWith(u"hold Control, Alt and Space."));
+    EXPECT_EQ(store.value("modifierOnly"), nlohmann::json(false));
+}
+
+} // namespace
+} // namespace skerra::testing

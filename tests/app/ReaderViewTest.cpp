@@ -1,0 +1,176 @@
+#include "skerra/app/ReaderView.h"
+
+#include "skerra/app/ManualScheduler.h"
+#include "skerra/app/ReadingModel.h"
+#include "skerra/app/SettingsPopover.h"
+#include "skerra/app/WordCanvas.h"
+#include "skerra/core/MemoryPreferenceStore.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QLabel>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace skerra {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ReaderViewTest : public ::testing::Test {
+protected:
+    // The child whose accessible name is `name`.
+    template <typename T>
+    T* named(QWidget& parent, const QString& name) {
+        for (T* child : parent.findChildren<T*>()) {
+            if (child->accessibleName() == name) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+
+    QString labelText(QWidget& parent, const QString& prefix) {
+        for (QLabel* label : parent.findChildren<QLabel*>()) {
+            if (label->text().startsWith(prefix)) {
+                return label->text();
+            }
+        }
+        return {};
+    }
+
+    ManualScheduler scheduler;
+    MemoryPreferenceStore store;
+    ReadingModel model{false, store, scheduler};
+    ReaderView view{model, scheduler};
+};
+
+TEST_F(ReaderViewTest, StripButtonsDriveTheModelAndCarryTheirNames) {
+    model.load(u"Alpha beta gamma.", "Notes", false);
+    EXPECT_EQ(view.canvas().word(), QStringLiteral("Alpha"));
+    named<QAbstractButton>(view, QStringLiteral("Next word"))->click();
+    EXPECT_EQ(view.canvas().word(), QStringLiteral("beta"));
+    QAbstractButton* play = named<QAbstractButton>(view, QStringLiteral("Play"));
+    ASSERT_NE(play, nullptr);
+    play->click();
+    EXPECT_TRUE(model.isPlaying());
+    EXPECT_EQ(play->accessibleName(), QStringLiteral("Pause"));
+    named<QAbstractButton>(view, QStringLiteral("Previous word"))->click();
+    EXPECT_EQ(view.canvas().word(), QStringLiteral("Alpha"));
+    // The play button and a click on the word work while a passage loops, unlike Space.
+    model.setLooping(true);
+    play->click();
+    EXPECT_TRUE(model.isPlaying());
+    for (const QString& name :
+         QStringList{QStringLiteral("Move reader"), QStringLiteral("Copy text read so far"),
+                     QStringLiteral("Speed and context"), QStringLiteral("Close reader")}) {
+        EXPECT_NE(named<QAbstractButton>(view, name), nullptr) << name.toStdString();
+    }
+}
+
+TEST_F(ReaderViewTest, EmptyReaderShowsNoWordAndTheInitialScope) {
+    EXPECT_TRUE(view.canvas().word().isEmpty());
+    EXPECT_EQ(labelText(view, QStringLiteral("Paragraph")), QStringLiteral("Paragraph"));
+    EXPECT_EQ(view.size(), QSize(480, 112));
+}
+
+TEST_F(ReaderViewTest, StripBrightensWhileHoveredOrExpanded) {
+    EXPECT_DOUBLE_EQ(view.stripTargetOpacity(), 0.16);
+    model.setHovered(true);
+    EXPECT_DOUBLE_EQ(view.stripTargetOpacity(), 0.9);
+    model.setHovered(false);
+    model.setControlsExpanded(true);
+    EXPECT_DOUBLE_EQ(view.stripTargetOpacity(), 0.9);
+    model.setControlsExpanded(false);
+}
+
+TEST_F(ReaderViewTest, OnlyTheBackgroundIsTranslucentAndOnlyWhereItCanBeShown) {
+    model.setTranslucentBackgroundEnabled(true);
+    model.changeBackgroundOpacity(0.6);
+    view.setReduceTransparency(false);
+    EXPECT_DOUBLE_EQ(view.backgroundOpacity(), 0.6);
+    model.setTranslucentBackgroundEnabled(false);
+    EXPECT_DOUBLE_EQ(view.backgroundOpacity(), 1.0);
+    model.setTranslucentBackgroundEnabled(true);
+    view.setReduceTransparency(true);
+    EXPECT_DOUBLE_EQ(view.backgroundOpacity(), 1.0);
+}
+
+TEST_F(ReaderViewTest, ErrorNoticesHaveTheirTitlesAndSizes) {
+    model.setIssue(CaptureError::protectedField);
+    EXPECT_EQ(view.size(), QSize(300, 56));
+    EXPECT_FALSE(labelText(view, QStringLiteral("Protected text field")).isEmpty());
+    model.setIssue(CaptureError::tooLarge);
+    EXPECT_FALSE(labelText(view, QStringLiteral("Point at a smaller text block")).isEmpty());
+    model.setIssue(CaptureError::positionUnavailable);
+    EXPECT_FALSE(labelText(view, QStringLiteral("No readable text here")).isEmpty());
+    model.setIssue(CaptureError::permission);
+    EXPECT_EQ(view.size(), QSize(360, 128));
+    EXPECT_FALSE(labelText(view, QStringLiteral("Allow text access")).isEmpty());
+    int dismissals = 0;
+    view.dismiss = [&] {
+        ++dismissals;
+    };
+    for (QAbstractButton* close : view.findChildren<QAbstractButton*>()) {
+        if (close->accessibleName() == QStringLiteral("Close reader") &&
+            close->isVisibleTo(&view)) {
+            close->click();
+        }
+    }
+    EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(ReaderViewTest, CopyConfirmationLastsOneSecondFromTheFirstCopy) {
+    int copies = 0;
+    view.copyReadText = [&] {
+        ++copies;
+    };
+    QAbstractButton* copy = named<QAbstractButton>(view, QStringLiteral("Copy text read so far"));
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    scheduler.advanceBy(600ms);
+    copy->click();
+    EXPECT_EQ(copies, 2);
+    // The earliest timer to expire clears the mark.
+    scheduler.advanceBy(400ms);
+    EXPECT_EQ(scheduler.pendingCount(), 0U);
+}
+
+TEST_F(ReaderViewTest, SettingsAreBoundToTheModel) {
+    model.load(u"One two three four.", "Notes", false);
+    SettingsPopover& popover = view.popover();
+    QSlider* speed = named<QSlider>(popover, QStringLiteral("Reading speed"));
+    ASSERT_NE(speed, nullptr);
+    speed->setValue(503);
+    EXPECT_EQ(model.wordsPerMinute(), 505);
+    model.changeSpeed(300);
+    EXPECT_EQ(speed->value(), 300);
+    EXPECT_EQ(labelText(popover, QStringLiteral("300")), QStringLiteral("300 wpm"));
+
+    EXPECT_EQ(labelText(popover, QStringLiteral("1 /")), QStringLiteral("1 / 4 words"));
+    model.moveWord(10);
+    EXPECT_EQ(labelText(popover, QStringLiteral("4 /")), QStringLiteral("4 / 4 words"));
+
+    model.changeBackgroundOpacity(0.724);
+    EXPECT_EQ(labelText(popover, QStringLiteral("72")), QStringLiteral("72%"));
+
+    int scopeChanges = 0;
+    model.onScopeChange = [&](int) {
+        ++scopeChanges;
+    };
+    QAbstractButton* expand =
+        named<QAbstractButton>(popover, QStringLiteral("Expand reading scope"));
+    ASSERT_NE(expand, nullptr);
+    expand->click();
+    model.setScopeIsChanging(true);
+    expand->click();
+    EXPECT_EQ(scopeChanges, 1);
+    EXPECT_FALSE(labelText(popover, QStringLiteral("Reading context")).isEmpty());
+}
+
+TEST_F(ReaderViewTest, EmptyPassageCountsZeroOfZero) {
+    EXPECT_EQ(labelText(view.popover(), QStringLiteral("0 /")), QStringLiteral("0 / 0 words"));
+}
+
+} // namespace
+} // namespace skerra

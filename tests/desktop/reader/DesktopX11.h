@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// What the X server says about focus and windows, for the reader's desktop tests. Kept apart
+// from the tests because Xlib's macros clash with GoogleTest's names.
+namespace skerra::testing::DesktopX11 {
+
+// The window that has the keyboard focus (0 for none).
+unsigned long inputFocus();
+// The top-level window that takes the pointer where it is now (input-transparent windows are
+// passed over); 0 over the bare root window.
+unsigned long windowUnderPointer();
+// A window's WM_NAME; empty when it has none.
+std::string windowName(unsigned long window);
+
+} // namespace skerra::testing::DesktopX11
