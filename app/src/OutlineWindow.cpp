@@ -29,8 +29,15 @@ void OutlineWindow::updateMask() {
         clearMask();
         return;
     }
-    const QRect outer = rect();
-    setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(4, 4, -4, -4))));
+    // The 2-point line with its rounded corners, and nothing inside it.
+    const auto rounded = [](const QRectF& frame, double cornerRadius) {
+        QPainterPath path;
+        path.addRoundedRect(frame, cornerRadius, cornerRadius);
+        return QRegion(path.toFillPolygon().toPolygon());
+    };
+    const QRectF outer(rect());
+    setMask(rounded(outer, radius + 1).subtracted(
+        rounded(outer.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth), radius - 1)));
 }
 
 void OutlineWindow::resizeEvent(QResizeEvent*) {
