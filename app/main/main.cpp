@@ -2,7 +2,6 @@
 // created here in dependency order and handed to the controller.
 #include "CommandLine.h"
 #include "ReaderAdapters.h"
-
 #include "skerra/app/AppDelegate.h"
 #include "skerra/app/BootScheduler.h"
 #include "skerra/app/JsonPreferenceStore.h"
@@ -61,10 +60,10 @@ int callRunningInstance(const QString& method) {
         printTo(stderr, QStringLiteral("skerra: Skerra is not running; start it with 'skerra'\n"));
         return 1;
     }
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(SkerraService::serviceName),
-        QString::fromLatin1(SkerraService::objectPath),
-        QString::fromLatin1(SkerraService::interfaceName), method);
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromLatin1(SkerraService::serviceName),
+                                       QString::fromLatin1(SkerraService::objectPath),
+                                       QString::fromLatin1(SkerraService::interfaceName), method);
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         printTo(stderr, QStringLiteral("skerra: %1\n").arg(reply.errorMessage()));
@@ -77,10 +76,10 @@ int callRunningInstance(const QString& method) {
 std::optional<std::filesystem::path> noticesPath() {
     const QString name = QStringLiteral("THIRD_PARTY_NOTICES.md");
     const QDir programDir(QCoreApplication::applicationDirPath());
-    const QStringList candidates{
-        programDir.filePath(QStringLiteral("../share/skerra/") + name),
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("skerra/") + name),
-        programDir.filePath(name)};
+    const QStringList candidates{programDir.filePath(QStringLiteral("../share/skerra/") + name),
+                                 QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                        QStringLiteral("skerra/") + name),
+                                 programDir.filePath(name)};
     for (const QString& candidate : candidates) {
         if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) {
             return std::filesystem::path(QFileInfo(candidate).absoluteFilePath().toStdString());
@@ -102,8 +101,7 @@ void announceWithoutTray() {
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     notify << QStringLiteral("Skerra") << 0U << QStringLiteral("skerra")
-           << QStringLiteral("Skerra is running") << hint << QStringList() << QVariantMap()
-           << -1;
+           << QStringLiteral("Skerra is running") << hint << QStringList() << QVariantMap() << -1;
     QDBusConnection::sessionBus().call(notify, QDBus::NoBlock);
 }
 

@@ -1,6 +1,7 @@
 #include "skerra/app/X11ShortcutMonitor.h"
 
 #include "skerra/app/ShortcutStatus.h"
+#include "skerra/app/X11ErrorTrap.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -50,40 +51,6 @@ private:
     Display* display_;
     XGenericEventCookie& cookie_;
     bool loaded_;
-};
-
-// Catches the protocol errors of the requests made while it lives, instead of letting
-// Xlib's default handler end the process. The handler is process-wide; only the thread that
-// owns the monitor's connection makes requests through it.
-class ScopedErrorTrap {
-public:
-    explicit ScopedErrorTrap(Display* display)
-        : display_(display) {
-        XSync(display_, False); // errors of earlier requests are not ours to catch
-        firstError = 0;
-        previous_ = XSetErrorHandler(&record);
-    }
-    ~ScopedErrorTrap() { XSetErrorHandler(previous_); }
-    ScopedErrorTrap(const ScopedErrorTrap&) = delete;
-    ScopedErrorTrap& operator=(const ScopedErrorTrap&) = delete;
-
-    // Waits until the server has answered every request so far; the first error code, or 0.
-    int sync() {
-        XSync(display_, False);
-        return firstError;
-    }
-
-private:
-    static int record(Display*, XErrorEvent* event) {
-        if (firstError == 0) {
-            firstError = event->error_code;
-        }
-        return 0;
-    }
-
-    static inline int firstError = 0;
-    Display* display_;
-    XErrorHandler previous_ = nullptr;
 };
 
 constexpr unsigned int hotKeyModifiers = ControlMask | Mod1Mask;
@@ -249,19 +216,21 @@ int X11ShortcutMonitor::State::grab() {
     Display* d = display.get();
     int error = 0;
     {
-        ScopedErrorTrap trap(d);
+        X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
             XGrabKey(d, space, hotKeyModifiers | locks, root, False, GrabModeAsync, GrabModeAsync);
         }
-        error = trap.sync();
+        if (trap.failed()) {
+            error = trap.lastError();
+        }
     }
     if (error != 0) {
         // Some combinations may have been taken before the conflict: give them all back.
-        ScopedErrorTrap trap(d);
+        X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
             XUngrabKey(d, space, hotKeyModifiers | locks, root);
         }
-        trap.sync();
+        trap.failed();
         return error == BadAccess ? ShortcutStatus::hotKeyExists
                                   : ShortcutStatus::windowSystemError;
     }
@@ -272,11 +241,11 @@ int X11ShortcutMonitor::State::grab() {
 
 void X11ShortcutMonitor::State::ungrab() {
     Display* d = display.get();
-    ScopedErrorTrap trap(d);
+    X11ErrorTrap trap(d);
     for (const unsigned int locks : lockCombinations) {
         XUngrabKey(d, space, hotKeyModifiers | locks, root);
     }
-    trap.sync();
+    trap.failed();
     grabbed = false;
     hotKeyDown.reset();
 }
@@ -307,9 +276,9 @@ int X11ShortcutMonitor::State::selectRawKeys(bool on) {
     mask.deviceid = XIAllMasterDevices;
     mask.mask_len = static_cast<int>(bits.size());
     mask.mask = bits.data();
-    ScopedErrorTrap trap(d);
+    X11ErrorTrap trap(d);
     XISelectEvents(d, root, &mask, 1);
-    const int error = trap.sync();
+    const int error = trap.failed() ? trap.lastError() : 0;
     held.fill(false);
     watching = on && error == 0;
     if (on && error != 0) {

@@ -201,8 +201,15 @@ if start_skerra "$toggle"; then
         fail "Control–Alt–Space shows the reader"
     fi
 
+    # With NumLock and CapsLock lit the shortcut still reaches Skerra.
+    xdotool key Num_Lock Caps_Lock
     xdotool key ctrl+alt+space
-    wait_until 5 has_word && wait_until 5 panel_shown
+    if wait_until 5 panel_shown && wait_until 5 has_word; then
+        pass "the shortcut works with NumLock and CapsLock on"
+    else
+        fail "the shortcut works with NumLock and CapsLock on"
+    fi
+    xdotool key Num_Lock Caps_Lock
     sleep 0.5
     xdotool key ctrl+alt+space
     if wait_until 3 panel_hidden; then pass "a second press dismisses"; else fail "a second press dismisses"; fi

@@ -1,9 +1,8 @@
 #include "AtspiTree.h"
 
-#include <functional>
-
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace skerra::atspi::AtspiTree {
 namespace {
@@ -223,7 +222,7 @@ AccessiblePtr findNamed(AtspiAccessible* root, std::string_view accessibleName, 
 void visitShowing(AtspiAccessible* root,
                   const std::function<void(AtspiAccessible*, int depth)>& visit, int budget) {
     const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* element,
-                                                                 int depth) {
+                                                                int depth) {
         if (budget-- <= 0 || depth > maximumDepth) {
             return;
         }

@@ -60,8 +60,7 @@ bool isChromium(AtspiAccessible* element);
 AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int budget = 20000);
 
 // The deepest showing element below `root` whose accessible name is exactly `accessibleName`.
-AccessiblePtr findNamed(AtspiAccessible* root, std::string_view accessibleName,
-                        int budget = 20000);
+AccessiblePtr findNamed(AtspiAccessible* root, std::string_view accessibleName, int budget = 20000);
 
 // Calls `visit` for `root` and every showing element below it, parents before children.
 void visitShowing(AtspiAccessible* root,

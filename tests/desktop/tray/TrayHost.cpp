@@ -85,9 +85,8 @@ struct Entry {
 
 // The top-level entries of the layout: (ia{sv}av) with children as variants of (ia{sv}av).
 QList<Entry> topEntries(const QString& service, const QString& path) {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path,
-                                                       QStringLiteral("com.canonical.dbusmenu"),
-                                                       QStringLiteral("GetLayout"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
     call << 0 << -1 << QStringList();
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
     QList<Entry> entries;
