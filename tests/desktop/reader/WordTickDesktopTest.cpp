@@ -77,6 +77,9 @@ TEST(WordTickDesktopTest, TicksReachTheAudioOutputAtAQuarterOfTheirLevel) {
                     QStringLiteral("--channels=1"), QStringLiteral("--raw"),
                     QStringLiteral("--latency-msec=10")});
     ASSERT_TRUE(recorder.waitForStarted());
+    // The monitor delivers silence as soon as the recording runs: wait for it.
+    ASSERT_TRUE(waitUntil([&] { return recorder.bytesAvailable() > 0; }, 10s))
+        << recorder.readAllStandardError().toStdString();
     WordTickSound sound;
     sound.prepare();
     ASSERT_TRUE(sound.isRunning());
