@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Skerra and starts it.
+# Installs what is missing, builds Skerra and starts the tray application.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 scripts/build.sh default
-exec build/default/cli/skerra-cli plan share/welcome.txt
+exec build/default/app/skerra

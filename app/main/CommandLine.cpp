@@ -38,7 +38,9 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return result;
     }
     if (parser.isSet(help)) {
-        result.output = parser.helpText();
+        // Parsed before any application object exists, so the program name is filled in here.
+        result.output = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                  QStringLiteral("skerra"));
         return result;
     }
     if (parser.isSet(version)) {

@@ -8,6 +8,7 @@
 #include "skerra/app/JsonPreferenceStore.h"
 #include "skerra/app/QtDesktop.h"
 #include "skerra/app/QtLogSink.h"
+#include "skerra/app/ReaderView.h"
 #include "skerra/app/SkerraService.h"
 #include "skerra/app/WorkerCaptureClient.h"
 #include "skerra/app/X11ShortcutMonitor.h"
@@ -129,7 +130,6 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skerra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Skerra"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));
     QApplication::setDesktopFileName(QStringLiteral("skerra"));
     // The reader panel comes and goes; only the menu ends the application.

@@ -1,5 +1,7 @@
 #include "AtspiTree.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cctype>
 
@@ -186,7 +188,8 @@ bool mentions(AtspiAccessible* element, std::string_view needle) {
     return haystack.find(needle) != std::string::npos;
 }
 
-AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& budget, int depth) {
+AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& budget, int depth,
+                        bool byName) {
     if (budget-- <= 0 || depth > maximumDepth) {
         return {};
     }
@@ -194,12 +197,14 @@ AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& 
     for (int i = 0; i < count; ++i) {
         const AccessiblePtr candidate = child(element, i);
         if (candidate) {
-            if (AccessiblePtr found = findBelow(candidate.get(), needle, budget, depth + 1)) {
+            if (AccessiblePtr found =
+                    findBelow(candidate.get(), needle, budget, depth + 1, byName)) {
                 return found;
             }
         }
     }
-    if (mentions(element, needle) && isShowing(element) && usable(extents(element))) {
+    const bool matches = byName ? name(element) == needle : mentions(element, needle);
+    if (matches && isShowing(element) && usable(extents(element))) {
         return AccessiblePtr(static_cast<AtspiAccessible*>(g_object_ref(element)));
     }
     return {};
@@ -208,7 +213,32 @@ AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& 
 } // namespace
 
 AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int budget) {
-    return findBelow(root, needle, budget, 0);
+    return findBelow(root, needle, budget, 0, false);
+}
+
+AccessiblePtr findNamed(AtspiAccessible* root, std::string_view accessibleName, int budget) {
+    return findBelow(root, accessibleName, budget, 0, true);
+}
+
+void visitShowing(AtspiAccessible* root,
+                  const std::function<void(AtspiAccessible*, int depth)>& visit, int budget) {
+    const std::function<void(AtspiAccessible*, int)> walk = [&](AtspiAccessible* element,
+                                                                 int depth) {
+        if (budget-- <= 0 || depth > maximumDepth) {
+            return;
+        }
+        if (depth > 0 && !isShowing(element)) {
+            return;
+        }
+        visit(element, depth);
+        const int count = childCount(element);
+        for (int i = 0; i < count; ++i) {
+            if (const AccessiblePtr candidate = child(element, i)) {
+                walk(candidate.get(), depth + 1);
+            }
+        }
+    };
+    walk(root, 0);
 }
 
 } // namespace skerra::atspi::AtspiTree

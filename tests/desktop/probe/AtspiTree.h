@@ -6,6 +6,7 @@
 
 #include "skerra/capture/atspi/AtspiHandles.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,15 @@ bool isChromium(AtspiAccessible* element);
 // The deepest showing element below `root` whose text (or name, when it has no text) contains
 // `needle`, visiting at most `budget` elements.
 AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int budget = 20000);
+
+// The deepest showing element below `root` whose accessible name is exactly `accessibleName`.
+AccessiblePtr findNamed(AtspiAccessible* root, std::string_view accessibleName,
+                        int budget = 20000);
+
+// Calls `visit` for `root` and every showing element below it, parents before children.
+void visitShowing(AtspiAccessible* root,
+                  const std::function<void(AtspiAccessible*, int depth)>& visit,
+                  int budget = 20000);
 
 } // namespace AtspiTree
 } // namespace skerra::atspi

@@ -3,6 +3,8 @@
 // one capture can cost.
 //   skerra-atspi-probe --at X,Y [--time N]   element under the point (and the timing of N reads)
 //   skerra-atspi-probe --find TEXT [--pid N] deepest showing element whose text contains TEXT
+//   skerra-atspi-probe --named NAME [--pid N] deepest showing element named exactly NAME
+//   skerra-atspi-probe --tree --pid N        role and name of every showing element of N
 //   skerra-atspi-probe --list                the applications on the accessibility bus
 // Prints one JSON object. Exit status: 0 found, 1 nothing found, 2 bad usage, 3 no bus.
 
@@ -30,6 +32,8 @@ struct Options {
     std::optional<std::pair<int, int>> at;
     int repetitions = 0;
     std::optional<std::string> find;
+    std::optional<std::string> named;
+    bool tree = false;
     std::optional<pid_t> processID;
     bool list = false;
 };
@@ -37,7 +41,7 @@ struct Options {
 int usage(const std::string& message) {
     std::cerr << "skerra-atspi-probe: " << message
               << "\nusage: skerra-atspi-probe --at X,Y [--time N] | --find TEXT [--pid N] | "
-                 "--list\n";
+                 "--named NAME [--pid N] | --tree --pid N | --list\n";
     return 2;
 }
 
@@ -55,6 +59,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         const std::string argument = argv[i];
         if (argument == "--list") {
             options.list = true;
+            continue;
+        }
+        if (argument == "--tree") {
+            options.tree = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -77,6 +85,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.repetitions = *count;
         } else if (argument == "--find") {
             options.find = value;
+        } else if (argument == "--named") {
+            options.named = value;
         } else if (argument == "--pid") {
             const auto process = parseInt(value);
             if (!process || *process < 1) {
@@ -88,6 +98,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         }
     }
     if (static_cast<int>(options.at.has_value()) + static_cast<int>(options.find.has_value()) +
+            static_cast<int>(options.named.has_value()) + static_cast<int>(options.tree) +
             static_cast<int>(options.list) !=
         1) {
         return "give exactly one of --at, --find, --list";
@@ -236,7 +247,7 @@ void forEachApplication(Visit visit) {
     }
 }
 
-int find(const std::string& needle, std::optional<pid_t> processID) {
+int find(const std::string& needle, std::optional<pid_t> processID, bool byName) {
     AccessiblePtr found;
     forEachApplication([&](AtspiAccessible* application) {
         skerra::atspi::ErrorSlot error;
@@ -245,7 +256,8 @@ int find(const std::string& needle, std::optional<pid_t> processID) {
         if (found || process == getpid() || (processID && process != *processID)) {
             return;
         }
-        found = AtspiTree::findText(application, needle);
+        found = byName ? AtspiTree::findNamed(application, needle)
+                       : AtspiTree::findText(application, needle);
     });
     if (!found) {
         return fail("no showing element contains the text");
@@ -254,6 +266,27 @@ int find(const std::string& needle, std::optional<pid_t> processID) {
     const auto content = AtspiTree::text(found.get());
     result["text"] = content ? json(*content) : json(nullptr);
     print(result);
+    return 0;
+}
+
+int tree(pid_t processID) {
+    json elements = json::array();
+    forEachApplication([&](AtspiAccessible* application) {
+        skerra::atspi::ErrorSlot error;
+        if (atspi_accessible_get_process_id(application, error.out()) !=
+            static_cast<guint>(processID)) {
+            return;
+        }
+        AtspiTree::visitShowing(application, [&](AtspiAccessible* element, int depth) {
+            elements.push_back({{"depth", depth},
+                                {"role", AtspiTree::roleName(element)},
+                                {"name", AtspiTree::name(element)}});
+        });
+    });
+    if (elements.empty()) {
+        return fail("no application of that process");
+    }
+    print({{"elements", elements}});
     return 0;
 }
 
@@ -292,7 +325,15 @@ int main(int argc, char** argv) {
     if (options.at) {
         status = probeAt(options.at->first, options.at->second, options.repetitions);
     } else if (options.find) {
-        status = find(*options.find, options.processID);
+        status = find(*options.find, options.processID, false);
+    } else if (options.named) {
+        status = find(*options.named, options.processID, true);
+    } else if (options.tree) {
+        if (!options.processID) {
+            atspi_exit();
+            return usage("--tree needs --pid");
+        }
+        status = tree(*options.processID);
     } else {
         status = list();
     }

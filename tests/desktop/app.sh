@@ -1,0 +1,368 @@
+#!/usr/bin/env bash
+# End-to-end tests of the tray application, run inside tests/desktop/session.sh: the real
+# `skerra` with a tray (trayer), the GTK fixture application to read from, keys pressed with
+# xdotool, and what the reader shows read back through the accessibility bus: its word canvas
+# is the element named "Current word", its window is titled "Skerra Reader".
+# Usage: tests/desktop/app.sh [BUILD_DIR]    (default: build/default)
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(realpath "${1:-$here/../../build/default}")"
+skerra="$build/app/skerra"
+probe="$build/tests/desktop/skerra-atspi-probe"
+gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
+tray_host="$build/tests/desktop/tray/skerra-tray-host"
+work="$(mktemp -d -t skerra-app.XXXXXX)"
+passed=0
+failed=0
+started=()
+skerra_pid=""
+
+cleanup() {
+    local pid
+    [ -z "$skerra_pid" ] || kill "$skerra_pid" 2>/dev/null || true
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}" $skerra_pid; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+finish() {
+    echo "app: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+}
+
+pass() { passed=$((passed + 1)); echo "ok   $1"; }
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL $1"
+    [ -z "${2:-}" ] || printf '%s\n' "$2" | head -c 3000 | sed 's/^/     /'
+    [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'
+    echo
+}
+
+for tool in "$skerra" "$probe" "$gtk_fixture" "$tray_host"; do
+    [ -x "$tool" ] || { echo "app.sh: $tool not built"; failed=1; finish; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "app.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_until() {
+    local deadline
+    deadline=$(awk -v s="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now + s }')
+    shift
+    until "$@" >/dev/null 2>&1; do
+        awk -v d="$deadline" -v now="$(date +%s.%N)" 'BEGIN { exit !(now < d) }' || return 1
+        sleep 0.1
+    done
+}
+
+panel_window() { xdotool search --onlyvisible --name '^Skerra Reader$' 2>/dev/null | head -n 1; }
+panel_shown() { [ -n "$(panel_window)" ]; }
+panel_hidden() { [ -z "$(panel_window)" ]; }
+current_word() { "$probe" --named "Current word" --pid "$skerra_pid" 2>/dev/null | jq -r '.text // empty'; }
+has_word() { [ -n "$(current_word)" ]; }
+service_up() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
+}
+
+# start_skerra PREFERENCES_JSON: starts the application with these preferences (ticks off:
+# the desktop has no sound server) and waits until its welcome sample is on screen.
+start_skerra() {
+    mkdir -p "$XDG_CONFIG_HOME/skerra"
+    printf '%s\n' "$1" >"$XDG_CONFIG_HOME/skerra/preferences.json"
+    "$skerra" >"$work/skerra.log" 2>&1 &
+    skerra_pid=$!
+    if ! wait_until 20 service_up || ! wait_until 20 has_word; then
+        fail "skerra did not start with its sample ($1)" "$(cat "$work/skerra.log")"
+        return 1
+    fi
+}
+
+stop_skerra() {
+    [ -n "$skerra_pid" ] || return 0
+    "$skerra" --quit >/dev/null 2>&1 || kill "$skerra_pid" 2>/dev/null
+    wait_until 10 sh -c "! kill -0 $skerra_pid" || kill -9 "$skerra_pid" 2>/dev/null
+    wait "$skerra_pid" 2>/dev/null
+    skerra_pid=""
+}
+
+# watch_words SECONDS: prints each new current word, one a line, for up to SECONDS or until
+# the panel hides.
+watch_words() {
+    local deadline last="" word
+    deadline=$(awk -v s="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now + s }')
+    while awk -v d="$deadline" -v now="$(date +%s.%N)" 'BEGIN { exit !(now < d) }'; do
+        word="$(current_word)"
+        if [ -n "$word" ] && [ "$word" != "$last" ]; then
+            printf '%s\n' "$word"
+            last="$word"
+        fi
+        panel_shown || break
+        sleep 0.05
+    done
+}
+
+# is_ordered_subsequence SEEN_FILE WORDS...: every seen word is one of WORDS, in their order.
+is_ordered_subsequence() {
+    local seen="$1"
+    shift
+    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
+        { while (i <= n && w[i] != $0) i++; if (i > n) { bad = 1; exit } i++ }
+        END { exit bad }' "$seen"
+}
+
+# The tray icon: Skerra's window embedded in trayer's panel.
+tray_icon() {
+    local window
+    for window in $(xdotool search --class skerra 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        if [ "$WIDTH" -gt 8 ] && [ "$WIDTH" -le 64 ] && [ "$Y" -lt 40 ]; then
+            echo "$window"
+            return
+        fi
+    done
+}
+
+point_of() { # point_of JSON_RECT: "X Y", the rectangle's centre
+    jq -r '"\(.[0][0] + .[1][0] / 2 | floor) \(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"
+}
+
+# --- the desktop: a tray and the application to read from --------------------------------
+trayer --edge top --align right --widthtype request --height 24 --SetDockType false \
+    >"$work/trayer.log" 2>&1 &
+started+=("$!")
+"$gtk_fixture" --report "$work/gtk.json" --position 0,40 >"$work/gtk.log" 2>&1 &
+started+=("$!")
+gtk_pid=$!
+wait_until 20 test -s "$work/gtk.json" || { fail "GTK fixture did not report" "$(cat "$work/gtk.log")"; finish; }
+wait_until 20 "$probe" --find "$(jq -r '.paragraphs[0].text' "$work/gtk.json")" --pid "$gtk_pid" ||
+    { fail "GTK fixture tree not published"; finish; }
+first_paragraph="$(jq -r '.paragraphs[0].text' "$work/gtk.json")"
+second_paragraph="$(jq -r '.paragraphs[1].text' "$work/gtk.json")"
+read -r px py <<<"$(point_of "$(jq -c '.paragraphs[0].firstLine' "$work/gtk.json")")"
+# An empty stretch of the desktop, right of the fixture window and below the tray.
+read -r ex ey <<<"1000 700"
+
+toggle='{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 100}'
+hold='{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 200}'
+chord='{"pushToRead": true, "modifierOnly": true, "wordTickEnabled": false, "readingSpeed": 200}'
+
+# --- toggle mode ---------------------------------------------------------------------------
+if start_skerra "$toggle"; then
+    if [ "$(current_word)" = "Give" ] && panel_shown; then
+        pass "start-up shows the welcome sample"
+    else
+        fail "start-up shows the welcome sample" "word: $(current_word)"
+    fi
+    if ! "$skerra" >/dev/null 2>&1 && [ "$(pgrep -c -x skerra)" = 1 ]; then
+        fail "a second skerra leaves the first alone"
+    else
+        pass "a second skerra exits and leaves the first running"
+    fi
+
+    xdotool key Escape
+    if wait_until 3 panel_hidden; then pass "Escape dismisses"; else fail "Escape dismisses"; fi
+
+    xdotool mousemove "$px" "$py"
+    sleep 0.2
+    xdotool key ctrl+alt+space
+    if wait_until 5 panel_shown; then
+        geometry="$(xdotool getwindowgeometry --shell "$(panel_window)")"
+        eval "$geometry"
+        watch_words 30 >"$work/seen.txt"
+        # shellcheck disable=SC2086
+        if [ "$(head -n 1 "$work/seen.txt")" = "Skerra" ] &&
+            [ "$(tail -n 1 "$work/seen.txt")" = "word." ] &&
+            [ "$(wc -l <"$work/seen.txt")" -ge 10 ] &&
+            is_ordered_subsequence "$work/seen.txt" $first_paragraph; then
+            pass "Control–Alt–Space reads exactly the paragraph under the pointer"
+        else
+            fail "Control–Alt–Space reads exactly the paragraph under the pointer" \
+                "seen: $(tr '\n' ' ' <"$work/seen.txt")"
+        fi
+        # The panel's top edge 24 px below the pointer (kept 16 px inside the screen).
+        if [ "$Y" -eq $((py + 24)) ] && [ "$X" -ge 16 ] && [ "$X" -le "$px" ]; then
+            pass "the panel appears below the pointer"
+        else
+            fail "the panel appears below the pointer" "pointer $px,$py; panel $X,$Y ${WIDTH}x$HEIGHT"
+        fi
+        if wait_until 4 panel_hidden; then
+            pass "the panel goes away after the passage"
+        else
+            fail "the panel goes away after the passage"
+        fi
+    else
+        fail "Control–Alt–Space shows the reader"
+    fi
+
+    xdotool key ctrl+alt+space
+    wait_until 5 has_word && wait_until 5 panel_shown
+    sleep 0.5
+    xdotool key ctrl+alt+space
+    if wait_until 3 panel_hidden; then pass "a second press dismisses"; else fail "a second press dismisses"; fi
+
+    # Scrolling up over the panel adds the next paragraph.
+    xdotool mousemove "$px" "$py"
+    xdotool key ctrl+alt+space
+    if wait_until 5 panel_shown; then
+        eval "$(xdotool getwindowgeometry --shell "$(panel_window)")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3))
+        sleep 0.3
+        xdotool click 4
+        # One notch of the wheel is three lines, each a step: "4 blocks" here, all there are.
+        if wait_until 5 "$probe" --find " blocks" --pid "$skerra_pid" &&
+            "$probe" --find " blocks" --pid "$skerra_pid" | jq -e '.name | test("^[2-4] blocks$")' >/dev/null &&
+            "$skerra" --read >/dev/null && wait_until 3 panel_hidden; then
+            pass "scrolling up over the panel widens to two paragraphs"
+        else
+            fail "scrolling up over the panel widens to two paragraphs" \
+                "$("$probe" --tree --pid "$skerra_pid" | jq -c '[.elements[] | select(.name != "") | .name]')"
+        fi
+    else
+        fail "the reader shows for the scroll test"
+    fi
+
+    # A capture that cannot answer over an empty stretch shows its error notice...
+    xdotool mousemove "$ex" "$ey"
+    xdotool key ctrl+alt+space
+    if wait_until 6 panel_shown && "$probe" --find "No readable text here" --pid "$skerra_pid" >/dev/null; then
+        pass "a failed capture shows its notice"
+    else
+        fail "a failed capture shows its notice" "$("$probe" --tree --pid "$skerra_pid" 2>&1 | head -c 1500)"
+    fi
+    xdotool key Escape
+    wait_until 3 panel_hidden
+
+    # The tray icon sits in trayer's panel (the XEmbed tray).
+    if [ -n "$(tray_icon)" ]; then
+        pass "the tray icon is in trayer's panel"
+    else
+        fail "the tray icon is in trayer's panel" "$(xwininfo -root -tree | grep -v 'has no name' | head -30)"
+    fi
+    stop_skerra
+fi
+
+# --- hold mode -----------------------------------------------------------------------------
+if start_skerra "$hold"; then
+    xdotool key Escape
+    wait_until 3 panel_hidden
+    xdotool mousemove "$px" "$py"
+    sleep 0.2
+    xdotool keydown ctrl+alt+space
+    if wait_until 5 panel_shown && wait_until 3 has_word; then
+        sleep 1.5
+        if panel_shown; then pass "hold mode reads while held"; else fail "hold mode reads while held"; fi
+    else
+        fail "hold mode reads while held"
+    fi
+    xdotool keyup space
+    xdotool keyup ctrl+alt
+    if wait_until 3 panel_hidden; then pass "hold mode: releasing dismisses"; else fail "hold mode: releasing dismisses"; fi
+
+    # Released while the capture still retries over an empty stretch: the late answer (an
+    # error notice) must not appear.
+    xdotool mousemove "$ex" "$ey"
+    xdotool keydown ctrl+alt+space
+    sleep 0.2
+    xdotool keyup space
+    xdotool keyup ctrl+alt
+    sleep 4
+    if panel_hidden; then
+        pass "a capture answered after a dismissal shows nothing"
+    else
+        fail "a capture answered after a dismissal shows nothing"
+    fi
+    stop_skerra
+fi
+
+# --- hold Control–Alt only -----------------------------------------------------------------
+if start_skerra "$chord"; then
+    xdotool key Escape
+    wait_until 3 panel_hidden
+    xdotool mousemove "$px" "$py"
+    sleep 0.2
+    xdotool keydown Control_L Alt_L
+    sleep 0.05
+    xdotool keyup Alt_L Control_L
+    sleep 1.5
+    if panel_hidden; then
+        pass "Control–Alt released before the arming delay does nothing"
+    else
+        fail "Control–Alt released before the arming delay does nothing"
+    fi
+    xdotool keydown Control_L Alt_L
+    sleep 0.3
+    if wait_until 5 panel_shown && wait_until 3 has_word; then
+        pass "Control–Alt held alone reads"
+    else
+        fail "Control–Alt held alone reads"
+    fi
+    xdotool keyup Alt_L Control_L
+    if wait_until 3 panel_hidden; then
+        pass "releasing Control–Alt dismisses"
+    else
+        fail "releasing Control–Alt dismisses"
+    fi
+    stop_skerra
+fi
+
+# --- the tray menu, read and clicked over D-Bus (StatusNotifierItem and dbusmenu) ------------
+"$tray_host" --watch >"$work/items.txt" 2>"$work/tray-host.log" &
+started+=("$!")
+wait_until 5 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetNameOwner org.kde.StatusNotifierWatcher
+if start_skerra "$toggle" && wait_until 10 test -s "$work/items.txt"; then
+    item="$(head -n 1 "$work/items.txt")"
+    menu() { "$tray_host" --menu "$item"; }
+    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
+    if [ "$(menu)" = "$expected" ]; then
+        pass "the tray menu has its 14 entries in order, without key equivalents"
+    else
+        fail "the tray menu has its 14 entries in order, without key equivalents" "$(menu)"
+    fi
+    xdotool key Escape
+    wait_until 3 panel_hidden
+
+    # The fixture's entry text goes to the clipboard the way a user copies it.
+    read -r cx cy <<<"$(point_of "$(jq -c '.widgets.entry.bounds' "$work/gtk.json")")"
+    xdotool mousemove "$cx" "$cy" click 1
+    sleep 0.2
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    clip="$(jq -r '.widgets.entry.text' "$work/gtk.json")"
+    "$tray_host" --click "$item" "Read clipboard"
+    if wait_until 5 panel_shown && [ "$(current_word)" = "${clip%% *}" ]; then
+        pass "\"Read clipboard\" reads the clipboard"
+    else
+        fail "\"Read clipboard\" reads the clipboard" "word: $(current_word), clipboard: $clip"
+    fi
+
+    "$tray_host" --click "$item" "Hold Control–Alt only"
+    if wait_until 3 panel_hidden && menu | jq -e '.[4].checked and .[5].checked' >/dev/null &&
+        jq -e '.pushToRead and .modifierOnly' "$XDG_CONFIG_HOME/skerra/preferences.json" >/dev/null; then
+        pass "\"Hold Control–Alt only\" turns both modes on, dismisses and is stored"
+    else
+        fail "\"Hold Control–Alt only\" turns both modes on, dismisses and is stored" \
+            "$(menu); $(cat "$XDG_CONFIG_HOME/skerra/preferences.json")"
+    fi
+
+    "$tray_host" --click "$item" "Quit Skerra"
+    if wait_until 5 sh -c "! kill -0 $skerra_pid"; then
+        pass "\"Quit Skerra\" ends the application"
+        wait "$skerra_pid" 2>/dev/null
+        skerra_pid=""
+    else
+        fail "\"Quit Skerra\" ends the application"
+    fi
+    stop_skerra
+else
+    fail "skerra registers its tray item with the watcher" "$(cat "$work/tray-host.log")"
+fi
+
+finish
