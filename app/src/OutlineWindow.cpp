@@ -36,8 +36,9 @@ void OutlineWindow::updateMask() {
         return QRegion(path.toFillPolygon().toPolygon());
     };
     const QRectF outer(rect());
-    setMask(rounded(outer, radius + 1).subtracted(
-        rounded(outer.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth), radius - 1)));
+    setMask(rounded(outer, radius + 1)
+                .subtracted(rounded(outer.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth),
+                                    radius - 1)));
 }
 
 void OutlineWindow::resizeEvent(QResizeEvent*) {

@@ -242,10 +242,19 @@ Read<AtspiRole> role(AtspiNode& node) {
         return unsupported<AtspiRole>();
     }
     if (!node.role) {
+        const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
+        if (const auto known = node.app.stablePaths ? node.session->knownRole(key) : std::nullopt) {
+            node.role = answer(known->role);
+            return *node.role;
+        }
         ErrorSlot error;
         const AtspiRole value = atspi_accessible_get_role(node.object.get(), error.out());
         // libatspi answers a request that timed out with the invalid role, without an error.
         node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
+        if (node.app.stablePaths && node.role->value && value != ATSPI_ROLE_TEXT &&
+            value != ATSPI_ROLE_ENTRY) {
+            node.session->rememberRole(key, {value, false});
+        }
     }
     return *node.role;
 }
@@ -289,8 +298,19 @@ std::u16string axRole(AtspiNode& node) {
         return u"";
     }
     const AtspiRole value = *read.value;
-    const bool field = value == ATSPI_ROLE_TEXT || value == ATSPI_ROLE_ENTRY;
-    return AtspiRoles::axRole(value, field && hasState(node, ATSPI_STATE_MULTI_LINE));
+    if (value != ATSPI_ROLE_TEXT && value != ATSPI_ROLE_ENTRY) {
+        return AtspiRoles::axRole(value, false);
+    }
+    // A text field does not turn into a text area: its multi-line state is kept with its role.
+    const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
+    if (const auto known = node.app.stablePaths ? node.session->knownRole(key) : std::nullopt) {
+        return AtspiRoles::axRole(value, known->multiLine);
+    }
+    const bool multiLine = hasState(node, ATSPI_STATE_MULTI_LINE);
+    if (node.app.stablePaths && node.states && node.states->value) {
+        node.session->rememberRole(key, {value, multiLine});
+    }
+    return AtspiRoles::axRole(value, multiLine);
 }
 
 Read<ToolkitText> text(AtspiNode& node) {

@@ -10,6 +10,7 @@ namespace skerra::atspi {
 namespace {
 
 constexpr std::size_t applicationCacheLimit = 64;
+constexpr std::size_t roleCacheLimit = 8192;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -144,6 +145,7 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     const bool gecko = toolkit.find("gecko") != std::string::npos;
     info.web = info.chromium || gecko;
     info.gtk = toolkit.find("gtk") != std::string::npos;
+    info.stablePaths = info.gtk || info.chromium;
     if (toolkit.rfind("qt", 0) == 0) {
         info.units = OffsetUnits::utf16;
     } else if (gecko) {
@@ -194,6 +196,18 @@ SilenceWatch::~SilenceWatch() {
     if (elapsed >= std::chrono::milliseconds(session_.timeoutMilliseconds() * 9 / 10)) {
         session_.silent.insert(processID_);
     }
+}
+
+std::optional<AtspiSession::KnownRole> AtspiSession::knownRole(const std::string& key) const {
+    const auto it = roles_.find(key);
+    return it == roles_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void AtspiSession::rememberRole(const std::string& key, KnownRole role) {
+    if (roles_.size() >= roleCacheLimit) {
+        roles_.clear();
+    }
+    roles_[key] = role;
 }
 
 std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {

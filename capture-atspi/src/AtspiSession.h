@@ -27,6 +27,10 @@ struct ApplicationInfo {
     bool web = false;      // Chromium or Gecko: container text with embedded objects
     bool chromium = false; // its first hit test after a load can answer a neighbour
     bool gtk = false;      // answers a hit test with the direct child under the point
+    // Never gives a new object the path of a destroyed one (GTK and Chromium count their
+    // objects up; Qt 6 reuses identifiers), so what never changes about an object may be
+    // remembered by its path.
+    bool stablePaths = false;
 };
 
 // This process's connection to the accessibility bus through libatspi, which is not
@@ -55,6 +59,15 @@ public:
     ApplicationInfo applicationInfo(AtspiAccessible* object);
 
     x11::X11WindowLookup& windows() { return windows_; }
+
+    // Roles outlive captures in applications with stable paths: an object keeps its role
+    // (and a text field its multi-line state) for as long as it exists.
+    struct KnownRole {
+        AtspiRole role = ATSPI_ROLE_INVALID;
+        bool multiLine = false;
+    };
+    std::optional<KnownRole> knownRole(const std::string& key) const;
+    void rememberRole(const std::string& key, KnownRole role);
 
     // The elements and answers of the current capture: forgotten when the next one starts.
     void beginCapture();
@@ -88,6 +101,7 @@ private:
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
+    std::map<std::string, KnownRole> roles_;
     x11::X11WindowLookup windows_;
 };
 
