@@ -1,11 +1,11 @@
 #pragma once
 
-#include "skerra/app/ReaderPanel.h"
-#include "skerra/app/ReaderSurface.h"
-#include "skerra/app/SourceHighlight.h"
-#include "skerra/app/SourceOutline.h"
-#include "skerra/app/TickPlayer.h"
-#include "skerra/app/WordTickSound.h"
+#include "skerra/app/reader/ReaderPanel.h"
+#include "skerra/app/reader/ReaderSurface.h"
+#include "skerra/app/reader/SourceHighlight.h"
+#include "skerra/app/reader/SourceOutline.h"
+#include "skerra/app/sound/TickPlayer.h"
+#include "skerra/app/sound/WordTickSound.h"
 
 #include <memory>
 

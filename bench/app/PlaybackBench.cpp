@@ -4,8 +4,8 @@
 // stray from the ideal schedule (the first deadline plus the durations and sentence pauses
 // of the words between): a drift would show in the last two.
 
-#include "skerra/app/BootScheduler.h"
-#include "skerra/app/ReadingModel.h"
+#include "skerra/app/timing/BootScheduler.h"
+#include "skerra/app/model/ReadingModel.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 #include "skerra/core/ReadingPace.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TemporaryFolder.h"
-#include "skerra/app/AppDelegate.h"
-#include "skerra/app/ManualScheduler.h"
-#include "skerra/app/ShortcutStatus.h"
+#include "skerra/app/controller/AppDelegate.h"
+#include "ManualScheduler.h"
+#include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/capture/LogSink.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 

@@ -1,7 +1,7 @@
-#include "skerra/app/GlobalShortcut.h"
+#include "skerra/app/shortcut/GlobalShortcut.h"
 
-#include "skerra/app/ManualScheduler.h"
-#include "skerra/app/ShortcutStatus.h"
+#include "ManualScheduler.h"
+#include "skerra/app/shortcut/ShortcutStatus.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "skerra/app/JsonPreferenceStore.h"
+#include "skerra/app/model/JsonPreferenceStore.h"
 
 #include "TemporaryFolder.h"
 

@@ -1,8 +1,8 @@
-#include "skerra/app/ReaderPanel.h"
+#include "skerra/app/reader/ReaderPanel.h"
 
-#include "skerra/app/ManualScheduler.h"
-#include "skerra/app/ReaderPlacement.h"
-#include "skerra/app/ReadingModel.h"
+#include "ManualScheduler.h"
+#include "skerra/app/reader/ReaderPlacement.h"
+#include "skerra/app/model/ReadingModel.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "skerra/app/ReaderScrollRule.h"
+#include "skerra/app/reader/ReaderScrollRule.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "skerra/app/ReaderView.h"
+#include "skerra/app/reader/ReaderView.h"
 
-#include "skerra/app/ManualScheduler.h"
-#include "skerra/app/ReadingModel.h"
-#include "skerra/app/SettingsPopover.h"
-#include "skerra/app/WordCanvas.h"
+#include "ManualScheduler.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/SettingsPopover.h"
+#include "skerra/app/reader/WordCanvas.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "TemporaryFolder.h"
-#include "skerra/app/JsonPreferenceStore.h"
-#include "skerra/app/ManualScheduler.h"
-#include "skerra/app/Preferences.h"
-#include "skerra/app/ReadingModel.h"
+#include "skerra/app/model/JsonPreferenceStore.h"
+#include "ManualScheduler.h"
+#include "skerra/app/model/Preferences.h"
+#include "skerra/app/model/ReadingModel.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "skerra/app/ManualScheduler.h"
-#include "skerra/app/ReadingModel.h"
+#include "ManualScheduler.h"
+#include "skerra/app/model/ReadingModel.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 #include "skerra/core/ReadingPace.h"
 

@@ -1,5 +1,5 @@
-#include "skerra/app/BootScheduler.h"
-#include "skerra/app/ManualScheduler.h"
+#include "skerra/app/timing/BootScheduler.h"
+#include "ManualScheduler.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

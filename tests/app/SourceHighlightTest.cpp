@@ -1,6 +1,6 @@
-#include "skerra/app/SourceHighlight.h"
+#include "skerra/app/reader/SourceHighlight.h"
 
-#include "skerra/app/ManualScheduler.h"
+#include "ManualScheduler.h"
 
 #include <QGuiApplication>
 #include <QScreen>

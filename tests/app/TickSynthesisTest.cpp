@@ -1,4 +1,4 @@
-#include "skerra/app/TickSynthesis.h"
+#include "skerra/app/sound/TickSynthesis.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

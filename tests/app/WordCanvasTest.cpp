@@ -1,7 +1,7 @@
-#include "skerra/app/WordCanvas.h"
+#include "skerra/app/reader/WordCanvas.h"
 
-#include "skerra/app/FocalWordLayout.h"
-#include "skerra/app/ReaderPalette.h"
+#include "skerra/app/reader/FocalWordLayout.h"
+#include "skerra/app/reader/ReaderPalette.h"
 #include "skerra/core/FocalPoint.h"
 #include "skerra/core/Graphemes.h"
 

@@ -1,11 +1,11 @@
 #include "DesktopTestSupport.h"
 #include "DesktopX11.h"
-#include "skerra/app/BootScheduler.h"
-#include "skerra/app/ReaderPanel.h"
-#include "skerra/app/ReaderView.h"
-#include "skerra/app/ReadingModel.h"
-#include "skerra/app/SourceHighlight.h"
-#include "skerra/app/WordCanvas.h"
+#include "skerra/app/timing/BootScheduler.h"
+#include "skerra/app/reader/ReaderPanel.h"
+#include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/SourceHighlight.h"
+#include "skerra/app/reader/WordCanvas.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QAbstractButton>

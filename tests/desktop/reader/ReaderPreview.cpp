@@ -1,10 +1,10 @@
 // Shows the reader over whatever is on the desktop, for screenshots and manual checks:
 //   skerra-reader-preview --at X,Y --text TEXT [--word N] [--outline X,Y,W,H]
 // Prints "ready" once the panel is on screen and runs until it is ended.
-#include "skerra/app/BootScheduler.h"
-#include "skerra/app/ReaderPanel.h"
-#include "skerra/app/ReadingModel.h"
-#include "skerra/app/SourceHighlight.h"
+#include "skerra/app/timing/BootScheduler.h"
+#include "skerra/app/reader/ReaderPanel.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/SourceHighlight.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "DesktopTestSupport.h"
-#include "skerra/app/BootScheduler.h"
-#include "skerra/app/ReadingModel.h"
-#include "skerra/app/TickSynthesis.h"
-#include "skerra/app/WordTickSound.h"
+#include "skerra/app/timing/BootScheduler.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/sound/TickSynthesis.h"
+#include "skerra/app/sound/WordTickSound.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QProcess>

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "skerra/app/controller/CaptureClient.h"
+#include "skerra/app/system/Desktop.h"
+#include "skerra/app/shortcut/GlobalShortcut.h"
+#include "skerra/app/reader/ReaderSurface.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/timing/Scheduler.h"
+#include "skerra/app/shortcut/ShortcutMonitor.h"
+#include "skerra/app/reader/SourceOutline.h"
+#include "skerra/app/sound/TickPlayer.h"
+#include "skerra/app/timing/TimerHandle.h"
+#include "skerra/capture/CaptureDiagnostics.h"
+#include "skerra/capture/CaptureScope.h"
+#include "skerra/capture/ReadingScope.h"
+#include "skerra/core/PreferenceStore.h"
+#include "skerra/core/ReadingTrigger.h"
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace skerra {
+
+// The application controller: owns the reading model, the reader panel, the global shortcut
+// and the tray menu, and is the one place where they and the services it is handed (capture,
+// outline, tick sound, desktop) are connected. Main thread only.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    // The services the entry point creates for the controller; they outlive it.
+    struct Services {
+        PreferenceStore& preferences;
+        Scheduler& scheduler;
+        CaptureClient& capture;
+        CaptureDiagnostics& diagnostics;
+        ShortcutMonitor& shortcutMonitor;
+        SourceOutline& highlight;
+        TickPlayer& wordTick;
+        Desktop& desktop;
+        ReaderFactory makeReader;
+        // The third-party notices document, when installed.
+        std::optional<std::filesystem::path> notices;
+        // False: no tray icon is made (a desktop without a tray, or tests).
+        bool trayIcon = true;
+    };
+
+    explicit AppDelegate(Services services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Start-up: prunes the capture logs, makes the panel, installs the callbacks, builds the
+    // menu, registers the shortcut (alerting when it cannot) and shows the welcome sample.
+    void applicationDidFinishLaunching();
+    // Shut-down: cancels pending work, pauses, silences the tick, unregisters the shortcut.
+    void applicationWillTerminate();
+
+    // The shortcut's press and release.
+    void shortcutPressed();
+    void shortcutReleased();
+    void handle(ReadingTrigger::Action action);
+    // `skerra --read`: a toggle-mode stroke of the shortcut, whatever the reading mode (a
+    // command has no release): reads when the reader is hidden, dismisses it when shown.
+    void readFromCommand();
+    void capturePointer(bool looping);
+
+    // Scope and context changes of the passage on screen.
+    void changeScope(int step);
+    void changeContext(int step);
+    void loadScope(std::u16string text, ReadingScope scope, std::int64_t count);
+    void resetScopeSource();
+
+    // The menu's commands.
+    void delayedCapture();
+    void showSample();
+    void readClipboard();
+    void copyLastPassage();
+    void copyText(const QString& text);
+    void toggleHoldMode();
+    void toggleModifierOnly();
+    void toggleWordTick();
+    void toggleDiagnostics();
+    void enableAccess();
+    void showCaptureLogs();
+    void showNotices();
+    void quit();
+
+    ReadingModel& model() { return model_; }
+    ReaderSurface& reader();
+    // The tray menu, made by start-up; null before.
+    QMenu* menu() const { return menu_.get(); }
+    QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    QString statusToolTip() const { return toolTip_; }
+
+    std::int64_t generation() const { return generation_; }
+    std::int64_t scopeRevision() const { return scopeRevision_; }
+    bool isCapturing() const { return isCapturing_; }
+
+private:
+    // A cancellable piece of work: a request on the capture worker, a wait, or both.
+    struct Task {
+        std::shared_ptr<CancellationToken> token;
+        TimerHandle timer;
+        void cancel();
+    };
+
+    // The reading parts of a passage before it was narrowed to a sentence.
+    struct SentenceParent {
+        std::u16string text;
+        ReadingScope scope;
+        std::int64_t count;
+    };
+
+    void installCallbacks();
+    void createMenu();
+    void updateShortcutLabels();
+    void registerShortcutAtStart();
+    void modeChanged();
+    void soundPreferenceChanged();
+    void controlsExpanded();
+    // The panel's dismiss sequence: the model hears it, the panel hides, the clean-up runs.
+    void dismissReader();
+    void dismissalCleanup();
+    void prepareLoad();
+
+    // What a capture task carries from its start to its answer.
+    struct CaptureRequestState {
+        std::int64_t generation;
+        std::shared_ptr<CancellationToken> token;
+        bool looping;
+        Point mouse; // desktop coordinates: where the panel goes
+        Point point; // accessibility coordinates: where the capture asked
+    };
+    void captureAnswered(CaptureAnswer answer, const CaptureRequestState& request);
+    void narrowToSentence();
+    void requeryScope(CaptureScope target, int step);
+    void scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
+                       const std::shared_ptr<CancellationToken>& token,
+                       const std::u16string& current, bool narrowing);
+    void contextAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
+                         const std::shared_ptr<CancellationToken>& token, std::int64_t target,
+                         const std::u16string& current);
+    void setScopeMessage(const char* message);
+    void stopWordTick();
+
+    Services services_;
+    ReadingModel model_;
+    std::unique_ptr<ReaderSurface> reader_;
+    std::unique_ptr<GlobalShortcut> shortcut_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    QString toolTip_;
+    QPointer<QAction> holdModeItem_;
+    QPointer<QAction> modifierOnlyItem_;
+    QPointer<QAction> wordTickItem_;
+    QPointer<QAction> diagnosticsItem_;
+
+    Task captureTask_;
+    Task scopeTask_;
+    std::optional<Point> sourcePoint_;
+    std::optional<std::int32_t> sourceProcessID_;
+    std::optional<SentenceParent> sentenceParent_;
+    std::int64_t scopeRevision_ = 0;
+    std::optional<std::int64_t> desiredContextCount_;
+    bool isCapturing_ = false;
+    std::int64_t generation_ = 0;
+    ReadingTrigger triggerState_;
+    bool terminated_ = false;
+};
+
+} // namespace skerra

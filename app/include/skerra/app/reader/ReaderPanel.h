@@ -1,0 +1,66 @@
+#pragma once
+
+#include "skerra/app/reader/ReaderKeyGrab.h"
+#include "skerra/app/reader/ReaderKeys.h"
+#include "skerra/app/reader/ReaderScrollRule.h"
+#include "skerra/app/timing/Scheduler.h"
+
+#include <QPointF>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace skerra {
+
+class ReaderView;
+class ReadingModel;
+
+// The small floating window that shows the reader: frameless, above other windows, never
+// taking the keyboard focus, so the application the user reads from stays focused. While it
+// is shown its keys (Space, Escape, arrows, Alt+arrows) reach it through `ReaderKeyGrab`, and
+// scrolling over it adds or removes context. It hosts the ReaderView. Created once and
+// reused; main thread only.
+class ReaderPanel final : public QWidget {
+    Q_OBJECT
+public:
+    // `keys` takes the reader's keys from the desktop while the panel is shown; null for none
+    // (the panel then answers only the mouse).
+    ReaderPanel(ReadingModel& model, Scheduler& scheduler, std::unique_ptr<ReaderKeyGrab> keys);
+    ~ReaderPanel() override;
+
+    // The key grab for the application's display: the X11 grab on X11, else null.
+    static std::unique_ptr<ReaderKeyGrab> desktopKeyGrab();
+
+    // Called after the panel hid itself (Escape, the close buttons); installed by the
+    // application controller.
+    std::function<void()> onDismiss;
+
+    // Sizes the panel for what the model shows, places it near `near` (desktop coordinates,
+    // the pointer) on the screen under it, shows it without activating it, and tells the
+    // model it is presented.
+    void present(QPointF near);
+    // Hides the reader: the model is told first, then the panel hides, then `onDismiss`.
+    void dismiss();
+
+    // Applies a reader key press (from the key grab) to the model.
+    void handleKeyPress(const ReaderKeyPress& press);
+
+    ReaderView& view() { return *view_; }
+    bool keysGrabbed() const;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refreshTransparency();
+
+    ReadingModel& model_;
+    std::unique_ptr<ReaderKeyGrab> keys_;
+    ReaderScrollRule scroll_;
+    ReaderView* view_;
+};
+
+} // namespace skerra

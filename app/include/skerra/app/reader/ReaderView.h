@@ -1,0 +1,111 @@
+#pragma once
+
+#include "skerra/app/reader/ReaderPalette.h"
+#include "skerra/app/timing/Scheduler.h"
+#include "skerra/app/timing/TimerHandle.h"
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QWidget>
+#include <functional>
+
+class QGraphicsOpacityEffect;
+class QLabel;
+class QPropertyAnimation;
+
+namespace skerra {
+
+class DragHandle;
+class ReadingModel;
+class SettingsPopover;
+class SymbolButton;
+class WordCanvas;
+
+// The content of the reader panel: a rounded card showing the current word above a thin
+// control strip, or a short notice when a capture failed. It reads the reading model and
+// calls its operations; the strip brightens while the pointer is over the card or the
+// settings are open. Main thread only.
+class ReaderView final : public QWidget {
+    Q_OBJECT
+public:
+    ReaderView(ReadingModel& model, Scheduler& scheduler, QWidget* parent = nullptr);
+    ~ReaderView() override;
+
+    // Installed by the owner; each may stay empty.
+    // Hides the reader (the panel installs its own dismissal).
+    std::function<void()> dismiss;
+    // Opens the desktop's accessibility settings ("Enable Accessibility").
+    std::function<void()> enableAccess;
+    // Copies the text read so far to the clipboard.
+    std::function<void()> copyReadText;
+
+    // The card stays solid when the desktop cannot show translucent windows.
+    void setReduceTransparency(bool reduce);
+    bool reduceTransparency() const { return reduceTransparency_; }
+    // The background's opacity as drawn: 1, or the opacity preference while translucency is
+    // on and can be shown.
+    double backgroundOpacity() const;
+    // The control strip's opacity once its fade is over: 0.9 while hovered or expanded,
+    // else 0.16.
+    double stripTargetOpacity() const;
+
+    WordCanvas& canvas() { return *canvas_; }
+    SettingsPopover& popover() { return *popover_; }
+    // The corner radius of the card.
+    static constexpr double radius = 14;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildStrip();
+    void buildNotices();
+    void togglePlayback();
+    void copy();
+    void toggleSettings();
+    void refreshIssue();
+    void refreshPlayback();
+    void refreshControls();
+    void refreshWord();
+    void applyPalette();
+    void layoutChildren();
+
+    ReadingModel& model_;
+    Scheduler& scheduler_;
+    ReaderPalette palette_;
+    bool reduceTransparency_ = false;
+    bool copied_ = false;
+    TimerHandle copiedTimer_;
+    QPointF dragGrab_;
+    // When the popover last closed: a click on the settings button that closed it must not
+    // open it again.
+    QElapsedTimer popoverClosed_;
+
+    WordCanvas* canvas_;
+    QWidget* strip_;
+    QGraphicsOpacityEffect* stripEffect_;
+    QPropertyAnimation* stripFade_;
+    DragHandle* dragHandle_;
+    SymbolButton* previous_;
+    SymbolButton* playPause_;
+    SymbolButton* next_;
+    QLabel* scopeLabel_;
+    SymbolButton* copy_;
+    SymbolButton* settings_;
+    SymbolButton* close_;
+    QWidget* permissionNotice_;
+    QLabel* permissionText_;
+    SymbolButton* permissionClose_;
+    QWidget* errorNotice_;
+    QLabel* errorTitle_;
+    SymbolButton* errorClose_;
+    SettingsPopover* popover_;
+};
+
+} // namespace skerra

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "skerra/app/system/Desktop.h"
+
+namespace skerra {
+
+// The desktop through Qt and the session bus: pointer, clipboard, default applications,
+// the accessibility switch, message boxes.
+//
+// X11 and the accessibility service share one coordinate system (origin at the top-left of
+// the screen, y down), so points and rectangles pass between them unchanged.
+class QtDesktop final : public Desktop {
+public:
+    Point pointerLocation() const override;
+    Point accessibilityPoint(Point pointer) const override { return pointer; }
+    Rect desktopRect(const Rect& accessibilityRect) const override { return accessibilityRect; }
+    // The program name from /proc (the full name of its executable when the kernel's
+    // 15-character name was cut short).
+    QString applicationName(std::int32_t processID) const override;
+    std::optional<QString> clipboardText() const override;
+    void setClipboardText(const QString& text) override;
+    bool open(const QUrl& url) override;
+    // Sets org.a11y.Status.IsEnabled on the accessibility bus launcher, then starts the first
+    // accessibility settings tool found among the common desktops'.
+    void enableAccessibility() override;
+    void showAlert(const QString& message, const QString& details) override;
+    void quit() override;
+};
+
+} // namespace skerra

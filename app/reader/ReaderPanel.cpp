@@ -1,0 +1,176 @@
+#include "skerra/app/reader/ReaderPanel.h"
+
+#include "skerra/app/reader/ReaderPlacement.h"
+#include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "x11/X11Desktop.h"
+#include "x11/X11ReaderKeyGrab.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
+#include <QWheelEvent>
+
+namespace skerra {
+
+ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
+                         std::unique_ptr<ReaderKeyGrab> keys)
+    // Bypassing the window manager keeps the panel from ever being activated or decorated,
+    // on every desktop, above the application and on every workspace.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
+    , model_(model)
+    , keys_(std::move(keys)) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowTitle(QStringLiteral("Skerra Reader"));
+    setAccessibleName(QStringLiteral("Skerra Reader"));
+    view_ = new ReaderView(model_, scheduler, this);
+    view_->dismiss = [this] {
+        dismiss();
+    };
+    setFixedSize(view_->size());
+    if (keys_) {
+        keys_->onKeyPress = [this](const ReaderKeyPress& press) {
+            handleKeyPress(press);
+        };
+    }
+    connect(&model_, &ReadingModel::issueChanged, this, [this] { setFixedSize(view_->size()); });
+}
+
+ReaderPanel::~ReaderPanel() = default;
+
+std::unique_ptr<ReaderKeyGrab> ReaderPanel::desktopKeyGrab() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    return X11ReaderKeyGrab::open();
+}
+
+bool ReaderPanel::keysGrabbed() const {
+    return keys_ && keys_->isGrabbed();
+}
+
+void ReaderPanel::present(QPointF near) {
+    const ReaderPlacement::Desktop desktop = ReaderPlacement::desktop();
+    const Rect frame = ReaderPlacement::frame(Point{near.x(), near.y()}, model_.issue(),
+                                              desktop.screens, desktop.mainScreen);
+    const QRect geometry =
+        QRectF(frame.minX(), frame.minY(), frame.width(), frame.height()).toRect();
+    setFixedSize(geometry.size());
+    view_->setFixedSize(geometry.size());
+    move(geometry.topLeft());
+    refreshTransparency();
+    show();
+    raise();
+    repaint();
+    model_.setPresented(true);
+}
+
+void ReaderPanel::dismiss() {
+    model_.setPresented(false);
+    hide();
+    if (onDismiss) {
+        onDismiss();
+    }
+}
+
+void ReaderPanel::handleKeyPress(const ReaderKeyPress& press) {
+    const std::optional<ReaderKeys::Command> command =
+        ReaderKeys::command(press, model_.isLooping());
+    if (!command) {
+        return;
+    }
+    switch (*command) {
+    case ReaderKeys::Command::togglePlayback:
+        if (model_.isPlaying()) {
+            model_.pause();
+        } else {
+            model_.play();
+        }
+        break;
+    case ReaderKeys::Command::dismiss:
+        dismiss();
+        break;
+    case ReaderKeys::Command::previousWord:
+        model_.moveWord(-1);
+        break;
+    case ReaderKeys::Command::previousSentence:
+        model_.previousSentence();
+        break;
+    case ReaderKeys::Command::nextWord:
+        model_.moveWord(1);
+        break;
+    case ReaderKeys::Command::nextSentence:
+        model_.nextSentence();
+        break;
+    case ReaderKeys::Command::slower:
+        model_.changeSpeed(model_.wordsPerMinute() - ReaderKeys::speedStep);
+        break;
+    case ReaderKeys::Command::faster:
+        model_.changeSpeed(model_.wordsPerMinute() + ReaderKeys::speedStep);
+        break;
+    }
+}
+
+void ReaderPanel::wheelEvent(QWheelEvent* event) {
+    if (model_.issue()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    ReaderScrollRule::Event scroll;
+    scroll.timestamp = static_cast<double>(event->timestamp()) / 1000.0;
+    scroll.momentum = event->phase() == Qt::ScrollMomentum;
+    if (!event->pixelDelta().isNull()) {
+        scroll.precise = true;
+        scroll.deltaY = event->pixelDelta().y();
+    } else {
+        // One notch of a wheel is 120 eighths of a degree and scrolls the desktop's number
+        // of lines.
+        scroll.deltaY = event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines();
+    }
+    if (const std::optional<int> steps = scroll_.step(scroll)) {
+        if (model_.onContextChange) {
+            model_.onContextChange(*steps);
+        }
+    }
+}
+
+void ReaderPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (keys_) {
+        keys_->grab();
+    }
+}
+
+void ReaderPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (keys_) {
+        keys_->release();
+    }
+}
+
+void ReaderPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    view_->setGeometry(rect());
+    refreshTransparency();
+}
+
+void ReaderPanel::refreshTransparency() {
+    const bool compositing = X11Desktop::compositingManagerRunning();
+    view_->setReduceTransparency(!compositing);
+    if (compositing) {
+        clearMask();
+        return;
+    }
+    // Without a compositing manager the transparent corners would show as black: the window
+    // takes the card's rounded shape instead.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), ReaderView::radius, ReaderView::radius);
+    setMask(QRegion(card.toFillPolygon().toPolygon()));
+}
+
+} // namespace skerra

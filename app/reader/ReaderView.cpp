@@ -1,0 +1,387 @@
+#include "skerra/app/reader/ReaderView.h"
+
+#include "reader/widgets/DragHandle.h"
+#include "reader/widgets/ReaderFonts.h"
+#include "skerra/app/reader/ReaderPlacement.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/SettingsPopover.h"
+#include "reader/widgets/SymbolButton.h"
+#include "skerra/app/reader/WordCanvas.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace skerra {
+
+namespace {
+
+constexpr double hoveredStrip = 0.9;
+constexpr double restingStrip = 0.16;
+constexpr int fadeMilliseconds = 160;
+constexpr auto copyConfirmation = std::chrono::seconds(1);
+// A press on the settings button this soon after the popover closed is the press that
+// closed it.
+constexpr qint64 reopenGuardMilliseconds = 250;
+constexpr int wordBandHeight = 90;
+constexpr int wordInset = 14;
+constexpr double errorSymbolSize = 14;
+
+SymbolButton* symbolButton(Symbol symbol, const QString& name, const QString& toolTip) {
+    auto* button = new SymbolButton(symbol, name, toolTip);
+    button->setGlyphSize(11);
+    button->setFixedHeight(20);
+    return button;
+}
+
+SymbolButton* closeButton() {
+    auto* button = symbolButton(Symbol::xmark, QStringLiteral("Close reader"),
+                                QStringLiteral("Close · Escape"));
+    button->setFixedSize(20, 20);
+    return button;
+}
+
+} // namespace
+
+ReaderView::ReaderView(ReadingModel& model, Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , scheduler_(scheduler)
+    , palette_(ReaderPalette::forScheme(ReaderPalette::desktopIsDark())) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(QStringLiteral("Skerra Reader"));
+
+    canvas_ = new WordCanvas(this);
+    connect(canvas_, &WordCanvas::clicked, this, &ReaderView::togglePlayback);
+    buildStrip();
+    buildNotices();
+    popover_ = new SettingsPopover(model_, this);
+    connect(&model_, &ReadingModel::controlsExpandedChanged, this, [this] {
+        refreshControls();
+        if (model_.controlsExpanded() && !popover_->isVisible()) {
+            popover_->showAbove(settings_);
+        } else if (!model_.controlsExpanded() && popover_->isVisible()) {
+            popover_->hide();
+        }
+    });
+    connect(&model_, &ReadingModel::isHoveredChanged, this, &ReaderView::refreshControls);
+    connect(&model_, &ReadingModel::isPlayingChanged, this, &ReaderView::refreshPlayback);
+    connect(&model_, &ReadingModel::isFinishedChanged, this, &ReaderView::refreshPlayback);
+    connect(&model_, &ReadingModel::wordChanged, this, &ReaderView::refreshWord);
+    connect(&model_, &ReadingModel::documentChanged, this, &ReaderView::refreshWord);
+    connect(&model_, &ReadingModel::issueChanged, this, &ReaderView::refreshIssue);
+    connect(&model_, &ReadingModel::scopeLabelChanged, this,
+            [this] { scopeLabel_->setText(model_.scopeLabel()); });
+    for (auto signal : {&ReadingModel::translucentBackgroundEnabledChanged,
+                        &ReadingModel::backgroundOpacityChanged}) {
+        connect(&model_, signal, this, qOverload<>(&QWidget::update));
+    }
+    scopeLabel_->setText(model_.scopeLabel());
+    applyPalette();
+    refreshPlayback();
+    refreshWord();
+    refreshIssue();
+    stripEffect_->setOpacity(stripTargetOpacity());
+}
+
+ReaderView::~ReaderView() = default;
+
+void ReaderView::buildStrip() {
+    strip_ = new QWidget(this);
+    strip_->setFont(ReaderFonts::system(11, QFont::Medium));
+    auto* row = new QHBoxLayout(strip_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    dragHandle_ = new DragHandle;
+    previous_ = symbolButton(Symbol::chevronLeft, QStringLiteral("Previous word"),
+                             QStringLiteral("Previous word · Left arrow"));
+    playPause_ =
+        symbolButton(Symbol::play, QStringLiteral("Play"), QStringLiteral("Play or pause · Space"));
+    playPause_->setFixedWidth(18);
+    next_ = symbolButton(Symbol::chevronRight, QStringLiteral("Next word"),
+                         QStringLiteral("Next word · Right arrow"));
+    scopeLabel_ = new QLabel;
+    scopeLabel_->setFont(ReaderFonts::system(10));
+    scopeLabel_->setToolTip(QStringLiteral(
+        "Scroll up to include the next paragraph, down to remove the last added one."));
+    copy_ = symbolButton(Symbol::copy, QStringLiteral("Copy text read so far"),
+                         QStringLiteral("Copy text read so far"));
+    settings_ = symbolButton(Symbol::sliders, QStringLiteral("Speed and context"),
+                             QStringLiteral("Speed and context"));
+    close_ = closeButton();
+
+    row->addWidget(dragHandle_);
+    row->addWidget(previous_);
+    row->addWidget(playPause_);
+    row->addWidget(next_);
+    row->addStretch(1);
+    row->addWidget(scopeLabel_);
+    row->addWidget(copy_);
+    row->addWidget(settings_);
+    row->addWidget(close_);
+
+    connect(previous_, &QAbstractButton::clicked, this, [this] { model_.moveWord(-1); });
+    connect(playPause_, &QAbstractButton::clicked, this, &ReaderView::togglePlayback);
+    connect(next_, &QAbstractButton::clicked, this, [this] { model_.moveWord(1); });
+    connect(copy_, &QAbstractButton::clicked, this, &ReaderView::copy);
+    connect(settings_, &QAbstractButton::clicked, this, &ReaderView::toggleSettings);
+    connect(close_, &QAbstractButton::clicked, this, [this] {
+        if (dismiss) {
+            dismiss();
+        }
+    });
+
+    stripEffect_ = new QGraphicsOpacityEffect(strip_);
+    strip_->setGraphicsEffect(stripEffect_);
+    stripFade_ = new QPropertyAnimation(stripEffect_, "opacity", this);
+    stripFade_->setDuration(fadeMilliseconds);
+    stripFade_->setEasingCurve(QEasingCurve::OutCubic);
+}
+
+void ReaderView::buildNotices() {
+    permissionNotice_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(permissionNotice_);
+    stack->setContentsMargins(18, 18, 18, 18);
+    stack->setSpacing(12);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Allow text access"));
+    title->setFont(ReaderFonts::system(14, QFont::DemiBold));
+    permissionClose_ = closeButton();
+    titleRow->addWidget(title);
+    titleRow->addStretch(1);
+    titleRow->addWidget(permissionClose_);
+    stack->addLayout(titleRow);
+    permissionText_ = new QLabel(QString::fromUtf8(
+        CaptureErrors::description(CaptureError::permission).data(),
+        static_cast<qsizetype>(CaptureErrors::description(CaptureError::permission).size())));
+    permissionText_->setFont(ReaderFonts::system(12));
+    permissionText_->setWordWrap(true);
+    stack->addWidget(permissionText_);
+    auto* enable = new QPushButton(QStringLiteral("Enable Accessibility"));
+    enable->setFont(ReaderFonts::system(11));
+    enable->setFocusPolicy(Qt::NoFocus);
+    stack->addWidget(enable, 0, Qt::AlignLeft);
+    connect(enable, &QPushButton::clicked, this, [this] {
+        if (enableAccess) {
+            enableAccess();
+        }
+    });
+
+    errorNotice_ = new QWidget(this);
+    auto* errorRow = new QHBoxLayout(errorNotice_);
+    // Room on the left for the viewfinder symbol, drawn with the card.
+    errorRow->setContentsMargins(16 + static_cast<int>(errorSymbolSize) + 8, 0, 16, 0);
+    errorRow->setSpacing(8);
+    errorTitle_ = new QLabel;
+    errorTitle_->setFont(ReaderFonts::system(12));
+    errorClose_ = closeButton();
+    errorRow->addWidget(errorTitle_);
+    errorRow->addStretch(1);
+    errorRow->addWidget(errorClose_);
+
+    for (SymbolButton* button : {permissionClose_, errorClose_}) {
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            if (dismiss) {
+                dismiss();
+            }
+        });
+    }
+}
+
+double ReaderView::backgroundOpacity() const {
+    if (reduceTransparency_ || !model_.translucentBackgroundEnabled()) {
+        return 1;
+    }
+    return model_.backgroundOpacity();
+}
+
+double ReaderView::stripTargetOpacity() const {
+    return model_.isHovered() || model_.controlsExpanded() ? hoveredStrip : restingStrip;
+}
+
+void ReaderView::setReduceTransparency(bool reduce) {
+    reduceTransparency_ = reduce;
+    popover_->setReduceTransparency(reduce);
+    update();
+}
+
+void ReaderView::togglePlayback() {
+    if (model_.isPlaying()) {
+        model_.pause();
+    } else {
+        model_.play();
+    }
+}
+
+void ReaderView::copy() {
+    if (copyReadText) {
+        copyReadText();
+    }
+    copied_ = true;
+    copy_->setSymbol(Symbol::checkmark);
+    // The earliest pending confirmation timer clears the mark.
+    if (!copiedTimer_.isActive()) {
+        copiedTimer_ = scheduler_.scheduleAfter(copyConfirmation, this, [this] {
+            copied_ = false;
+            copy_->setSymbol(Symbol::copy);
+        });
+    }
+}
+
+void ReaderView::toggleSettings() {
+    if (!model_.controlsExpanded() && popoverClosed_.isValid() &&
+        popoverClosed_.elapsed() < reopenGuardMilliseconds) {
+        return;
+    }
+    model_.setControlsExpanded(!model_.controlsExpanded());
+}
+
+void ReaderView::refreshControls() {
+    if (!model_.controlsExpanded()) {
+        popoverClosed_.start();
+    }
+    const double target = stripTargetOpacity();
+    if (qFuzzyCompare(stripEffect_->opacity(), target)) {
+        return;
+    }
+    stripFade_->stop();
+    stripFade_->setStartValue(stripEffect_->opacity());
+    stripFade_->setEndValue(target);
+    stripFade_->start();
+}
+
+void ReaderView::refreshPlayback() {
+    const bool playing = model_.isPlaying();
+    playPause_->setSymbol(model_.isFinished() ? Symbol::restart
+                          : playing           ? Symbol::pause
+                                              : Symbol::play);
+    playPause_->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
+
+void ReaderView::refreshWord() {
+    canvas_->setWord(model_.issue() ? QString() : model_.word());
+}
+
+void ReaderView::refreshIssue() {
+    const std::optional<CaptureError> issue = model_.issue();
+    const Size size = ReaderPlacement::panelSize(issue);
+    setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
+    canvas_->setVisible(!issue);
+    strip_->setVisible(!issue);
+    permissionNotice_->setVisible(issue == CaptureError::permission);
+    errorNotice_->setVisible(issue && *issue != CaptureError::permission);
+    if (issue && *issue != CaptureError::permission) {
+        switch (*issue) {
+        case CaptureError::tooLarge:
+            errorTitle_->setText(QStringLiteral("Point at a smaller text block"));
+            break;
+        case CaptureError::protectedField:
+            errorTitle_->setText(QStringLiteral("Protected text field"));
+            break;
+        default:
+            errorTitle_->setText(QStringLiteral("No readable text here"));
+            break;
+        }
+    }
+    refreshWord();
+    layoutChildren();
+    update();
+}
+
+void ReaderView::applyPalette() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, palette_.text);
+    colours.setColor(QPalette::ButtonText, palette_.text);
+    colours.setColor(QPalette::Text, palette_.text);
+    colours.setColor(QPalette::Highlight, palette_.accent);
+    setPalette(colours);
+    for (SymbolButton* button :
+         {previous_, playPause_, next_, copy_, settings_, close_, permissionClose_, errorClose_}) {
+        button->setColour(palette_.text);
+    }
+    QPalette secondary = colours;
+    secondary.setColor(QPalette::WindowText, palette_.secondary);
+    scopeLabel_->setPalette(secondary);
+    permissionText_->setPalette(secondary);
+    dragHandle_->setColour(palette_.secondary);
+    canvas_->setDark(palette_.card.lightnessF() < 0.5F);
+    popover_->setReaderPalette(palette_);
+    update();
+}
+
+void ReaderView::layoutChildren() {
+    canvas_->setGeometry(wordInset, 0, width() - 2 * wordInset, wordBandHeight);
+    strip_->setGeometry(10, height() - 4 - 20, width() - 20, 20);
+    permissionNotice_->setGeometry(rect());
+    errorNotice_->setGeometry(rect());
+}
+
+void ReaderView::resizeEvent(QResizeEvent*) {
+    layoutChildren();
+}
+
+void ReaderView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), radius, radius);
+    QColor background = palette_.card;
+    background.setAlphaF(static_cast<float>(backgroundOpacity()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillPath(card, background);
+    // The border's 1-point line lies inside the card's shape.
+    QPainterPath border;
+    border.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5,
+                          radius - 0.5);
+    painter.setPen(QPen(palette_.border, 1));
+    painter.drawPath(border);
+    if (errorNotice_->isVisible()) {
+        const QRectF box(16, (height() - errorSymbolSize) / 2, errorSymbolSize, errorSymbolSize);
+        Symbols::paint(painter, Symbol::viewfinder, box, palette_.secondary);
+    }
+}
+
+void ReaderView::enterEvent(QEnterEvent*) {
+    model_.setHovered(true);
+}
+
+void ReaderView::leaveEvent(QEvent*) {
+    model_.setHovered(false);
+}
+
+void ReaderView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        const ReaderPalette wanted = ReaderPalette::forScheme(ReaderPalette::desktopIsDark());
+        if (wanted.card != palette_.card) {
+            palette_ = wanted;
+            applyPalette();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void ReaderView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragGrab_ = event->globalPosition() - QPointF(window()->pos());
+    }
+}
+
+void ReaderView::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) != 0) {
+        window()->move((event->globalPosition() - dragGrab_).toPoint());
+    }
+}
+
+} // namespace skerra

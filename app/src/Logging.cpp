@@ -1,6 +1,0 @@
-#include "skerra/app/Logging.h"
-
-Q_LOGGING_CATEGORY(lcCapture, "skerra.capture", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcAccessibility, "skerra.accessibility", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcShortcut, "skerra.shortcut", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcDiagnostics, "skerra.diagnostics", QtInfoMsg)

@@ -1,0 +1,53 @@
+#include "skerra/app/system/SkerraService.h"
+
+#include "skerra/app/controller/AppDelegate.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+
+namespace skerra {
+
+SkerraService::SkerraService(AppDelegate& controller, QObject* parent)
+    : QObject(parent)
+    , controller_(controller) {}
+
+bool SkerraService::publish(QString* error) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        *error = QStringLiteral("no session bus: %1").arg(bus.lastError().message());
+        return false;
+    }
+    const auto reply = bus.interface()->registerService(
+        QString::fromLatin1(serviceName), QDBusConnectionInterface::DontQueueService,
+        QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        *error = QStringLiteral("Skerra is already running");
+        return false;
+    }
+    if (!bus.registerObject(QString::fromLatin1(objectPath), this,
+                            QDBusConnection::ExportScriptableSlots)) {
+        *error = QStringLiteral("cannot publish %1: %2")
+                     .arg(QString::fromLatin1(objectPath), bus.lastError().message());
+        return false;
+    }
+    return true;
+}
+
+void SkerraService::Read() {
+    controller_.readFromCommand();
+}
+
+void SkerraService::ReadClipboard() {
+    controller_.readClipboard();
+}
+
+void SkerraService::ShowSample() {
+    controller_.showSample();
+}
+
+void SkerraService::Quit() {
+    controller_.quit();
+}
+
+} // namespace skerra

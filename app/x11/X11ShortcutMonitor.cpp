@@ -1,0 +1,397 @@
+#include "skerra/app/x11/X11ShortcutMonitor.h"
+
+#include "skerra/app/shortcut/ShortcutStatus.h"
+#include "X11ErrorTrap.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QObject>
+#include <QSocketNotifier>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace skerra {
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+struct ModifierMapFree {
+    void operator()(XModifierKeymap* map) const { XFreeModifiermap(map); }
+};
+
+// The data of one XInput 2 event, released when it goes out of scope.
+class EventData {
+public:
+    EventData(Display* display, XGenericEventCookie& cookie)
+        : display_(display)
+        , cookie_(cookie)
+        , loaded_(XGetEventData(display, &cookie) != 0) {}
+    ~EventData() {
+        if (loaded_) {
+            XFreeEventData(display_, &cookie_);
+        }
+    }
+    EventData(const EventData&) = delete;
+    EventData& operator=(const EventData&) = delete;
+
+    const void* data() const { return loaded_ ? cookie_.data : nullptr; }
+
+private:
+    Display* display_;
+    XGenericEventCookie& cookie_;
+    bool loaded_;
+};
+
+constexpr unsigned int hotKeyModifiers = ControlMask | Mod1Mask;
+constexpr std::uint8_t controlBit = ControlMask;
+constexpr std::uint8_t altBit = Mod1Mask;
+// Shift, Super and AltGr spoil the bare chord.
+constexpr std::uint8_t otherBits = ShiftMask | Mod4Mask | Mod5Mask;
+
+} // namespace
+
+struct X11ShortcutMonitor::State {
+    X11ShortcutMonitor& owner;
+    DisplayHandle display;
+    Window root = 0;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QMetaObject::Connection aboutToBlock;
+
+    KeyCode space = 0;
+    // The modifier bits each key code sets, from the modifier map.
+    std::array<std::uint8_t, 256> modifierBits{};
+    // Every combination of the lock modifiers; the hot key is grabbed once with each.
+    std::vector<unsigned int> lockCombinations{0};
+
+    bool grabbed = false;
+    std::optional<KeyCode> hotKeyDown;
+
+    int inputOpcode = -1;
+    bool watching = false;
+    std::array<bool, 256> held{};
+
+    explicit State(X11ShortcutMonitor& monitor)
+        : owner(monitor) {}
+
+    void readKeyboardMap();
+    int grab();
+    void ungrab();
+    int selectRawKeys(bool on);
+    void processEvents();
+    void dispatch(XEvent& event);
+    void rawKey(KeyCode code, bool pressed);
+    KeyboardEvent heldModifiers(KeyboardEvent::Kind kind) const;
+};
+
+X11ShortcutMonitor::X11ShortcutMonitor(const char* displayName)
+    : state_(std::make_unique<State>(*this)) {
+    state_->display.reset(XOpenDisplay(displayName));
+    Display* display = state_->display.get();
+    if (display == nullptr) {
+        return;
+    }
+    state_->root = DefaultRootWindow(display);
+    // Without this a held key repeats as release–press pairs; with it, as presses only.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display, True, &supported);
+    state_->readKeyboardMap();
+
+    State* state = state_.get();
+    state->notifier =
+        std::make_unique<QSocketNotifier>(ConnectionNumber(display), QSocketNotifier::Read);
+    QObject::connect(state->notifier.get(), &QSocketNotifier::activated, state->notifier.get(),
+                     [state] { state->processEvents(); });
+    // Xlib may read events into its queue while waiting for a reply; those never make the
+    // socket readable again, so the queue is also drained before the event loop sleeps.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        state->aboutToBlock = QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, state->notifier.get(), [state] {
+                if (XEventsQueued(state->display.get(), QueuedAlready) > 0) {
+                    state->processEvents();
+                }
+            });
+    }
+}
+
+X11ShortcutMonitor::~X11ShortcutMonitor() {
+    onHotKey = nullptr;
+    onKeyboardEvent = nullptr;
+    if (state_->display) {
+        stopWatchingModifiers();
+        releaseHotKey();
+        QObject::disconnect(state_->aboutToBlock);
+        state_->notifier.reset();
+    }
+}
+
+bool X11ShortcutMonitor::isConnected() const {
+    return state_->display != nullptr;
+}
+
+int X11ShortcutMonitor::grabHotKey() {
+    if (!state_->display) {
+        return ShortcutStatus::windowSystemError;
+    }
+    if (state_->grabbed) {
+        return ShortcutStatus::noError;
+    }
+    return state_->grab();
+}
+
+void X11ShortcutMonitor::releaseHotKey() {
+    if (state_->display && state_->grabbed) {
+        state_->ungrab();
+    }
+}
+
+int X11ShortcutMonitor::watchModifiers() {
+    if (!state_->display) {
+        return ShortcutStatus::notHandled;
+    }
+    if (state_->watching) {
+        return ShortcutStatus::noError;
+    }
+    return state_->selectRawKeys(true);
+}
+
+void X11ShortcutMonitor::stopWatchingModifiers() {
+    if (state_->display && state_->watching) {
+        state_->selectRawKeys(false);
+    }
+}
+
+void X11ShortcutMonitor::State::readKeyboardMap() {
+    Display* d = display.get();
+    space = XKeysymToKeycode(d, XK_space);
+    modifierBits.fill(0);
+    std::unique_ptr<XModifierKeymap, ModifierMapFree> map(XGetModifierMapping(d));
+    if (map) {
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            for (int slot = 0; slot < map->max_keypermod; ++slot) {
+                const KeyCode code = map->modifiermap[modifier * map->max_keypermod + slot];
+                if (code != 0) {
+                    modifierBits[code] |= static_cast<std::uint8_t>(1U << modifier);
+                }
+            }
+        }
+    }
+    // CapsLock is always Lock; NumLock and ScrollLock sit on whichever modifier the map
+    // gives their keys (usually Mod2 and none).
+    std::vector<unsigned int> locks{LockMask};
+    for (const KeySym sym : {KeySym{XK_Num_Lock}, KeySym{XK_Scroll_Lock}}) {
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        const unsigned int mask = code != 0 ? modifierBits[code] : 0U;
+        const unsigned int lockOnly = mask & ~(hotKeyModifiers | otherBits | LockMask);
+        if (lockOnly != 0) {
+            locks.push_back(lockOnly);
+        }
+    }
+    lockCombinations.clear();
+    for (unsigned int subset = 0; subset < (1U << locks.size()); ++subset) {
+        unsigned int combination = 0;
+        for (std::size_t i = 0; i < locks.size(); ++i) {
+            if ((subset & (1U << i)) != 0) {
+                combination |= locks[i];
+            }
+        }
+        lockCombinations.push_back(combination);
+    }
+}
+
+int X11ShortcutMonitor::State::grab() {
+    if (space == 0) {
+        return ShortcutStatus::windowSystemError;
+    }
+    Display* d = display.get();
+    int error = 0;
+    {
+        X11ErrorTrap trap(d);
+        for (const unsigned int locks : lockCombinations) {
+            XGrabKey(d, space, hotKeyModifiers | locks, root, False, GrabModeAsync, GrabModeAsync);
+        }
+        if (trap.failed()) {
+            error = trap.lastError();
+        }
+    }
+    if (error != 0) {
+        // Some combinations may have been taken before the conflict: give them all back.
+        X11ErrorTrap trap(d);
+        for (const unsigned int locks : lockCombinations) {
+            XUngrabKey(d, space, hotKeyModifiers | locks, root);
+        }
+        trap.failed();
+        return error == BadAccess ? ShortcutStatus::hotKeyExists
+                                  : ShortcutStatus::windowSystemError;
+    }
+    grabbed = true;
+    hotKeyDown.reset();
+    return ShortcutStatus::noError;
+}
+
+void X11ShortcutMonitor::State::ungrab() {
+    Display* d = display.get();
+    X11ErrorTrap trap(d);
+    for (const unsigned int locks : lockCombinations) {
+        XUngrabKey(d, space, hotKeyModifiers | locks, root);
+    }
+    trap.failed();
+    grabbed = false;
+    hotKeyDown.reset();
+}
+
+int X11ShortcutMonitor::State::selectRawKeys(bool on) {
+    Display* d = display.get();
+    if (inputOpcode < 0) {
+        int event = 0;
+        int error = 0;
+        if (!XQueryExtension(d, "XInputExtension", &inputOpcode, &event, &error)) {
+            inputOpcode = -1;
+            return ShortcutStatus::notHandled;
+        }
+        // 2.1 or later delivers raw events during other clients' grabs too.
+        int major = 2;
+        int minor = 2;
+        if (XIQueryVersion(d, &major, &minor) != Success || major < 2) {
+            inputOpcode = -1;
+            return ShortcutStatus::notHandled;
+        }
+    }
+    std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
+    if (on) {
+        XISetMask(bits.data(), XI_RawKeyPress);
+        XISetMask(bits.data(), XI_RawKeyRelease);
+    }
+    XIEventMask mask{};
+    mask.deviceid = XIAllMasterDevices;
+    mask.mask_len = static_cast<int>(bits.size());
+    mask.mask = bits.data();
+    X11ErrorTrap trap(d);
+    XISelectEvents(d, root, &mask, 1);
+    const int error = trap.failed() ? trap.lastError() : 0;
+    held.fill(false);
+    watching = on && error == 0;
+    if (on && error != 0) {
+        return ShortcutStatus::notHandled;
+    }
+    return ShortcutStatus::noError;
+}
+
+void X11ShortcutMonitor::State::processEvents() {
+    Display* d = display.get();
+    while (XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+        dispatch(event);
+    }
+}
+
+void X11ShortcutMonitor::State::dispatch(XEvent& event) {
+    Display* d = display.get();
+    switch (event.type) {
+    case KeyPress:
+        if (grabbed && event.xkey.keycode == space && !hotKeyDown &&
+            (event.xkey.state & hotKeyModifiers) == hotKeyModifiers) {
+            hotKeyDown = static_cast<KeyCode>(event.xkey.keycode);
+            if (auto callback = owner.onHotKey) {
+                callback(true);
+            }
+        }
+        return;
+    case KeyRelease: {
+        if (!hotKeyDown || event.xkey.keycode != *hotKeyDown) {
+            return;
+        }
+        // Where detectable repeat is not supported, a repeat is a release and a press with
+        // the same time stamp: both are dropped.
+        if (XEventsQueued(d, QueuedAfterReading) > 0) {
+            XEvent next;
+            XPeekEvent(d, &next);
+            if (next.type == KeyPress && next.xkey.keycode == event.xkey.keycode &&
+                next.xkey.time == event.xkey.time) {
+                XNextEvent(d, &next);
+                return;
+            }
+        }
+        hotKeyDown.reset();
+        if (auto callback = owner.onHotKey) {
+            callback(false);
+        }
+        return;
+    }
+    case MappingNotify:
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request != MappingPointer) {
+            const bool wasGrabbed = grabbed;
+            if (wasGrabbed) {
+                ungrab();
+            }
+            readKeyboardMap();
+            if (wasGrabbed) {
+                grab();
+            }
+        }
+        return;
+    case GenericEvent:
+        if (watching && event.xcookie.extension == inputOpcode &&
+            (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease)) {
+            const bool pressed = event.xcookie.evtype == XI_RawKeyPress;
+            EventData data(d, event.xcookie);
+            if (const auto* raw = static_cast<const XIRawEvent*>(data.data())) {
+                if (raw->detail > 0 && raw->detail < 256) {
+                    rawKey(static_cast<KeyCode>(raw->detail), pressed);
+                }
+            }
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void X11ShortcutMonitor::State::rawKey(KeyCode code, bool pressed) {
+    // Repeated presses and the duplicate releases some servers send change nothing.
+    if (held[code] == pressed) {
+        return;
+    }
+    held[code] = pressed;
+    const std::uint8_t bits = modifierBits[code];
+    std::optional<KeyboardEvent> event;
+    if ((bits & (controlBit | altBit | otherBits)) != 0) {
+        event = heldModifiers(KeyboardEvent::Kind::modifiersChanged);
+    } else if (bits == 0 && pressed) {
+        event = heldModifiers(KeyboardEvent::Kind::keyDown);
+        event->isSpace = code == space;
+    }
+    // Lock keys, and releases of ordinary keys, say nothing about the chord.
+    if (event) {
+        if (auto callback = owner.onKeyboardEvent) {
+            callback(*event);
+        }
+    }
+}
+
+KeyboardEvent X11ShortcutMonitor::State::heldModifiers(KeyboardEvent::Kind kind) const {
+    KeyboardEvent event;
+    event.kind = kind;
+    for (std::size_t code = 0; code < held.size(); ++code) {
+        if (held[code]) {
+            event.control = event.control || (modifierBits[code] & controlBit) != 0;
+            event.alt = event.alt || (modifierBits[code] & altBit) != 0;
+            event.other = event.other || (modifierBits[code] & otherBits) != 0;
+        }
+    }
+    return event;
+}
+
+} // namespace skerra
