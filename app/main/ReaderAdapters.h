@@ -17,7 +17,7 @@ public:
     explicit ReaderPanelSurface(std::unique_ptr<ReaderPanel> panel);
     bool isVisible() const override { return panel_->isVisible(); }
     void present(Point near) override;
-    void orderOut() override { panel_->hide(); }
+    void hide() override { panel_->hide(); }
 
 private:
     std::unique_ptr<ReaderPanel> panel_;

@@ -2,7 +2,7 @@
 // created here in dependency order and handed to the controller.
 #include "CommandLine.h"
 #include "ReaderAdapters.h"
-#include "skerra/app/controller/AppDelegate.h"
+#include "skerra/app/controller/Controller.h"
 #include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
 #include "skerra/app/system/QtDesktop.h"
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     TickSoundPlayer tickPlayer(wordTick);
     QtDesktop desktop;
 
-    AppDelegate controller(AppDelegate::Services{
+    Controller controller(Controller::Services{
         preferences, scheduler, captureClient, diagnostics, shortcutMonitor, outline, tickPlayer,
         desktop,
         [&scheduler](ReadingModel& model, ReaderActions actions) {
@@ -181,11 +181,11 @@ int main(int argc, char** argv) {
                             .arg(busError));
     }
 
-    controller.applicationDidFinishLaunching();
+    controller.start();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         announceWithoutTray();
     }
     const int status = QApplication::exec();
-    controller.applicationWillTerminate();
+    controller.shutdown();
     return status;
 }

@@ -33,7 +33,7 @@ ReadingModel::ReadingModel(bool persistPreferences, PreferenceStore& defaults, S
                            ReadingDelays delays, QObject* parent)
     : QObject(parent)
     , persistPreferences_(persistPreferences)
-    , defaults_(defaults)
+    , store_(defaults)
     , scheduler_(scheduler)
     , delays_(delays)
     , wordsPerMinute_(Preferences::defaultWordsPerMinute)
@@ -43,13 +43,13 @@ ReadingModel::ReadingModel(bool persistPreferences, PreferenceStore& defaults, S
     , translucentBackgroundEnabled_(true)
     , backgroundOpacity_(Preferences::defaultBackgroundOpacity) {
     if (persistPreferences_) {
-        wordsPerMinute_ = Preferences::wordsPerMinute(defaults_);
-        pushToReadEnabled_ = Preferences::flag(defaults_, Preferences::Keys::pushToRead);
-        wordTickEnabled_ = Preferences::flag(defaults_, Preferences::Keys::wordTickEnabled);
-        modifierOnlyEnabled_ = Preferences::flag(defaults_, Preferences::Keys::modifierOnly);
+        wordsPerMinute_ = Preferences::wordsPerMinute(store_);
+        pushToReadEnabled_ = Preferences::flag(store_, Preferences::Keys::pushToRead);
+        wordTickEnabled_ = Preferences::flag(store_, Preferences::Keys::wordTickEnabled);
+        modifierOnlyEnabled_ = Preferences::flag(store_, Preferences::Keys::modifierOnly);
         translucentBackgroundEnabled_ =
-            Preferences::flag(defaults_, Preferences::Keys::translucentBackground);
-        backgroundOpacity_ = Preferences::backgroundOpacity(defaults_);
+            Preferences::flag(store_, Preferences::Keys::translucentBackground);
+        backgroundOpacity_ = Preferences::backgroundOpacity(store_);
     }
 }
 
@@ -435,7 +435,7 @@ void ReadingModel::setBackgroundOpacity(double opacity) {
 
 void ReadingModel::persist(std::string_view key, const nlohmann::json& value) {
     if (persistPreferences_) {
-        defaults_.setValue(key, value);
+        store_.setValue(key, value);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "skerra/app/system/SkerraService.h"
 
-#include "skerra/app/controller/AppDelegate.h"
+#include "skerra/app/controller/Controller.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -8,7 +8,7 @@
 
 namespace skerra {
 
-SkerraService::SkerraService(AppDelegate& controller, QObject* parent)
+SkerraService::SkerraService(Controller& controller, QObject* parent)
     : QObject(parent)
     , controller_(controller) {}
 

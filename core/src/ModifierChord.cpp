@@ -2,9 +2,9 @@
 
 namespace skerra {
 
-ModifierChord::Action ModifierChord::flagsChanged(bool control, bool option, bool other) {
+ModifierChord::Action ModifierChord::flagsChanged(bool control, bool alt, bool other) {
     const bool wasActive = state == State::active;
-    if (!(control && option)) {
+    if (!(control && alt)) {
         state = State::idle;
         return wasActive ? Action::release : Action::cancel;
     }

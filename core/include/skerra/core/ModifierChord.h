@@ -23,7 +23,7 @@ struct ModifierChord {
     State state = State::idle;
 
     // Every change of the modifier keys: `other` is any of Shift, Super or AltGr held.
-    Action flagsChanged(bool control, bool option, bool other);
+    Action flagsChanged(bool control, bool alt, bool other);
     // Every key press other than the hot key's Space.
     Action keyPressed();
     // The arming delay has passed, or the hot key was pressed on an armed chord. True when

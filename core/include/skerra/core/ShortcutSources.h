@@ -18,8 +18,8 @@ struct ShortcutSources {
     Transition set(Source source, bool held);
 
     // Whether a key event is part of the hot key: Space with Control and Alt held.
-    static bool belongsToSpaceShortcut(bool isSpace, bool control, bool option) {
-        return isSpace && control && option;
+    static bool belongsToSpaceShortcut(bool isSpace, bool control, bool alt) {
+        return isSpace && control && alt;
     }
 
     friend bool operator==(const ShortcutSources&, const ShortcutSources&) = default;

@@ -194,7 +194,7 @@ private:
     void persist(std::string_view key, const nlohmann::json& value);
 
     const bool persistPreferences_;
-    PreferenceStore& defaults_;
+    PreferenceStore& store_;
     Scheduler& scheduler_;
     const ReadingDelays delays_;
 

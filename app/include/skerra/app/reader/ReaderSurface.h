@@ -19,7 +19,7 @@ public:
     // taking the focus, and tells the model it is presented.
     virtual void present(Point near) = 0;
     // Hides the panel and nothing else.
-    virtual void orderOut() = 0;
+    virtual void hide() = 0;
 
     // Called after the panel hid itself (Escape); installed by the controller.
     std::function<void()> onDismiss;

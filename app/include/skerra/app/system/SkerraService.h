@@ -5,7 +5,7 @@
 
 namespace skerra {
 
-class AppDelegate;
+class Controller;
 
 // The running application on the session bus, so that `skerra --read` and its siblings (and
 // any desktop's own keyboard shortcuts) can drive it, and a second `skerra` finds the first.
@@ -18,7 +18,7 @@ public:
     static constexpr const char* objectPath = "/org/skerra/Skerra";
     static constexpr const char* interfaceName = "org.skerra.Skerra";
 
-    explicit SkerraService(AppDelegate& controller, QObject* parent = nullptr);
+    explicit SkerraService(Controller& controller, QObject* parent = nullptr);
 
     // Claims the service name and publishes the object. False when another instance holds
     // the name (or there is no session bus); `error` then says which.
@@ -32,7 +32,7 @@ public slots:
     Q_SCRIPTABLE void Quit();
 
 private:
-    AppDelegate& controller_;
+    Controller& controller_;
 };
 
 } // namespace skerra

@@ -1,7 +1,7 @@
 // Scope and context changes of the passage on screen: narrowing to a sentence and back on
 // the loaded text, and every other change as a new capture at the point of the last
 // successful one, accepted only while it still matches the passage on screen.
-#include "skerra/app/controller/AppDelegate.h"
+#include "skerra/app/controller/Controller.h"
 #include "ScopeText.h"
 #include "skerra/capture/Uuid.h"
 
@@ -17,11 +17,11 @@ constexpr std::int64_t maximumContextBlocks = 32;
 
 } // namespace
 
-void AppDelegate::setScopeMessage(const char* message) {
+void Controller::setScopeMessage(const char* message) {
     model_.setScopeMessage(QString::fromUtf8(message));
 }
 
-void AppDelegate::loadScope(std::u16string text, ReadingScope scope, std::int64_t count) {
+void Controller::loadScope(std::u16string text, ReadingScope scope, std::int64_t count) {
     model_.load(std::move(text), model_.sourceName(), model_.isLooping());
     model_.setScope(scope);
     model_.setContextBlockCount(count);
@@ -29,7 +29,7 @@ void AppDelegate::loadScope(std::u16string text, ReadingScope scope, std::int64_
     model_.setPresented(true);
 }
 
-void AppDelegate::resetScopeSource() {
+void Controller::resetScopeSource() {
     scopeTask_.cancel();
     ++scopeRevision_;
     desiredContextCount_.reset();
@@ -40,7 +40,7 @@ void AppDelegate::resetScopeSource() {
     model_.setScopeIsChanging(false);
 }
 
-void AppDelegate::changeScope(int step) {
+void Controller::changeScope(int step) {
     if (model_.scopeIsChanging() || isCapturing_ || model_.document().tokens().empty()) {
         return;
     }
@@ -94,14 +94,14 @@ void AppDelegate::changeScope(int step) {
     }
 }
 
-void AppDelegate::narrowToSentence() {
+void Controller::narrowToSentence() {
     std::u16string sentence = model_.document().sentenceText(model_.index());
     sentenceParent_ =
         SentenceParent{model_.document().source(), model_.scope(), model_.contextBlockCount()};
     loadScope(std::move(sentence), ReadingScope::sentence, 1);
 }
 
-void AppDelegate::requeryScope(CaptureScope target, int step) {
+void Controller::requeryScope(CaptureScope target, int step) {
     static_cast<void>(step); // the sign only chose the target; the answer decides by content
     if (!sourcePoint_ || !sourceProcessID_) {
         setScopeMessage("Section context is unavailable for this source.");
@@ -115,7 +115,7 @@ void AppDelegate::requeryScope(CaptureScope target, int step) {
     auto token = std::make_shared<CancellationToken>();
     scopeTask_.cancel();
     scopeTask_ = Task{token, {}};
-    QPointer<AppDelegate> self(this);
+    QPointer<Controller> self(this);
     const bool narrowing = target.kind == CaptureScope::Kind::paragraph;
     services_.capture.captureOnce(
         CaptureRequest{*sourcePoint_, requeryTimeout, Uuid::random(), sourceProcessID_, target},
@@ -127,7 +127,7 @@ void AppDelegate::requeryScope(CaptureScope target, int step) {
         });
 }
 
-void AppDelegate::scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
+void Controller::scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
                                 const std::shared_ptr<CancellationToken>& token,
                                 const std::u16string& current, bool narrowing) {
     const bool stillCurrent = generation_ == gen && scopeRevision_ == rev;
@@ -152,7 +152,7 @@ void AppDelegate::scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int
     }
 }
 
-void AppDelegate::changeContext(int step) {
+void Controller::changeContext(int step) {
     if (isCapturing_ || model_.document().tokens().empty()) {
         return;
     }
@@ -182,7 +182,7 @@ void AppDelegate::changeContext(int step) {
 
     auto token = std::make_shared<CancellationToken>();
     scopeTask_ = Task{token, {}};
-    QPointer<AppDelegate> self(this);
+    QPointer<Controller> self(this);
     services_.capture.captureOnce(
         CaptureRequest{*sourcePoint_, requeryTimeout, Uuid::random(), sourceProcessID_,
                        CaptureScope::blocks(target)},
@@ -194,7 +194,7 @@ void AppDelegate::changeContext(int step) {
         });
 }
 
-void AppDelegate::contextAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
+void Controller::contextAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
                                   const std::shared_ptr<CancellationToken>& token,
                                   std::int64_t target, const std::u16string& current) {
     if (auto* captured = std::get_if<CapturedText>(&answer)) {

@@ -1,4 +1,4 @@
-#include "skerra/app/controller/AppDelegate.h"
+#include "skerra/app/controller/Controller.h"
 
 #include "system/Logging.h"
 #include "skerra/app/shortcut/ShortcutStatus.h"
@@ -36,25 +36,25 @@ constexpr auto delayedCaptureWait = 2s;
 
 } // namespace
 
-void AppDelegate::Task::cancel() {
+void Controller::Task::cancel() {
     if (token) {
         token->cancel();
     }
     timer.cancel();
 }
 
-AppDelegate::AppDelegate(Services services, QObject* parent)
+Controller::Controller(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
     , model_(true, services_.preferences, services_.scheduler, controllerDelays()) {}
 
-AppDelegate::~AppDelegate() {
-    applicationWillTerminate();
+Controller::~Controller() {
+    shutdown();
 }
 
-ReaderSurface& AppDelegate::reader() {
+ReaderSurface& Controller::reader() {
     if (!reader_) {
-        QPointer<AppDelegate> self(this);
+        QPointer<Controller> self(this);
         ReaderActions actions;
         actions.dismiss = [self] {
             if (self) {
@@ -76,12 +76,12 @@ ReaderSurface& AppDelegate::reader() {
     return *reader_;
 }
 
-// MARK: start-up and shut-down
+// ---- start-up and shut-down
 
-void AppDelegate::applicationDidFinishLaunching() {
+void Controller::start() {
     services_.diagnostics.pruneExisting();
     ReaderSurface& panel = reader();
-    panel.onDismiss = [self = QPointer<AppDelegate>(this)] {
+    panel.onDismiss = [self = QPointer<Controller>(this)] {
         if (self) {
             self->dismissalCleanup();
         }
@@ -89,7 +89,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     installCallbacks();
     createMenu();
 
-    QPointer<AppDelegate> self(this);
+    QPointer<Controller> self(this);
     shortcut_ = std::make_unique<GlobalShortcut>(
         services_.shortcutMonitor, services_.scheduler,
         [self] {
@@ -106,7 +106,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     showSample();
 }
 
-void AppDelegate::registerShortcutAtStart() {
+void Controller::registerShortcutAtStart() {
     const int status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
         model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
     updateShortcutLabels();
@@ -120,7 +120,7 @@ void AppDelegate::registerShortcutAtStart() {
     }
 }
 
-void AppDelegate::applicationWillTerminate() {
+void Controller::shutdown() {
     if (terminated_) {
         return;
     }
@@ -134,8 +134,8 @@ void AppDelegate::applicationWillTerminate() {
     }
 }
 
-void AppDelegate::installCallbacks() {
-    QPointer<AppDelegate> self(this);
+void Controller::installCallbacks() {
+    QPointer<Controller> self(this);
     const auto weakly = [self](auto member) {
         return [self, member](auto... args) {
             if (self) {
@@ -143,20 +143,20 @@ void AppDelegate::installCallbacks() {
             }
         };
     };
-    model_.onScopeChange = weakly(&AppDelegate::changeScope);
-    model_.onContextChange = weakly(&AppDelegate::changeContext);
+    model_.onScopeChange = weakly(&Controller::changeScope);
+    model_.onContextChange = weakly(&Controller::changeContext);
     model_.onWordTick = [self](ReadingTick tick) {
         if (self) {
             self->services_.wordTick.play(tick);
         }
     };
-    model_.onSoundPreferenceChanged = weakly(&AppDelegate::soundPreferenceChanged);
-    model_.onDismissRequested = weakly(&AppDelegate::dismissReader);
-    model_.onControlsExpanded = weakly(&AppDelegate::controlsExpanded);
-    model_.onModeChanged = weakly(&AppDelegate::modeChanged);
+    model_.onSoundPreferenceChanged = weakly(&Controller::soundPreferenceChanged);
+    model_.onDismissRequested = weakly(&Controller::dismissReader);
+    model_.onControlsExpanded = weakly(&Controller::controlsExpanded);
+    model_.onModeChanged = weakly(&Controller::modeChanged);
 }
 
-void AppDelegate::soundPreferenceChanged() {
+void Controller::soundPreferenceChanged() {
     if (wordTickItem_) {
         wordTickItem_->setChecked(model_.wordTickEnabled());
     }
@@ -165,7 +165,7 @@ void AppDelegate::soundPreferenceChanged() {
     }
 }
 
-void AppDelegate::controlsExpanded() {
+void Controller::controlsExpanded() {
     if (triggerState_.releaseWouldDismiss()) {
         triggerState_.pin();
         model_.setLooping(false);
@@ -173,7 +173,7 @@ void AppDelegate::controlsExpanded() {
     }
 }
 
-void AppDelegate::modeChanged() {
+void Controller::modeChanged() {
     triggerState_.reset();
     dismissReader();
     if (holdModeItem_) {
@@ -192,18 +192,18 @@ void AppDelegate::modeChanged() {
     updateShortcutLabels();
 }
 
-// MARK: dismissal
+// ---- dismissal
 
-void AppDelegate::dismissReader() {
+void Controller::dismissReader() {
     model_.setPresented(false);
     ReaderSurface& panel = reader();
-    panel.orderOut();
+    panel.hide();
     if (panel.onDismiss) {
         panel.onDismiss();
     }
 }
 
-void AppDelegate::dismissalCleanup() {
+void Controller::dismissalCleanup() {
     ++generation_;
     captureTask_.cancel();
     isCapturing_ = false;
@@ -214,28 +214,28 @@ void AppDelegate::dismissalCleanup() {
     desiredContextCount_.reset();
 }
 
-void AppDelegate::stopWordTick() {
+void Controller::stopWordTick() {
     services_.wordTick.stop();
 }
 
-// MARK: the shortcut
+// ---- the shortcut
 
-void AppDelegate::shortcutPressed() {
+void Controller::shortcutPressed() {
     const auto mode =
         model_.pushToReadEnabled() ? ReadingTrigger::Mode::hold : ReadingTrigger::Mode::toggle;
     handle(triggerState_.press(mode, reader().isVisible(), isCapturing_));
 }
 
-void AppDelegate::readFromCommand() {
+void Controller::readFromCommand() {
     ReadingTrigger stroke;
     handle(stroke.press(ReadingTrigger::Mode::toggle, reader().isVisible(), isCapturing_));
 }
 
-void AppDelegate::shortcutReleased() {
+void Controller::shortcutReleased() {
     handle(triggerState_.release());
 }
 
-void AppDelegate::handle(ReadingTrigger::Action action) {
+void Controller::handle(ReadingTrigger::Action action) {
     switch (action.kind()) {
     case ReadingTrigger::Action::Kind::none:
         return;
@@ -251,9 +251,9 @@ void AppDelegate::handle(ReadingTrigger::Action action) {
     }
 }
 
-// MARK: the capture flow
+// ---- the capture flow
 
-void AppDelegate::capturePointer(bool looping) {
+void Controller::capturePointer(bool looping) {
     const Point mouse = services_.desktop.pointerLocation();
     if (model_.wordTickEnabled()) {
         services_.wordTick.prepare();
@@ -270,7 +270,7 @@ void AppDelegate::capturePointer(bool looping) {
 
     auto token = std::make_shared<CancellationToken>();
     captureTask_ = Task{token, {}};
-    QPointer<AppDelegate> self(this);
+    QPointer<Controller> self(this);
     services_.capture.capturePointer(
         point, requestID, token, this,
         [self, g, token, looping, mouse, point](CaptureAnswer answer) {
@@ -280,7 +280,7 @@ void AppDelegate::capturePointer(bool looping) {
         });
 }
 
-void AppDelegate::captureAnswered(CaptureAnswer answer, const CaptureRequestState& request) {
+void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState& request) {
     const bool current = generation_ == request.generation;
     if (auto* captured = std::get_if<CapturedText>(&answer)) {
         if (request.token->isCancelled() || !current) {
@@ -348,39 +348,39 @@ void AppDelegate::captureAnswered(CaptureAnswer answer, const CaptureRequestStat
     isCapturing_ = false;
 }
 
-void AppDelegate::delayedCapture() {
+void Controller::delayedCapture() {
     dismissReader();
     captureTask_.cancel();
     captureTask_ = Task{nullptr, services_.scheduler.scheduleAfter(
                                      delayedCaptureWait, this, [this] { capturePointer(false); })};
 }
 
-// MARK: the tray menu
+// ---- the tray menu
 
-void AppDelegate::createMenu() {
+void Controller::createMenu() {
     menu_ = std::make_unique<QMenu>();
     menu_->setTitle(QStringLiteral("Skerra"));
-    const auto add = [this](const QString& title, void (AppDelegate::*action)()) {
+    const auto add = [this](const QString& title, void (Controller::*action)()) {
         QAction* item = menu_->addAction(title);
         connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
         return item;
     };
-    add(QStringLiteral("Read under pointer in 2 seconds"), &AppDelegate::delayedCapture);
-    add(QStringLiteral("Try sample"), &AppDelegate::showSample);
-    add(QStringLiteral("Read clipboard"), &AppDelegate::readClipboard);
-    add(QStringLiteral("Copy last passage"), &AppDelegate::copyLastPassage);
-    holdModeItem_ = add(QStringLiteral("Push to read"), &AppDelegate::toggleHoldMode);
+    add(QStringLiteral("Read under pointer in 2 seconds"), &Controller::delayedCapture);
+    add(QStringLiteral("Try sample"), &Controller::showSample);
+    add(QStringLiteral("Read clipboard"), &Controller::readClipboard);
+    add(QStringLiteral("Copy last passage"), &Controller::copyLastPassage);
+    holdModeItem_ = add(QStringLiteral("Push to read"), &Controller::toggleHoldMode);
     modifierOnlyItem_ =
-        add(QStringLiteral("Hold Control–Alt only"), &AppDelegate::toggleModifierOnly);
-    wordTickItem_ = add(QStringLiteral("Word tick"), &AppDelegate::toggleWordTick);
+        add(QStringLiteral("Hold Control–Alt only"), &Controller::toggleModifierOnly);
+    wordTickItem_ = add(QStringLiteral("Word tick"), &Controller::toggleWordTick);
     menu_->addSeparator();
-    add(QStringLiteral("Enable Accessibility…"), &AppDelegate::enableAccess);
+    add(QStringLiteral("Enable Accessibility…"), &Controller::enableAccess);
     diagnosticsItem_ = add(QStringLiteral("Record capture diagnostics (saves read text)"),
-                           &AppDelegate::toggleDiagnostics);
-    add(QStringLiteral("Open capture logs"), &AppDelegate::showCaptureLogs);
-    add(QStringLiteral("Third-party notices"), &AppDelegate::showNotices);
+                           &Controller::toggleDiagnostics);
+    add(QStringLiteral("Open capture logs"), &Controller::showCaptureLogs);
+    add(QStringLiteral("Third-party notices"), &Controller::showNotices);
     menu_->addSeparator();
-    add(QStringLiteral("Quit Skerra"), &AppDelegate::quit);
+    add(QStringLiteral("Quit Skerra"), &Controller::quit);
 
     for (QAction* item : {holdModeItem_.data(), modifierOnlyItem_.data(), wordTickItem_.data(),
                           diagnosticsItem_.data()}) {
@@ -398,29 +398,29 @@ void AppDelegate::createMenu() {
 
     toolTip_ = ShortcutTexts::tooltip(false, false);
     if (services_.trayIcon) {
-        statusItem_ = std::make_unique<QSystemTrayIcon>();
-        statusItem_->setIcon(TrayIcon::make());
-        statusItem_->setToolTip(toolTip_);
-        statusItem_->setContextMenu(menu_.get());
+        trayIcon_ = std::make_unique<QSystemTrayIcon>();
+        trayIcon_->setIcon(TrayIcon::make());
+        trayIcon_->setToolTip(toolTip_);
+        trayIcon_->setContextMenu(menu_.get());
         // A left click opens the same menu.
-        connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
+        connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     if (reason == QSystemTrayIcon::Trigger) {
                         menu_->popup(QCursor::pos());
                     }
                 });
-        statusItem_->show();
+        trayIcon_->show();
     }
 }
 
-void AppDelegate::updateShortcutLabels() {
+void Controller::updateShortcutLabels() {
     toolTip_ = ShortcutTexts::tooltip(model_.pushToReadEnabled(), model_.modifierOnlyEnabled());
-    if (statusItem_) {
-        statusItem_->setToolTip(toolTip_);
+    if (trayIcon_) {
+        trayIcon_->setToolTip(toolTip_);
     }
 }
 
-void AppDelegate::prepareLoad() {
+void Controller::prepareLoad() {
     if (model_.wordTickEnabled()) {
         services_.wordTick.prepare();
     }
@@ -429,7 +429,7 @@ void AppDelegate::prepareLoad() {
     resetScopeSource();
 }
 
-void AppDelegate::showSample() {
+void Controller::showSample() {
     prepareLoad();
     const QString text =
         ShortcutTexts::welcomeSample(model_.pushToReadEnabled(), model_.modifierOnlyEnabled());
@@ -437,7 +437,7 @@ void AppDelegate::showSample() {
     reader().present(services_.desktop.pointerLocation());
 }
 
-void AppDelegate::readClipboard() {
+void Controller::readClipboard() {
     prepareLoad();
     const QString text = services_.desktop.clipboardText().value_or(QString());
     if (!text.trimmed().isEmpty()) {
@@ -449,32 +449,32 @@ void AppDelegate::readClipboard() {
     reader().present(services_.desktop.pointerLocation());
 }
 
-void AppDelegate::copyLastPassage() {
+void Controller::copyLastPassage() {
     copyText(QString::fromStdU16String(model_.document().source()));
 }
 
-void AppDelegate::copyText(const QString& text) {
+void Controller::copyText(const QString& text) {
     if (!text.isEmpty()) {
         services_.desktop.setClipboardText(text);
     }
 }
 
-void AppDelegate::toggleHoldMode() {
+void Controller::toggleHoldMode() {
     model_.setPushToReadEnabled(!model_.pushToReadEnabled());
 }
 
-void AppDelegate::toggleModifierOnly() {
+void Controller::toggleModifierOnly() {
     model_.setModifierOnlyEnabled(!model_.modifierOnlyEnabled());
     if (model_.modifierOnlyEnabled()) {
         model_.setPushToReadEnabled(true);
     }
 }
 
-void AppDelegate::toggleWordTick() {
+void Controller::toggleWordTick() {
     model_.setWordTickEnabled(!model_.wordTickEnabled());
 }
 
-void AppDelegate::toggleDiagnostics() {
+void Controller::toggleDiagnostics() {
     const bool enabled = !CaptureDiagnostics::isEnabled(services_.preferences);
     services_.preferences.setValue(CaptureDiagnostics::settingKey, enabled);
     if (diagnosticsItem_) {
@@ -482,23 +482,23 @@ void AppDelegate::toggleDiagnostics() {
     }
 }
 
-void AppDelegate::enableAccess() {
+void Controller::enableAccess() {
     services_.desktop.enableAccessibility();
 }
 
-void AppDelegate::showCaptureLogs() {
+void Controller::showCaptureLogs() {
     services_.desktop.open(
         QUrl::fromLocalFile(QString::fromStdString(services_.diagnostics.folder().string())));
 }
 
-void AppDelegate::showNotices() {
+void Controller::showNotices() {
     if (services_.notices && std::filesystem::exists(*services_.notices)) {
         services_.desktop.open(
             QUrl::fromLocalFile(QString::fromStdString(services_.notices->string())));
     }
 }
 
-void AppDelegate::quit() {
+void Controller::quit() {
     services_.desktop.quit();
 }
 

@@ -33,7 +33,7 @@ namespace skerra {
 // The application controller: owns the reading model, the reader panel, the global shortcut
 // and the tray menu, and is the one place where they and the services it is handed (capture,
 // outline, tick sound, desktop) are connected. Main thread only.
-class AppDelegate final : public QObject {
+class Controller final : public QObject {
     Q_OBJECT
 
 public:
@@ -54,14 +54,14 @@ public:
         bool trayIcon = true;
     };
 
-    explicit AppDelegate(Services services, QObject* parent = nullptr);
-    ~AppDelegate() override;
+    explicit Controller(Services services, QObject* parent = nullptr);
+    ~Controller() override;
 
     // Start-up: prunes the capture logs, makes the panel, installs the callbacks, builds the
     // menu, registers the shortcut (alerting when it cannot) and shows the welcome sample.
-    void applicationDidFinishLaunching();
+    void start();
     // Shut-down: cancels pending work, pauses, silences the tick, unregisters the shortcut.
-    void applicationWillTerminate();
+    void shutdown();
 
     // The shortcut's press and release.
     void shortcutPressed();
@@ -97,7 +97,7 @@ public:
     ReaderSurface& reader();
     // The tray menu, made by start-up; null before.
     QMenu* menu() const { return menu_.get(); }
-    QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    QSystemTrayIcon* statusItem() const { return trayIcon_.get(); }
     QString statusToolTip() const { return toolTip_; }
 
     std::int64_t generation() const { return generation_; }
@@ -156,7 +156,7 @@ private:
     std::unique_ptr<ReaderSurface> reader_;
     std::unique_ptr<GlobalShortcut> shortcut_;
     std::unique_ptr<QMenu> menu_;
-    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    std::unique_ptr<QSystemTrayIcon> trayIcon_;
     QString toolTip_;
     QPointer<QAction> holdModeItem_;
     QPointer<QAction> modifierOnlyItem_;

@@ -1,13 +1,13 @@
-#include "AppDelegateTestSupport.h"
+#include "ControllerTestSupport.h"
 
 namespace skerra::testing {
 namespace {
 
 using Events = std::vector<std::string>;
 
-class AppDelegateCaptureTest : public AppDelegateHarness {};
+class ControllerCaptureTest : public ControllerHarness {};
 
-TEST_F(AppDelegateCaptureTest, StartUpBuildsTheMenuAndEndsWithTheWelcomeSample) {
+TEST_F(ControllerCaptureTest, StartUpBuildsTheMenuAndEndsWithTheWelcomeSample) {
     const QList<QAction*> items = app->menu()->actions();
     std::vector<std::string> titles;
     for (const QAction* item : items) {
@@ -32,7 +32,7 @@ TEST_F(AppDelegateCaptureTest, StartUpBuildsTheMenuAndEndsWithTheWelcomeSample) 
     EXPECT_FALSE(model().isPlaying()); // the sample waits for Space
 }
 
-TEST_F(AppDelegateCaptureTest, AFailedShortcutIsAlertedBeforeTheSample) {
+TEST_F(ControllerCaptureTest, AFailedShortcutIsAlertedBeforeTheSample) {
     app.reset();
     desktop.events.clear();
     monitor.grabStatus = ShortcutStatus::hotKeyExists;
@@ -45,7 +45,7 @@ TEST_F(AppDelegateCaptureTest, AFailedShortcutIsAlertedBeforeTheSample) {
     EXPECT_EQ(capture.requests.size(), 1U);
 }
 
-TEST_F(AppDelegateCaptureTest, APressCapturesAtThePointerAndPlaysAfterTheStartDelay) {
+TEST_F(ControllerCaptureTest, APressCapturesAtThePointerAndPlaysAfterTheStartDelay) {
     monitor.press(); // the sample is visible: the press dismisses it
     monitor.release();
     EXPECT_FALSE(reader->isVisible());
@@ -72,7 +72,7 @@ TEST_F(AppDelegateCaptureTest, APressCapturesAtThePointerAndPlaysAfterTheStartDe
     EXPECT_TRUE(model().isPlaying());
 }
 
-TEST_F(AppDelegateCaptureTest, APressWhileCapturingDoesNothingAndTheNextOneDismisses) {
+TEST_F(ControllerCaptureTest, APressWhileCapturingDoesNothingAndTheNextOneDismisses) {
     reader->escape();
     monitor.press();
     monitor.release();
@@ -85,7 +85,7 @@ TEST_F(AppDelegateCaptureTest, APressWhileCapturingDoesNothingAndTheNextOneDismi
     EXPECT_EQ(capture.requests.size(), 1U);
 }
 
-TEST_F(AppDelegateCaptureTest, AnswersAfterADismissalOrANewerRequestShowNothing) {
+TEST_F(ControllerCaptureTest, AnswersAfterADismissalOrANewerRequestShowNothing) {
     reader->escape();
     monitor.press();
     monitor.release();
@@ -107,7 +107,7 @@ TEST_F(AppDelegateCaptureTest, AnswersAfterADismissalOrANewerRequestShowNothing)
     EXPECT_EQ(model().sourceName(), "Sample");
 }
 
-TEST_F(AppDelegateCaptureTest, DismissingBeforePlaybackStartsLeavesThePassageUnstarted) {
+TEST_F(ControllerCaptureTest, DismissingBeforePlaybackStartsLeavesThePassageUnstarted) {
     reader->escape();
     readPassage(u"Loaded but never started.");
     scheduler.advanceBy(200ms);
@@ -117,7 +117,7 @@ TEST_F(AppDelegateCaptureTest, DismissingBeforePlaybackStartsLeavesThePassageUns
     EXPECT_EQ(QString::fromStdU16String(source()), "Loaded but never started.");
 }
 
-TEST_F(AppDelegateCaptureTest, FailuresShowTheirIssueAndRunningOutOfTimeShowsUnavailable) {
+TEST_F(ControllerCaptureTest, FailuresShowTheirIssueAndRunningOutOfTimeShowsUnavailable) {
     struct Case {
         CaptureAnswer answer;
         CaptureError issue;
@@ -141,14 +141,14 @@ TEST_F(AppDelegateCaptureTest, FailuresShowTheirIssueAndRunningOutOfTimeShowsUna
     }
 }
 
-TEST_F(AppDelegateCaptureTest, AnUnknownApplicationIsNamedText) {
+TEST_F(ControllerCaptureTest, AnUnknownApplicationIsNamedText) {
     reader->escape();
     monitor.press();
     capture.answer(0, captured(u"Anonymous words.", Rect{}, 7, "paragraph", 1));
     EXPECT_EQ(model().sourceName(), "Text");
 }
 
-TEST_F(AppDelegateCaptureTest, DelayedCaptureReadsThePointerAfterTwoSecondsUnlessReplaced) {
+TEST_F(ControllerCaptureTest, DelayedCaptureReadsThePointerAfterTwoSecondsUnlessReplaced) {
     app->delayedCapture();
     EXPECT_FALSE(reader->isVisible());
     desktop.pointer = {50, 60};
@@ -165,23 +165,23 @@ TEST_F(AppDelegateCaptureTest, DelayedCaptureReadsThePointerAfterTwoSecondsUnles
     EXPECT_EQ(capture.requests.size(), 2U);
 }
 
-TEST_F(AppDelegateCaptureTest, QuittingCancelsTheCaptureAndUnregisters) {
+TEST_F(ControllerCaptureTest, QuittingCancelsTheCaptureAndUnregisters) {
     reader->escape();
     monitor.press();
     app->quit();
     EXPECT_EQ(desktop.quits, 1);
-    app->applicationWillTerminate();
+    app->shutdown();
     EXPECT_TRUE(capture.requests[0].token->isCancelled());
     EXPECT_FALSE(monitor.onHotKey);
 }
 
-class AppDelegateHoldTest : public AppDelegateHarness {
+class ControllerHoldTest : public ControllerHarness {
 protected:
-    AppDelegateHoldTest()
-        : AppDelegateHarness(true) {}
+    ControllerHoldTest()
+        : ControllerHarness(true) {}
 };
 
-TEST_F(AppDelegateHoldTest, ReleasingBeforeTheAnswerDismissesAndShowsNothing) {
+TEST_F(ControllerHoldTest, ReleasingBeforeTheAnswerDismissesAndShowsNothing) {
     monitor.press();
     ASSERT_EQ(capture.requests.size(), 1U);
     const auto g = app->generation();
@@ -192,7 +192,7 @@ TEST_F(AppDelegateHoldTest, ReleasingBeforeTheAnswerDismissesAndShowsNothing) {
     EXPECT_FALSE(reader->isVisible());
 }
 
-TEST_F(AppDelegateHoldTest, HoldingReadsLoopingAndOpeningTheControlsPins) {
+TEST_F(ControllerHoldTest, HoldingReadsLoopingAndOpeningTheControlsPins) {
     monitor.press();
     capture.answer(0, passage(u"Looping words."));
     EXPECT_TRUE(model().isLooping());
@@ -204,7 +204,7 @@ TEST_F(AppDelegateHoldTest, HoldingReadsLoopingAndOpeningTheControlsPins) {
     EXPECT_TRUE(reader->isVisible());
 }
 
-TEST_F(AppDelegateHoldTest, ModeChangesReRegisterAndUpdateMarksAndTooltip) {
+TEST_F(ControllerHoldTest, ModeChangesReRegisterAndUpdateMarksAndTooltip) {
     EXPECT_FALSE(monitor.watching);
     QAction* modifierOnly = app->menu()->actions()[5];
     modifierOnly->trigger();

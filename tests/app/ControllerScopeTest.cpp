@@ -1,12 +1,12 @@
-#include "AppDelegateTestSupport.h"
+#include "ControllerTestSupport.h"
 
 namespace skerra::testing {
 namespace {
 
 // A passage captured from gedit is on screen when each test begins.
-class AppDelegateScopeTest : public AppDelegateHarness {
+class ControllerScopeTest : public ControllerHarness {
 protected:
-    AppDelegateScopeTest() {
+    ControllerScopeTest() {
         reader->escape();
         readPassage(paragraph);
         scheduler.advanceBy(1s);
@@ -17,7 +17,7 @@ protected:
         u"Heading\n\nFirst   sentence here.\nSecond one follows.\n\nMore.";
 };
 
-TEST_F(AppDelegateScopeTest, NarrowingGivesTheSentenceAndWideningRestoresThePassage) {
+TEST_F(ControllerScopeTest, NarrowingGivesTheSentenceAndWideningRestoresThePassage) {
     model().moveWord(3); // "Second"
     app->changeScope(-1);
     EXPECT_EQ(source(), u"Second one follows.");
@@ -36,7 +36,7 @@ TEST_F(AppDelegateScopeTest, NarrowingGivesTheSentenceAndWideningRestoresThePass
     EXPECT_EQ(capture.requests.size(), 1U); // no re-query for any of it
 }
 
-TEST_F(AppDelegateScopeTest, WideningReQueriesTheSectionAtTheCapturedPointAndChecksContainment) {
+TEST_F(ControllerScopeTest, WideningReQueriesTheSectionAtTheCapturedPointAndChecksContainment) {
     app->changeScope(1);
     ASSERT_EQ(capture.requests.size(), 2U);
     const auto& query = capture.last().request;
@@ -65,7 +65,7 @@ TEST_F(AppDelegateScopeTest, WideningReQueriesTheSectionAtTheCapturedPointAndChe
     EXPECT_EQ(source(), section);
 }
 
-TEST_F(AppDelegateScopeTest, ContextStepsAddUpAndOnlyAnAcceptedAnswerChangesTheCount) {
+TEST_F(ControllerScopeTest, ContextStepsAddUpAndOnlyAnAcceptedAnswerChangesTheCount) {
     app->changeContext(1);
     app->changeContext(1);
     app->changeContext(1);
@@ -93,7 +93,7 @@ TEST_F(AppDelegateScopeTest, ContextStepsAddUpAndOnlyAnAcceptedAnswerChangesTheC
     EXPECT_EQ(model().scope(), ReadingScope::paragraph);
 }
 
-TEST_F(AppDelegateScopeTest, TheContextCountStaysWithinOneAndThirtyTwo) {
+TEST_F(ControllerScopeTest, TheContextCountStaysWithinOneAndThirtyTwo) {
     app->changeContext(-8);
     EXPECT_EQ(capture.requests.size(), 1U); // 1 stays 1: nothing asked
     EXPECT_FALSE(model().isPlaying());
@@ -104,7 +104,7 @@ TEST_F(AppDelegateScopeTest, TheContextCountStaysWithinOneAndThirtyTwo) {
     EXPECT_EQ(capture.last().request.scope.count, 32);
 }
 
-TEST_F(AppDelegateScopeTest, AnswersAfterHidingOrANewCaptureAreDropped) {
+TEST_F(ControllerScopeTest, AnswersAfterHidingOrANewCaptureAreDropped) {
     app->changeContext(2);
     reader->escape();
     capture.answer(1, passage(paragraph + u" More.", 3));
@@ -112,7 +112,7 @@ TEST_F(AppDelegateScopeTest, AnswersAfterHidingOrANewCaptureAreDropped) {
     EXPECT_EQ(model().contextBlockCount(), 1);
 }
 
-TEST_F(AppDelegateScopeTest, NothingHappensWhileCapturingOrWithoutWords) {
+TEST_F(ControllerScopeTest, NothingHappensWhileCapturingOrWithoutWords) {
     reader->escape();
     monitor.press();
     const auto requests = capture.requests.size();
@@ -122,7 +122,7 @@ TEST_F(AppDelegateScopeTest, NothingHappensWhileCapturingOrWithoutWords) {
     EXPECT_FALSE(model().controlsExpanded());
 }
 
-TEST_F(AppDelegateScopeTest, TheSampleAndTheClipboardHaveNoSourceToReQuery) {
+TEST_F(ControllerScopeTest, TheSampleAndTheClipboardHaveNoSourceToReQuery) {
     desktop.clipboard = QStringLiteral("  Clipboard words. Two sentences.\n");
     app->readClipboard();
     EXPECT_EQ(source(), u"  Clipboard words. Two sentences.\n");
@@ -136,7 +136,7 @@ TEST_F(AppDelegateScopeTest, TheSampleAndTheClipboardHaveNoSourceToReQuery) {
     EXPECT_EQ(capture.requests.size(), 1U);
 }
 
-TEST_F(AppDelegateScopeTest, ClipboardAndCopyCommands) {
+TEST_F(ControllerScopeTest, ClipboardAndCopyCommands) {
     for (const std::optional<QString>& empty :
          {std::optional<QString>(), std::optional<QString>(QStringLiteral(" \n\t"))}) {
         desktop.clipboard = empty;
@@ -157,7 +157,7 @@ TEST_F(AppDelegateScopeTest, ClipboardAndCopyCommands) {
     EXPECT_EQ(desktop.clipboard, QString::fromStdU16String(paragraph));
 }
 
-TEST_F(AppDelegateScopeTest, DiagnosticsSwitchAndFolders) {
+TEST_F(ControllerScopeTest, DiagnosticsSwitchAndFolders) {
     QAction* diagnosticsItem = app->menu()->actions()[9];
     diagnosticsItem->trigger();
     EXPECT_EQ(store.value("recordCaptureDiagnostics"), nlohmann::json(true));

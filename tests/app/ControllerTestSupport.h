@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TemporaryFolder.h"
-#include "skerra/app/controller/AppDelegate.h"
+#include "skerra/app/controller/Controller.h"
 #include "ManualScheduler.h"
 #include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/capture/LogSink.h"
@@ -57,11 +57,11 @@ public:
         visible = true;
         model_.setPresented(true);
     }
-    void orderOut() override { visible = false; }
+    void hide() override { visible = false; }
     // The panel's own Escape.
     void escape() {
         model_.setPresented(false);
-        orderOut();
+        hide();
         if (onDismiss) {
             onDismiss();
         }
@@ -139,10 +139,10 @@ public:
 
 // A started controller on virtual time with every service faked; the welcome sample is on
 // screen when a test begins.
-class AppDelegateHarness : public ::testing::Test {
+class ControllerHarness : public ::testing::Test {
 protected:
     // Toggle mode unless `hold`; the chord is never watched.
-    explicit AppDelegateHarness(bool hold = false) {
+    explicit ControllerHarness(bool hold = false) {
         store.setValue("pushToRead", hold);
         store.setValue("modifierOnly", false);
         store.setValue("wordTickEnabled", true);
@@ -150,7 +150,7 @@ protected:
     }
 
     void start() {
-        app = std::make_unique<AppDelegate>(AppDelegate::Services{
+        app = std::make_unique<Controller>(Controller::Services{
             store, scheduler, capture, diagnostics, monitor, outline, tick, desktop,
             [this](ReadingModel& model, ReaderActions actions) {
                 auto panel = std::make_unique<FakeReader>(model);
@@ -164,7 +164,7 @@ protected:
                 desktop.events.push_back("presented: " + app->model().sourceName().toStdString());
             }
         });
-        app->applicationDidFinishLaunching();
+        app->start();
     }
 
     ReadingModel& model() { return app->model(); }
@@ -199,7 +199,7 @@ protected:
     FakeTick tick;
     FakeDesktop desktop;
     FakeReader* reader = nullptr;
-    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<Controller> app;
 };
 
 } // namespace skerra::testing
