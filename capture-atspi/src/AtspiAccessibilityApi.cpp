@@ -134,7 +134,7 @@ ax::ProcessAnswer AtspiAccessibilityApi::processID(const ax::Element& element) {
 }
 
 ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element,
-                                                      std::string_view attribute) {
+                                                      ax::Attribute attribute) {
     const AtspiRequest request(*session_, element, AtspiRequest::Needs::answeringApplication);
     if (request.refusal()) {
         return {*request.refusal(), std::nullopt};
@@ -146,19 +146,19 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
     case AtspiNode::Kind::systemWide:
         return unsupported();
     case AtspiNode::Kind::application:
-        if (attribute == "AXRole") {
-            return {Statuses::success, ax::Value{std::u16string(u"AXApplication")}};
+        if (attribute == ax::Attribute::role) {
+            return {Statuses::success, ax::Value{ElementRole::application}};
         }
-        if (attribute == "AXChildren") {
+        if (attribute == ax::Attribute::children) {
             return toAnswer(windows(*node));
         }
-        if (attribute == "AXFocusedUIElement") {
+        if (attribute == ax::Attribute::focusedUIElement) {
             if (auto focused = focusedElement(*node)) {
                 return {Statuses::success, ax::Value{std::move(*focused)}};
             }
             return {Statuses::noValue, std::nullopt};
         }
-        if (attribute == "AXManualAccessibility") {
+        if (attribute == ax::Attribute::manualAccessibility) {
             // Asked again at most every few seconds: the switch is rarely turned off.
             const auto now = std::chrono::steady_clock::now();
             if (session_->switchSeenOn && now - *session_->switchSeenOn < switchRecheck) {
@@ -171,7 +171,7 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             session_->switchSeenOn = *enabled ? std::optional(now) : std::nullopt;
             return {Statuses::success, ax::Value{*enabled}};
         }
-        if (attribute == "AXTitle") {
+        if (attribute == ax::Attribute::title) {
             if (AtspiAccessible* root = applicationObject(*node)) {
                 ErrorSlot error;
                 auto name = takeString(atspi_accessible_get_name(root, error.out()));
@@ -187,60 +187,60 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
     }
 
     AtspiNode& target = *node;
-    if (attribute == "AXRole") {
-        const std::u16string role = NodeReads::axRole(target);
-        if (role.empty()) {
+    if (attribute == ax::Attribute::role) {
+        const std::optional<ElementRole> role = NodeReads::elementRole(target);
+        if (!role) {
             return {NodeReads::role(target).status, std::nullopt};
         }
-        return {Statuses::success, ax::Value{role}};
+        return {Statuses::success, ax::Value{*role}};
     }
-    if (attribute == "AXSubrole") {
+    if (attribute == ax::Attribute::subrole) {
         if (isPassword(target)) {
-            return {Statuses::success, ax::Value{std::u16string(u"AXSecureTextField")}};
+            return {Statuses::success, ax::Value{ElementSubrole::secureTextField}};
         }
         return {Statuses::noValue, std::nullopt};
     }
-    if (attribute == "AXParent") {
+    if (attribute == ax::Attribute::parent) {
         return toAnswer(NodeReads::parent(target));
     }
-    if (attribute == "AXChildren") {
+    if (attribute == ax::Attribute::children) {
         return toAnswer(NodeReads::children(target));
     }
-    if (attribute == "AXPosition" || attribute == "AXSize") {
+    if (attribute == ax::Attribute::position || attribute == ax::Attribute::size) {
         const auto rect = NodeReads::extents(target);
         if (!rect.value) {
             return toAnswer(Read<Point>{rect.status, std::nullopt});
         }
-        if (attribute == "AXPosition") {
+        if (attribute == ax::Attribute::position) {
             return {Statuses::success, ax::Value{rect.value->origin}};
         }
         return {Statuses::success, ax::Value{rect.value->size}};
     }
-    if (attribute == "AXValue") {
+    if (attribute == ax::Attribute::value) {
         return valueOf(target);
     }
-    if (attribute == "AXTitle") {
+    if (attribute == ax::Attribute::title) {
         return stringAnswer(NodeReads::name(target));
     }
-    if (attribute == "AXDescription") {
+    if (attribute == ax::Attribute::description) {
         return stringAnswer(NodeReads::description(target));
     }
-    if (attribute == "AXHeadingLevel") {
+    if (attribute == ax::Attribute::headingLevel) {
         return toAnswer(NodeReads::headingLevel(target));
     }
-    if (attribute == "AXSelectedTextRange" || attribute == "AXSelectedText" ||
-        attribute == "AXSelectedTextMarkerRange") {
+    if (attribute == ax::Attribute::selectedTextRange || attribute == ax::Attribute::selectedText ||
+        attribute == ax::Attribute::selectedTextMarkerRange) {
         const auto selection = selectionOf(target);
         if (!selection.value) {
             return toAnswer(Read<std::u16string>{selection.status, std::nullopt});
         }
-        if (attribute == "AXSelectedTextRange") {
+        if (attribute == ax::Attribute::selectedTextRange) {
             return {Statuses::success, ax::Value{selection.value->range}};
         }
         if (selection.value->range.length == 0) {
             return {Statuses::noValue, std::nullopt};
         }
-        if (attribute == "AXSelectedText") {
+        if (attribute == ax::Attribute::selectedText) {
             return {Statuses::success, ax::Value{selection.value->text}};
         }
         if (!target.app.web) {
@@ -248,9 +248,9 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         }
         return {Statuses::success, ax::Value{ax::MarkerRange{std::string(selectionMarker)}}};
     }
-    if (attribute == "AXVisibleCharacterRange") {
+    if (attribute == ax::Attribute::visibleCharacterRange) {
         if (target.kind != AtspiNode::Kind::object || !NodeReads::hasText(target) ||
-            !isField(NodeReads::axRole(target))) {
+            !isField(NodeReads::elementRole(target))) {
             return unsupported();
         }
         return toAnswer(visibleRange(target));
@@ -259,7 +259,7 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
 }
 
 ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Element& element,
-                                                                   std::string_view attribute,
+                                                                   ax::Attribute attribute,
                                                                    const ax::Value& parameter) {
     const AtspiRequest request(*session_, element, AtspiRequest::Needs::answeringApplication);
     if (request.refusal()) {
@@ -274,7 +274,7 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
     const auto* point = std::get_if<Point>(&parameter);
     const auto* range = std::get_if<TextRange>(&parameter);
     const auto* marker = std::get_if<ax::MarkerRange>(&parameter);
-    if (attribute == "AXRangeForPosition" && textual) {
+    if (attribute == ax::Attribute::rangeForPosition && textual) {
         if (point == nullptr) {
             return {Statuses::illegalArgument, std::nullopt};
         }
@@ -296,7 +296,7 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         }
         return {Statuses::success, ax::Value{TextRange{*offset.value, length}}};
     }
-    if (attribute == "AXBoundsForRange" && textual) {
+    if (attribute == ax::Attribute::boundsForRange && textual) {
         if (range == nullptr) {
             return {Statuses::illegalArgument, std::nullopt};
         }
@@ -308,13 +308,14 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         }
         return toAnswer(NodeReads::rangeExtents(*node, *range));
     }
-    if (attribute == "AXAttributedStringForRange" && textual) {
+    if (attribute == ax::Attribute::attributedStringForRange && textual) {
         if (range == nullptr) {
             return {Statuses::illegalArgument, std::nullopt};
         }
         return attributedString(*node, *range);
     }
-    if ((attribute == "AXStringForTextMarkerRange" || attribute == "AXBoundsForTextMarkerRange") &&
+    if ((attribute == ax::Attribute::stringForTextMarkerRange ||
+         attribute == ax::Attribute::boundsForTextMarkerRange) &&
         node->kind == AtspiNode::Kind::object && node->app.web) {
         if (marker == nullptr || marker->token != selectionMarker) {
             return {Statuses::illegalArgument, std::nullopt};
@@ -323,7 +324,7 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         if (!selection.value || selection.value->range.length == 0) {
             return {Statuses::noValue, std::nullopt};
         }
-        if (attribute == "AXStringForTextMarkerRange") {
+        if (attribute == ax::Attribute::stringForTextMarkerRange) {
             return {Statuses::success, ax::Value{selection.value->text}};
         }
         if (!selection.value->bounds.isNull()) {
@@ -335,25 +336,26 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
 }
 
 ax::SettableAnswer AtspiAccessibilityApi::isAttributeSettable(const ax::Element& element,
-                                                              std::string_view attribute) {
+                                                              ax::Attribute attribute) {
     const AtspiRequest request(*session_, element, AtspiRequest::Needs::element);
     if (request.refusal()) {
         return {*request.refusal(), false};
     }
     const NodePtr& node = request.node();
-    return {Statuses::success,
-            node->kind == AtspiNode::Kind::application && attribute == "AXManualAccessibility"};
+    return {Statuses::success, node->kind == AtspiNode::Kind::application &&
+                                   attribute == ax::Attribute::manualAccessibility};
 }
 
 ax::Status AtspiAccessibilityApi::setAttributeValue(const ax::Element& element,
-                                                    std::string_view attribute,
+                                                    ax::Attribute attribute,
                                                     const ax::Value& value) {
     const AtspiRequest request(*session_, element, AtspiRequest::Needs::element);
     if (request.refusal()) {
         return *request.refusal();
     }
     const NodePtr& node = request.node();
-    if (node->kind != AtspiNode::Kind::application || attribute != "AXManualAccessibility") {
+    if (node->kind != AtspiNode::Kind::application ||
+        attribute != ax::Attribute::manualAccessibility) {
         return Statuses::attributeUnsupported;
     }
     const bool* enable = std::get_if<bool>(&value);

@@ -29,8 +29,9 @@ inline ax::ValueAnswer unsupported() {
     return {ax::Statuses::attributeUnsupported, std::nullopt};
 }
 
-inline bool isField(const std::u16string& role) {
-    return role == u"AXTextField" || role == u"AXTextArea" || role == u"AXComboBox";
+inline bool isField(std::optional<ElementRole> role) {
+    return role == ElementRole::textField || role == ElementRole::textArea ||
+           role == ElementRole::comboBox;
 }
 
 inline bool isPassword(AtspiNode& node) {

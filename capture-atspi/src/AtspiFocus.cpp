@@ -61,9 +61,9 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         }
         NodePtr current = hit->kind == AtspiNode::Kind::textRun ? hit->owner : hit;
         for (std::size_t i = 0; i < focusChainLimit && current; ++i) {
-            const std::u16string role = NodeReads::axRole(*current);
-            if (current->kind != AtspiNode::Kind::object || role == u"AXWindow" ||
-                role == u"AXApplication") {
+            const std::optional<ElementRole> role = NodeReads::elementRole(*current);
+            if (current->kind != AtspiNode::Kind::object || role == ElementRole::window ||
+                role == ElementRole::application) {
                 break;
             }
             if (NodeReads::hasState(*current, ATSPI_STATE_FOCUSED)) {

@@ -129,7 +129,7 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
     if (current->kind == AtspiNode::Kind::object && !NodeReads::hasText(*current)) {
         if (const auto up = NodeReads::parent(*current); up.value) {
             const NodePtr parentNode = nodeOf(*up.value);
-            if (NodeReads::hasText(*parentNode) && isField(NodeReads::axRole(*parentNode))) {
+            if (NodeReads::hasText(*parentNode) && isField(NodeReads::elementRole(*parentNode))) {
                 current = parentNode;
             }
         }

@@ -162,8 +162,8 @@ Read<TextRange> visibleRange(AtspiNode& node) {
 }
 
 ax::ValueAnswer valueOf(AtspiNode& node) {
-    const std::u16string role = NodeReads::axRole(node);
-    if (isField(role) || role == u"AXStaticText") {
+    const std::optional<ElementRole> role = NodeReads::elementRole(node);
+    if (isField(role) || role == ElementRole::staticText) {
         if (isPassword(node)) {
             return {Statuses::noValue, std::nullopt};
         }
@@ -176,7 +176,7 @@ ax::ValueAnswer valueOf(AtspiNode& node) {
         }
         return {Statuses::success, ax::Value{content.value->text()}};
     }
-    if (role == u"AXHeading") {
+    if (role == ElementRole::heading) {
         return toAnswer(NodeReads::headingLevel(node));
     }
     const ValueInterfacePtr value(node.kind == AtspiNode::Kind::object
@@ -220,7 +220,7 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
                                       {}};
         if (const auto up = NodeReads::parent(holder); up.value) {
             if (const auto level = NodeReads::headingLevel(*nodeOf(*up.value)); level.value) {
-                run.attributes["AXHeadingLevel"] = *level.value;
+                run.attributes[ax::AttributedString::headingLevelKey] = *level.value;
             }
         }
         result.runs.push_back(std::move(run));
@@ -257,7 +257,7 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
     }
     if (holder.kind == AtspiNode::Kind::object) {
         if (const auto level = NodeReads::headingLevel(holder); level.value) {
-            run.attributes["AXHeadingLevel"] = *level.value;
+            run.attributes[ax::AttributedString::headingLevelKey] = *level.value;
         }
     }
     result.runs.push_back(std::move(run));
