@@ -7,7 +7,8 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-mu
     libatspi2.0-dev libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxi-dev libxtst-dev)
 desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xserver-utils
-    imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium jq libglib2.0-bin
+    imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium firefox-esr jq
+    libglib2.0-bin
     procps)
 
 case "${1:-all}" in
