@@ -85,9 +85,9 @@ struct X11ShortcutMonitor::State {
         : owner(monitor) {}
 
     void readKeyboardMap();
-    int grab();
+    ShortcutStatus grab();
     void ungrab();
-    int selectRawKeys(bool on);
+    ShortcutStatus selectRawKeys(bool on);
     void processEvents();
     void dispatch(XEvent& event);
     void rawKey(KeyCode code, bool pressed);
@@ -139,12 +139,12 @@ bool X11ShortcutMonitor::isConnected() const {
     return state_->display != nullptr;
 }
 
-int X11ShortcutMonitor::grabHotKey() {
+ShortcutStatus X11ShortcutMonitor::grabHotKey() {
     if (!state_->display) {
         return ShortcutStatus::windowSystemError;
     }
     if (state_->grabbed) {
-        return ShortcutStatus::noError;
+        return ShortcutStatus::ok;
     }
     return state_->grab();
 }
@@ -155,12 +155,12 @@ void X11ShortcutMonitor::releaseHotKey() {
     }
 }
 
-int X11ShortcutMonitor::watchModifiers() {
+ShortcutStatus X11ShortcutMonitor::watchModifiers() {
     if (!state_->display) {
         return ShortcutStatus::notHandled;
     }
     if (state_->watching) {
-        return ShortcutStatus::noError;
+        return ShortcutStatus::ok;
     }
     return state_->selectRawKeys(true);
 }
@@ -209,7 +209,7 @@ void X11ShortcutMonitor::State::readKeyboardMap() {
     }
 }
 
-int X11ShortcutMonitor::State::grab() {
+ShortcutStatus X11ShortcutMonitor::State::grab() {
     if (space == 0) {
         return ShortcutStatus::windowSystemError;
     }
@@ -236,7 +236,7 @@ int X11ShortcutMonitor::State::grab() {
     }
     grabbed = true;
     hotKeyDown.reset();
-    return ShortcutStatus::noError;
+    return ShortcutStatus::ok;
 }
 
 void X11ShortcutMonitor::State::ungrab() {
@@ -250,7 +250,7 @@ void X11ShortcutMonitor::State::ungrab() {
     hotKeyDown.reset();
 }
 
-int X11ShortcutMonitor::State::selectRawKeys(bool on) {
+ShortcutStatus X11ShortcutMonitor::State::selectRawKeys(bool on) {
     Display* d = display.get();
     if (inputOpcode < 0) {
         int event = 0;
@@ -284,7 +284,7 @@ int X11ShortcutMonitor::State::selectRawKeys(bool on) {
     if (on && error != 0) {
         return ShortcutStatus::notHandled;
     }
-    return ShortcutStatus::noError;
+    return ShortcutStatus::ok;
 }
 
 void X11ShortcutMonitor::State::processEvents() {
