@@ -1,7 +1,9 @@
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 
 #include "skerra/app/shortcut/ShortcutStatus.h"
-#include "X11ErrorTrap.h"
+#include "skerra/x11/X11Display.h"
+#include "skerra/x11/X11ErrorTrap.h"
+#include "skerra/x11/X11ModifierMap.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -21,14 +23,8 @@ namespace skerra {
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
-
-struct ModifierMapFree {
-    void operator()(XModifierKeymap* map) const { XFreeModifiermap(map); }
-};
+using x11::DisplayHandle;
+using x11::X11ErrorTrap;
 
 // The data of one XInput 2 event, released when it goes out of scope.
 class EventData {
@@ -174,17 +170,9 @@ void X11ShortcutMonitor::stopWatchingModifiers() {
 void X11ShortcutMonitor::State::readKeyboardMap() {
     Display* d = display.get();
     space = XKeysymToKeycode(d, XK_space);
-    modifierBits.fill(0);
-    std::unique_ptr<XModifierKeymap, ModifierMapFree> map(XGetModifierMapping(d));
-    if (map) {
-        for (int modifier = 0; modifier < 8; ++modifier) {
-            for (int slot = 0; slot < map->max_keypermod; ++slot) {
-                const KeyCode code = map->modifiermap[modifier * map->max_keypermod + slot];
-                if (code != 0) {
-                    modifierBits[code] |= static_cast<std::uint8_t>(1U << modifier);
-                }
-            }
-        }
+    const x11::X11ModifierMap map(d);
+    for (std::size_t code = 0; code < modifierBits.size(); ++code) {
+        modifierBits[code] = map.bitsOf(static_cast<KeyCode>(code));
     }
     // CapsLock is always Lock; NumLock and ScrollLock sit on whichever modifier the map
     // gives their keys (usually Mod2 and none).

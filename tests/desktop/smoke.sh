@@ -12,7 +12,16 @@ probe="$build/tests/desktop/skerra-atspi-probe"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
 floor_runs="${SKERRA_FLOOR_RUNS:-30}"
-require_tools "$probe" "$gtk_fixture" "$qt_fixture"
+x11_tests="$build/tests/x11_tests"
+require_tools "$probe" "$gtk_fixture" "$qt_fixture" "$x11_tests"
+
+# The shared X error trap, on a real server: errors go to the trap of the thread and display
+# that made them.
+if out="$("$x11_tests" --gtest_brief=1 2>&1)"; then
+    pass "X error traps catch their own display's errors only"
+else
+    fail "X error traps catch their own display's errors only" "$out"
+fi
 
 # has_text JSON TEXT: the probe's text (or its name, for elements without text) contains TEXT.
 has_text() { jq -e --arg t "$2" '((.text // "") | contains($t)) or (.name | contains($t))' <<<"$1" >/dev/null; }
