@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ManualScheduler.h"
 #include "TemporaryFolder.h"
 #include "skerra/app/controller/Controller.h"
-#include "ManualScheduler.h"
 #include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/capture/LogSink.h"
 #include "skerra/core/MemoryPreferenceStore.h"
