@@ -128,19 +128,6 @@ double horizontalGap(const Rect& a, const Rect& b) {
     return std::max(b.minX() - a.maxX(), a.minX() - b.maxX());
 }
 
-// A list item's marker, as browsers give it before the item's text ("• " in a run of its
-// own, or at the start of the item's text). A marker is not a word: it is left out. Numbered
-// markers ("1.") stay, as the number tells the reader where in the list it is.
-std::u16string_view withoutListMarker(std::u16string_view text) {
-    static constexpr std::u16string_view bullets =
-        u"\u2022\u25E6\u25AA\u25AB\u2023\u2043\u2219\u25CF\u25CB\u25A0\u25A1";
-    if (text.size() < 2 || bullets.find(text.front()) == std::u16string_view::npos ||
-        !CharacterClasses::isWhiteSpaceOrLineBreak(text[1])) {
-        return text;
-    }
-    return CharacterClasses::trimmed(text.substr(1));
-}
-
 bool isLinePiece(const InlineTextNode& node) {
     return node.complete && node.role == staticTextRole && !node.text.empty() &&
            node.text.size() <= maximumPieceLength &&
@@ -177,7 +164,9 @@ std::optional<std::u16string> text(const InlineTextNode& root, std::optional<Poi
         joined += (*runs)[i]->text;
     }
     const std::u16string normalized = AccessibilityText::normalizeNullCells(joined);
-    const std::u16string_view result = withoutListMarker(CharacterClasses::trimmed(normalized));
+    std::u16string_view result = CharacterClasses::trimmed(normalized);
+    // A list item's bullet, in a run of its own or at the start of the item's text.
+    result.remove_prefix(CharacterClasses::listMarkerLength(result));
     if (result.empty() ||
         static_cast<std::int64_t>(result.size()) > TextBlockResolver::maximumLength) {
         return std::nullopt;

@@ -199,6 +199,7 @@ start_browser() {
 # page_rect TEXT: as `rect`, in the browser started last.
 page_rect() { "$probe" --find "$1" --pid "$browser_pid" | jq -c '.bounds'; }
 
+# encyclopedia_tests NAME LIST_METHOD
 encyclopedia_tests() {
     local name="$1"
     # Chromium has an element for every inline run; Gecko keeps emphasis in the paragraph's
@@ -211,13 +212,19 @@ encyclopedia_tests() {
     point="$(start "$(page_rect "Three tank engines")")"
     captured "$name encyclopedia: paragraph with code at $point" \
         "$("$cli" capture --at "$point" 2>&1)" "inline paragraph" "$stock"
-    point="$(start "$(page_rect "Traffic peaked")")"
+    # A list item is read without its bullet. Gecko gives the item one text of its own.
+    point="$(start "$(page_rect "Brenda – built")")"
+    captured "$name encyclopedia: list item at $point" \
+        "$("$cli" capture --at "$point" 2>&1)" "$2" "$brenda"
+    point="$(start "$(page_rect "Quarrying at Kilbrae")")"
     expect "$name encyclopedia: section scope at $point" \
-        "$("$cli" capture --at "$point" --scope section 2>&1)" --arg h "$history" --arg s "$stock" '
+        "$("$cli" capture --at "$point" --scope section 2>&1)" --arg h "$history" --arg s "$stock" \
+        --arg b "$brenda" '
         (.text | gsub("\u00a0"; " ")) as $text | .method == "heading section"
         and ($text | startswith("History\n\n" + $h + "\n\nThe line is a small wonder"))
         and ($text | contains("\n\nRolling stock\n\n" + $s + "\n\n"))
-        and (.text | contains("\ufffc") | not)'
+        and ($text | contains("\n\n" + $b + "\n\n"))
+        and ($text | contains("\ufffc") or contains("\u2022") | not)'
     # The whole selection, link text in place, nothing else: a selection is read before the
     # paragraph under the pointer, so the browser starts again with one made.
     kill "$browser_wrapper" 2>/dev/null
@@ -235,7 +242,7 @@ for browser in chromium firefox; do
         continue
     fi
     if start_browser "$browser"; then
-        encyclopedia_tests "$browser"
+        encyclopedia_tests "$browser" "$([ "$browser" = firefox ] && echo paragraph || echo "inline paragraph")"
         kill "$browser_wrapper" 2>/dev/null
         wait "$browser_wrapper" 2>/dev/null
     fi
