@@ -30,6 +30,13 @@ constexpr Extra extras[] = {
     {"nl", u"mevr."}, {"nl", u"bijv."}, {"pt", u"Sr."},  {"pt", u"Sra."},
 };
 
+// Entries of ICU's lists that end sentences more often than they abbreviate: "It's OK."
+constexpr Extra dropped[] = {
+    {"en", u"OK."},
+    {"en", u"Ok."},
+    {"en", u"Joe."},
+};
+
 struct BundleCloser {
     void operator()(UResourceBundle* bundle) const { ures_close(bundle); }
 };
@@ -71,6 +78,11 @@ std::vector<std::u16string> forLanguage(std::string_view language) {
     for (const Extra& extra : extras) {
         if (extra.language.empty() || extra.language == language) {
             result.emplace_back(extra.abbreviation);
+        }
+    }
+    for (const Extra& drop : dropped) {
+        if (drop.language == language) {
+            std::erase(result, drop.abbreviation);
         }
     }
     std::sort(result.begin(), result.end());

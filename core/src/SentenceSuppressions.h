@@ -8,9 +8,9 @@ namespace skerra::SentenceSuppressions {
 
 // The abbreviations after which a sentence does not end in `language` (an ISO 639 code):
 // ICU's list for the language, when it has one, plus the common titles and abbreviations
-// that list lacks ("Dr.", German "z. B."). Each entry ends with its full stop; an entry
-// with inner spaces ("z. B.") is also listed by its first word, where the sentence rules
-// would otherwise break.
+// that list lacks ("Dr.", German "z. B."). Each entry ends with its full stop. The sentence
+// rules break inside an entry with inner spaces too, so its first word comes as an entry of
+// its own ("z." beside "z. B.").
 std::vector<std::u16string> forLanguage(std::string_view language);
 
 // The ISO 639 language of a language tag as an accessibility service or a POSIX locale

@@ -36,8 +36,8 @@ struct FocalWordLayout {
     std::shared_ptr<const QTextLayout> text;
     // The factor applied to the nominal size: at most 1.
     double scale = 1;
-    // At the drawn size, from the word's left edge: where the focal cluster's ink box starts
-    // and how wide it is, and the width of the whole word.
+    // At the drawn size, from the word's left edge: where the focal cluster starts and how
+    // wide it is (between its cursor positions), and the width of the whole word.
     double focalLeft = 0;
     double focalWidth = 0;
     double fullWidth = 0;
@@ -48,7 +48,8 @@ struct FocalWordLayout {
     double baseline = 0;
 
     // The font the word is drawn in at the nominal size: the system font, regular for the
-    // letters around the focal letter and semibold for the focal letter itself.
+    // letters around the focal letter and semibold for the focal letter itself (unless
+    // `singleWeight`).
     static QFont nominalFont(QFont::Weight weight);
 
     // The layout of `word` on a canvas of `canvas` size; an empty word gives an empty layout.
