@@ -146,10 +146,10 @@ void TickDelay(benchmark::State& state) {
         model.changeSpeed(900);
         WordTickSound sound;
         TickKind next = TickKind::freshOutput;
-        model.onWordTick = [&](ReadingTick tick) {
+        QObject::connect(&model, &ReadingModel::wordTick, &model, [&](ReadingTick tick) {
             ticks.push_back({Steady::now(), std::exchange(next, TickKind::word)});
             sound.play(tick);
-        };
+        });
         QObject::connect(&model, &ReadingModel::indexChanged, &model, [&] {
             if (model.index() == wordsPerReading / 2 && model.isPlaying()) {
                 model.pause();
@@ -227,9 +227,8 @@ void WordOnScreen(benchmark::State& state) {
         ReadingModel model(false, store, scheduler, ReadingDelays{});
         model.changeSpeed(speed);
         WordTickSound sound;
-        model.onWordTick = [&](ReadingTick tick) {
-            sound.play(tick);
-        };
+        QObject::connect(&model, &ReadingModel::wordTick, &sound,
+                         [&](ReadingTick tick) { sound.play(tick); });
         ReaderPanel panel(model, scheduler, nullptr);
         sound.prepare();
         model.load(passage(wordCount), QStringLiteral("Benchmark"), false);

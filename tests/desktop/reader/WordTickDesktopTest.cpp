@@ -248,10 +248,10 @@ TEST(WordTickNoAudioServerTest, FailureIsLoggedOnceAndReadingGoesOn) {
     WordTickSound sound;
     sound.prepare();
     int ticks = 0;
-    model.onWordTick = [&](ReadingTick tick) {
+    QObject::connect(&model, &ReadingModel::wordTick, [&](ReadingTick tick) {
         ++ticks;
         sound.play(tick);
-    };
+    });
     model.changeSpeed(900);
     model.load(u"One two three. Four five six.", "Test", false);
     model.setPresented(true);
