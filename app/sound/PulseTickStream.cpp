@@ -15,7 +15,10 @@ namespace {
 constexpr std::uint32_t bytesPerSecond = PulseTickStream::sampleRate * sizeof(float);
 // The stream's queue (8 ms) and how much of it may be missing before the server asks for
 // more (2 ms): the server then runs its output buffer at its shortest latency, and a click
-// written at the head of the queue sounds that much later (about 2 ms on a null sink).
+// written at the head of the queue sounds that much later (about 2 ms on a null sink). The
+// price: while the stream plays, the server asks again after every 2 ms played, whatever is
+// queued, and this thread wakes for it. A request size of 10 ms would wake it a fifth as
+// often and delay every click by 5 to 10 ms more.
 constexpr std::uint32_t targetBytes = bytesPerSecond * 8 / 1000;
 constexpr std::uint32_t requestBytes = bytesPerSecond * 2 / 1000;
 // Silence is queued 100 ms at a time, far more than asked for: a click is written at the
