@@ -212,6 +212,9 @@ encyclopedia_tests() {
     point="$(start "$(page_rect "Three tank engines")")"
     captured "$name encyclopedia: paragraph with code at $point" \
         "$("$cli" capture --at "$point" 2>&1)" "inline paragraph" "$stock"
+    point="$(start "$(page_rect "KR-1 KR-2")")"
+    captured "$name encyclopedia: paragraph of one code run at $point" \
+        "$("$cli" capture --at "$point" 2>&1)" "inline paragraph" "KR-1 KR-2 KR-3"
     # A list item is read without its bullet. Gecko gives the item one text of its own.
     point="$(start "$(page_rect "Brenda – built")")"
     captured "$name encyclopedia: list item at $point" \
