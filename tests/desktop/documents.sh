@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Desktop tests of the applications people read long texts in, run inside
+# tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
+# plugin), and the watch notes in gnome-text-editor (GTK 4), Geany (Scintilla in a GTK 3
+# notebook) and FeatherPad (Qt 5). Each application is started once, its window moved away
+# from the screen's corner (window and screen coordinates then differ), and read through
+# `skerra-cli capture --at X,Y`: the paragraph under the pointer, a heading's section and a
+# selection. Points come from the applications' own character boxes (the probe's --range).
+# Usage: tests/desktop/documents.sh [BUILD_DIR]    (default: build/default)
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$(realpath "${1:-$here/../../build/default}")"
+cli="$build/cli/skerra-cli"
+probe="$build/tests/desktop/skerra-atspi-probe"
+work="$(mktemp -d -t skerra-documents.XXXXXX)"
+passed=0
+failed=0
+started=()
+
+cleanup() {
+    local pid
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in "$cli" "$probe"; do
+    [ -x "$tool" ] || { echo "documents.sh: $tool not built"; echo "documents: 0 passed, 1 failed"; exit 1; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "documents.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
+
+pass() { passed=$((passed + 1)); echo "ok   $1"; }
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL $1"
+    [ -z "${2:-}" ] || printf '%s\n' "$2" | head -c 2000 | sed 's/^/     /'
+    echo
+}
+
+wait_until() { # SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds
+    local deadline=$(($(date +%s) + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+# expect NAME OUTPUT JQ_FILTER [ARGS...]: the capture's JSON output satisfies the filter.
+expect() {
+    local name="$1" out="$2"
+    shift 2
+    if jq -e "$@" <<<"$out" >/dev/null 2>&1; then
+        pass "$name"
+    else
+        fail "$name" "$out"
+    fi
+}
+
+# The documents are copied: the applications leave lock files and recent-file entries.
+cp "$here"/documents/keepers-guide.pdf "$here"/documents/keepers-guide.fodt \
+    "$here"/documents/watch-notes.md "$work"/
+
+# launch NAME TEXT X,Y COMMAND...: starts an application, waits until TEXT is published on
+# the accessibility bus, and moves its top-level window to X,Y. Sets NAME_pid to the process
+# that publishes it (LibreOffice's starter hands over to another process). One application
+# runs at a time: `finish` ends it.
+launch() {
+    local name="$1" text="$2" place="$3" window found
+    shift 3
+    "$@" >"$work/$name.log" 2>&1 &
+    started+=("$!")
+    current=$!
+    if ! wait_until 90 "$probe" --find "$text"; then
+        fail "$name: \"$text\" not published within 90 s" "$(tail -5 "$work/$name.log")"
+        finish
+        return 1
+    fi
+    found="$("$probe" --find "$text" | jq -r .processID)"
+    printf -v "${name}_pid" '%s' "$found"
+    current_published="$found"
+    window="$(xdotool search --onlyvisible --pid "$found" 2>/dev/null | tail -1)"
+    if [ -n "$window" ]; then
+        xdotool windowmove --sync "$window" "${place%,*}" "${place#*,}" 2>/dev/null
+        sleep 0.5
+    fi
+}
+finish() {
+    kill "$current" ${current_published:-} 2>/dev/null
+    wait "$current" 2>/dev/null
+    current_published=""
+}
+
+# at NAME TEXT [DX]: a screen point on the first characters of TEXT in process NAME (DX
+# points into it, default 3), from the application's own character boxes. A toolkit that
+# gives its boxes only relative to its window (GTK 4) is placed through the X window.
+at() {
+    local name="$1" text="$2" dx="${3:-3}" pid out window geometry
+    pid="${name}_pid"
+    pid="${!pid}"
+    out="$("$probe" --range "$text" --pid "$pid")" || return 1
+    if jq -e '.bounds != null' <<<"$out" >/dev/null; then
+        jq -r --argjson dx "$dx" '"\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"' <<<"$out"
+        return
+    fi
+    window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
+    geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')"
+    jq -r --argjson dx "$dx" --arg origin "$geometry" '($origin | split(",") | map(tonumber)) as $o
+        | "\($o[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + .windowBounds[0][1] + .windowBounds[1][1] / 2 | floor)"' <<<"$out"
+}
+
+# read_at NAME TEXT [ARGS...]: the capture at the first characters of TEXT.
+read_at() {
+    local name="$1" text="$2" point
+    shift 2
+    if ! point="$(at "$name" "$text")"; then
+        echo "{\"error\": \"test\", \"message\": \"no box for: $text\"}"
+        return
+    fi
+    "$cli" capture --at "$point" "$@" 2>&1
+}
+
+# --- PDF in Evince -----------------------------------------------------------------------
+supply="The supply boat leaves the harbour at seven on Mondays and Thursdays, weather permitting, and the crossing takes a little under two hours. Bring your own sleeping bag, dry clothes for three days and a torch with spare batteries; everything else is kept in the cottage. When the boat comes alongside, hand your luggage up first and step onto the jetty only when the skipper tells you to, because the swell around the northern rocks is considerable even on calm days."
+outgoing="The outgoing keeper meets you on the jetty and walks you round the island before the boat leaves again. Use that hour well: ask where the spare fuses are kept, which door sticks in damp weather, and what happened during the last watch. Write down anything unusual in the logbook together with the outgoing keeper, so that the record of the station is never interrupted."
+if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"; then
+    expect "evince paragraph (hyphenated line ends joined)" "$(read_at evince "takes a little under")" \
+        --arg t "$supply" '.text == $t and .scope == "paragraph"'
+    expect "evince section of a heading" "$(read_at evince "Arriving on the island")" \
+        --arg t "Arriving on the island"$'\n\n'"$supply"$'\n\n'"$outgoing" '.text == $t and .scope == "section"'
+    expect "evince section scope from a paragraph" \
+        "$(read_at evince "round the island before" --scope section)" \
+        '(.text | startswith("Arriving on the island\n\nThe supply boat")) and .scope == "section"'
+    finish
+fi
+
+# --- LibreOffice Writer ------------------------------------------------------------------
+guide="This guide is written for the volunteers who keep the small lighthouse on Grundskär through the summer season. It collects what the older keepers used to tell newcomers on the jetty, together with the instructions of the harbourmaster, so that nobody has to learn the island’s habits the hard way. Read it once from beginning to end before your first watch, and keep it in the drawer of the lamp room afterwards."
+if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore \
+    --nologo -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"; then
+    expect "writer paragraph" "$(read_at writer "collects what the older")" \
+        --arg t "$guide" '.text == $t and .scope == "paragraph"'
+    expect "writer section of a heading" "$(read_at writer "Arriving on the island")" \
+        '(.text | startswith("Arriving on the island\n\nThe supply boat leaves")) and .scope == "section"'
+    # The last page: a list and a table.
+    point="$(at writer "This guide is written")"
+    xdotool mousemove "${point%,*}" "${point#*,}" click 1 sleep 0.5 key ctrl+End
+    wait_until 20 "$probe" --range "Leaves the harbour" --pid "$writer_pid"
+    expect "writer list item" "$(read_at writer "Leave a note on the table")" \
+        '.text == "Leave a note on the table with anything the newcomer should know." and .scope == "paragraph"'
+    expect "writer table cell" "$(read_at writer "Leaves the harbour")" \
+        '.text == "Leaves the harbour" and .scope == "paragraph"'
+    # A sentence selected with a triple click, read from anywhere in its paragraph.
+    point="$(at writer "The timetable below" 30)"
+    xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 3 --delay 120 1
+    sleep 0.5
+    expect "writer selection" "$(read_at writer "afternoon boat")" \
+        '.text == "The timetable below is the summer one; in September the afternoon boat stops running." and .scope == "selection"'
+    finish
+fi
+
+# --- Plain-text editors ------------------------------------------------------------------
+sensor="The sensor above the lamp room door failed twice after the thunderstorm on Tuesday night, and the light had to be switched on by hand with the red key. The technicians replaced the sensor on Friday; it has worked every evening since."
+fog="Fog came in from the south-west on Thursday afternoon and stayed until the next morning. The signal ran for fourteen hours without a break, and the generator used a little more than a third of its fuel."
+editor_tests() { # NAME
+    expect "$1 paragraph" "$(read_at "$1" "failed twice after")" \
+        --arg t "$sensor" '.text == $t and .scope == "paragraph"'
+    expect "$1 wrapped or long line, later in the paragraph" "$(read_at "$1" "stayed until the next")" \
+        --arg t "$fog" '.text == $t'
+    expect "$1 section of a heading" "$(read_at "$1" "## Week 27")" \
+        --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
+}
+if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standalone "$work/watch-notes.md"; then
+    editor_tests gnome_text_editor
+    finish
+fi
+if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
+    --config="$work/geany" "$work/watch-notes.md"; then
+    editor_tests geany
+    finish
+fi
+if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
+    editor_tests featherpad
+    finish
+fi
+
+echo "documents: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
