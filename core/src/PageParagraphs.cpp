@@ -1,6 +1,7 @@
 #include "skerra/core/PageParagraphs.h"
 
 #include "skerra/core/CharacterClasses.h"
+#include "skerra/core/ListMarkers.h"
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
@@ -53,42 +54,6 @@ bool isLowerCase(char32_t c) {
 
 bool isHyphen(char32_t c) {
     return c == U'-' || c == U'\u2010';
-}
-
-// A bullet, a dash, or a number or single letter followed by "." or ")", then white space.
-bool startsWithListMarker(std::u16string_view line) {
-    line = CharacterClasses::trimmed(line);
-    if (line.empty()) {
-        return false;
-    }
-    std::size_t units = 0;
-    const char32_t first = Utf16::codePointAt(line, 0, &units);
-    auto followedBySpace = [&](std::size_t at) {
-        return at < line.size() && CharacterClasses::isWhiteSpaceOrLineBreak(line[at]);
-    };
-    switch (first) {
-    case U'\u2022': // bullet
-    case U'\u25E6': // white bullet
-    case U'\u25AA': // black small square
-    case U'\u2023': // triangular bullet
-    case U'\u2043': // hyphen bullet
-    case U'\u2013': // en dash
-    case U'\u2014': // em dash
-    case U'-':
-    case U'*':
-        return followedBySpace(units);
-    default:
-        break;
-    }
-    std::size_t at = 0;
-    while (at < line.size() && at < 3 && line[at] >= u'0' && line[at] <= u'9') {
-        ++at;
-    }
-    if (at == 0 && isLetter(first) && units == 1) {
-        at = 1;
-    }
-    return at > 0 && at < line.size() && (line[at] == u'.' || line[at] == u')') &&
-           followedBySpace(at + 1);
 }
 
 // The height of the body text: the median line height, each line weighted by its length, so
@@ -172,7 +137,7 @@ bool continues(const OpenParagraph& open, std::u16string_view text, const Rect& 
     if (step < 0 || step > lineStep + gapTolerance) {
         return false;
     }
-    if (startsWithListMarker(text)) {
+    if (ListMarkers::startsWithMarker(text)) {
         return false;
     }
     const double tolerance = edgeTolerance * height;
@@ -265,7 +230,7 @@ std::vector<PageParagraph> paragraphs(std::u16string_view pageText,
                 paragraph.bounds = paragraph.bounds.united(lines[i].bounds.standardized());
             }
         }
-        paragraph.text = joinedLines(texts);
+        paragraph.text = std::u16string(ListMarkers::withoutBullet(joinedLines(texts)));
         const TextRange& first = lines[open.firstLine].range;
         const TextRange& last = lines[open.firstLine + open.lineCount - 1].range;
         paragraph.range = TextRange{first.location, last.end() - first.location};
@@ -282,7 +247,7 @@ std::vector<PageParagraph> paragraphs(std::u16string_view pageText,
         }
         if (open.lineCount == 0) {
             open.firstLine = i;
-            open.listItem = startsWithListMarker(text);
+            open.listItem = ListMarkers::startsWithMarker(text);
         }
         ++open.lineCount;
         if (!box.isEmpty()) {

@@ -78,8 +78,8 @@ TEST(PageParagraphs, FindsParagraphsHeadingsAndListItemsFromLineGeometry) {
          std::nullopt},
         {u"The outgoing keeper meets you on the jetty. Use that hour well.", std::nullopt},
         {u"Daily checks", 2},
-        {u"\u2022 Read the thermometer and the barometer outside the cottage.", std::nullopt},
-        {u"\u2022 Check the generator shed.", std::nullopt},
+        {u"Read the thermometer and the barometer outside the cottage.", std::nullopt},
+        {u"Check the generator shed.", std::nullopt},
         {u"Fog is the weather that matters most. When it comes in, it arrives from the "
          u"South-West within minutes.",
          std::nullopt},
@@ -134,10 +134,9 @@ TEST(PageParagraphs, ViewerPageOfTheGuide) {
     EXPECT_EQ(texts[3], "Daily checks");
     EXPECT_TRUE(texts[4].ends_with("the part of the work that the harbourmaster reads most "
                                    "carefully."));
-    EXPECT_EQ(texts[5],
-              "\u2022 Read the thermometer and the barometer outside the cottage and note "
-              "both in the logbook.");
-    EXPECT_EQ(texts[7], "\u2022 Wipe the lantern glass and look for cracks in the");
+    EXPECT_EQ(texts[5], "Read the thermometer and the barometer outside the cottage and note "
+                        "both in the logbook.");
+    EXPECT_EQ(texts[7], "Wipe the lantern glass and look for cracks in the");
     EXPECT_EQ(levels,
               (std::vector<std::optional<int>>{1, std::nullopt, std::nullopt, 2, std::nullopt,
                                                std::nullopt, std::nullopt, std::nullopt}));
@@ -232,7 +231,7 @@ TEST(PageParagraphs, SectionsRunToTheNextHeadingOfTheSameOrAHigherLevel) {
     const auto checks = PageParagraphs::section(found, 4, true);
     ASSERT_TRUE(checks);
     EXPECT_EQ(checks->paragraphCount, 5u);
-    EXPECT_TRUE(checks->text.starts_with(u"Daily checks\n\n\u2022 Read"));
+    EXPECT_TRUE(checks->text.starts_with(u"Daily checks\n\nRead"));
 
     // Body text without enclosing, a heading with nothing under it on the page, body text
     // above the first heading, an index out of range.

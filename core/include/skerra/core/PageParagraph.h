@@ -14,7 +14,8 @@ struct PageParagraph {
     // The first of its lines and how many there are, as indices into the page's lines.
     std::size_t firstLine = 0;
     std::size_t lineCount = 0;
-    // Its lines joined into running text (see `PageParagraphs::joinedLines`).
+    // Its lines joined into running text (see `PageParagraphs::joinedLines`), without the
+    // bullet of a list item.
     std::u16string text;
     // From the start of its first line to the end of its last one, in the page text.
     TextRange range;
