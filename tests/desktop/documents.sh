@@ -8,48 +8,11 @@
 # selection. Points come from the applications' own character boxes (the probe's --range).
 # Usage: tests/desktop/documents.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(realpath "${1:-$here/../../build/default}")"
+source "$(dirname "$0")/lib.sh"
+desktop_tier documents "$@"
 cli="$build/cli/skerra-cli"
 probe="$build/tests/desktop/skerra-atspi-probe"
-work="$(mktemp -d -t skerra-documents.XXXXXX)"
-passed=0
-failed=0
-started=()
-
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in "$cli" "$probe"; do
-    [ -x "$tool" ] || { echo "documents.sh: $tool not built"; echo "documents: 0 passed, 1 failed"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "documents.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
-
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL $1"
-    [ -z "${2:-}" ] || printf '%s\n' "$2" | head -c 2000 | sed 's/^/     /'
-    echo
-}
-
-wait_until() { # SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds
-    local deadline=$(($(date +%s) + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
+require_tools "$cli" "$probe"
 
 # expect NAME OUTPUT JQ_FILTER [ARGS...]: the capture's JSON output satisfies the filter.
 expect() {
@@ -69,7 +32,7 @@ cp "$here"/documents/keepers-guide.pdf "$here"/documents/keepers-guide.fodt \
 # launch NAME TEXT X,Y COMMAND...: starts an application, waits until TEXT is published on
 # the accessibility bus, and moves its top-level window to X,Y. Sets NAME_pid to the process
 # that publishes it (LibreOffice's starter hands over to another process). One application
-# runs at a time: `finish` ends it.
+# runs at a time: `close_app` ends it.
 launch() {
     local name="$1" text="$2" place="$3" window found
     shift 3
@@ -78,7 +41,7 @@ launch() {
     current=$!
     if ! wait_until 90 "$probe" --find "$text"; then
         fail "$name: \"$text\" not published within 90 s" "$(tail -5 "$work/$name.log")"
-        finish
+        close_app
         return 1
     fi
     found="$("$probe" --find "$text" | jq -r .processID)"
@@ -90,7 +53,7 @@ launch() {
         sleep 0.5
     fi
 }
-finish() {
+close_app() {
     kill "$current" ${current_published:-} 2>/dev/null
     wait "$current" 2>/dev/null
     current_published=""
@@ -136,7 +99,7 @@ if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"
     expect "evince section scope from a paragraph" \
         "$(read_at evince "round the island before" --scope section)" \
         '(.text | startswith("Arriving on the island\n\nThe supply boat")) and .scope == "section"'
-    finish
+    close_app
 fi
 
 # --- LibreOffice Writer ------------------------------------------------------------------
@@ -161,7 +124,7 @@ if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffic
     sleep 0.5
     expect "writer selection" "$(read_at writer "afternoon boat")" \
         '.text == "The timetable below is the summer one; in September the afternoon boat stops running." and .scope == "selection"'
-    finish
+    close_app
 fi
 
 # --- Plain-text editors ------------------------------------------------------------------
@@ -177,17 +140,16 @@ editor_tests() { # NAME
 }
 if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standalone "$work/watch-notes.md"; then
     editor_tests gnome_text_editor
-    finish
+    close_app
 fi
 if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
     --config="$work/geany" "$work/watch-notes.md"; then
     editor_tests geany
-    finish
+    close_app
 fi
 if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
     editor_tests featherpad
-    finish
+    close_app
 fi
 
-echo "documents: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
