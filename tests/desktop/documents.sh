@@ -88,6 +88,17 @@ read_at() {
     "$cli" capture --at "$point" "$@" 2>&1
 }
 
+# select_word NAME WORD: a double click on WORD selects it, and the capture reads the
+# selection from anywhere in its paragraph.
+select_word() {
+    local point
+    if point="$(at "$1" "$2" 8)"; then
+        xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1
+        sleep 0.5
+    fi
+    expect "$1 selection" "$(read_at "$1" "$3")" --arg t "$2" '.text == $t and .scope == "selection"'
+}
+
 # --- PDF in Evince -----------------------------------------------------------------------
 supply="The supply boat leaves the harbour at seven on Mondays and Thursdays, weather permitting, and the crossing takes a little under two hours. Bring your own sleeping bag, dry clothes for three days and a torch with spare batteries; everything else is kept in the cottage. When the boat comes alongside, hand your luggage up first and step onto the jetty only when the skipper tells you to, because the swell around the northern rocks is considerable even on calm days."
 outgoing="The outgoing keeper meets you on the jetty and walks you round the island before the boat leaves again. Use that hour well: ask where the spare fuses are kept, which door sticks in damp weather, and what happened during the last watch. Write down anything unusual in the logbook together with the outgoing keeper, so that the record of the station is never interrupted."
@@ -99,6 +110,7 @@ if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"
     expect "evince section scope from a paragraph" \
         "$(read_at evince "round the island before" --scope section)" \
         '(.text | startswith("Arriving on the island\n\nThe supply boat")) and .scope == "section"'
+    select_word evince considerable "takes a little under"
     close_app
 fi
 
@@ -111,9 +123,17 @@ if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffic
     expect "writer section of a heading" "$(read_at writer "Arriving on the island")" \
         '(.text | startswith("Arriving on the island\n\nThe supply boat leaves")) and .scope == "section"'
     # The last page: a list and a table.
-    point="$(at writer "This guide is written")"
-    xdotool mousemove "${point%,*}" "${point#*,}" click 1 sleep 0.5 key ctrl+End
-    wait_until 20 "$probe" --range "Leaves the harbour" --pid "$writer_pid"
+    # Writer may still be settling after it published the text: click and go to the end
+    # until the table shows.
+    to_end() {
+        local point
+        if point="$(at writer "This guide is written")"; then
+            xdotool mousemove "${point%,*}" "${point#*,}" click 1 sleep 0.3
+        fi
+        xdotool key ctrl+End sleep 1
+        "$probe" --range "Leaves the harbour" --pid "$writer_pid"
+    }
+    wait_until 30 to_end || fail "writer: the end of the guide never showed"
     expect "writer list item" "$(read_at writer "Leave a note on the table")" \
         '.text == "Leave a note on the table with anything the newcomer should know." and .scope == "paragraph"'
     expect "writer table cell" "$(read_at writer "Leaves the harbour")" \
@@ -137,6 +157,7 @@ editor_tests() { # NAME
         --arg t "$fog" '.text == $t'
     expect "$1 section of a heading" "$(read_at "$1" "## Week 27")" \
         --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
+    select_word "$1" thunderstorm "failed twice after"
 }
 if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standalone "$work/watch-notes.md"; then
     editor_tests gnome_text_editor
