@@ -17,7 +17,8 @@ require_tools "$cli" "$probe"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
-pending_checks=("evince " "gnome_text_editor " "featherpad " "writer selection")
+pending_checks=("evince" "gnome_text_editor paragraph" "gnome_text_editor wrapped"
+    "gnome_text_editor section" "featherpad" "writer selection")
 pending=0
 is_pending() {
     local prefix
@@ -57,14 +58,19 @@ launch() {
     local name="$1" text="$2" place="$3" window found
     shift 3
     [[ -z "${SKERRA_DOCUMENTS:-}" || ",$SKERRA_DOCUMENTS," == *",$name,"* ]] || return 1
-    "$@" >"$work/$name.log" 2>&1 &
-    started+=("$!")
-    current=$!
-    if ! wait_until 90 "$probe" --find "$text"; then
-        fail "$name: \"$text\" not published within 90 s" "$(tail -5 "$work/$name.log")"
+    local attempt
+    for attempt in 1 2; do
+        "$@" >"$work/$name.log" 2>&1 &
+        started+=("$!")
+        current=$!
+        wait_until 60 "$probe" --find "$text" && break
+        # FeatherPad (Qt 5) now and then never joins the accessibility bus: once more.
         close_app
-        return 1
-    fi
+        if [ "$attempt" -eq 2 ]; then
+            expect "$name: \"$text\" published within 60 s" "$(tail -5 "$work/$name.log")" 'false'
+            return 1
+        fi
+    done
     found="$("$probe" --find "$text" | jq -r .processID)"
     printf -v "${name}_pid" '%s' "$found"
     current_published="$found"
@@ -102,7 +108,8 @@ at() {
 read_at() {
     local name="$1" text="$2" point
     shift 2
-    if ! point="$(at "$name" "$text")"; then
+    # Writer lays its pages out again for a while after it published them: ask again.
+    if ! wait_until 10 at "$name" "$text" || ! point="$(at "$name" "$text")"; then
         echo "{\"error\": \"test\", \"message\": \"no box for: $text\"}"
         return
     fi
@@ -136,6 +143,15 @@ if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"
 fi
 
 # --- LibreOffice Writer ------------------------------------------------------------------
+# A profile of its own, without the tip of the day, whose dialog comes up a few seconds
+# after the first start and takes the document out of the accessible tree's showing parts.
+mkdir -p "$work/libreoffice/user"
+cat >"$work/libreoffice/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+XCU
 guide="This guide is written for the volunteers who keep the small lighthouse on Grundskär through the summer season. It collects what the older keepers used to tell newcomers on the jetty, together with the instructions of the harbourmaster, so that nobody has to learn the island’s habits the hard way. Read it once from beginning to end before your first watch, and keep it in the drawer of the lamp room afterwards."
 if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore \
     --nologo -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"; then
