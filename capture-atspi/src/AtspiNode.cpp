@@ -1,5 +1,6 @@
 #include "AtspiNode.h"
 
+#include "QtBlockOffset.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
 #include "skerra/core/ListMarkers.h"
 #include "skerra/core/Utf16.h"
@@ -511,8 +512,17 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
             textInterface ? atspi_text_get_offset_at_point(textInterface.get(), x, y,
                                                            ATSPI_COORD_TYPE_SCREEN, error.out())
                           : -1;
+        std::optional<std::int64_t> qtIndex;
+        if (!error && offset < 0 && textInterface && isQtApplication(node)) {
+            // Qt 5's plain-text views answer −1 everywhere.
+            qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
+            // Its character and range boxes are relative to their block too.
+            node.blockRelativeBoxes = qtIndex.has_value();
+        }
         if (error) {
             result = failed<std::int64_t>();
+        } else if (qtIndex) {
+            result = answer(*qtIndex);
         } else if (const auto index = content.value->toUtf16(offset);
                    offset >= 0 && index &&
                    *index < static_cast<std::int64_t>(content.value->text().size())) {
@@ -565,7 +575,12 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (error) {
         return failed<Rect>();
     }
-    if (const auto usable = usableRect(rect.get())) {
+    const auto usable = usableRect(rect.get());
+    if (usable && node.blockRelativeBoxes) {
+        const auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
+        return placed ? answer(*placed) : none<Rect>();
+    }
+    if (usable) {
         return answer(*usable);
     }
     return none<Rect>();

@@ -18,7 +18,7 @@ require_tools "$cli" "$probe"
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
 pending_checks=("evince" "gnome_text_editor paragraph" "gnome_text_editor wrapped"
-    "gnome_text_editor section" "featherpad" "writer selection")
+    "gnome_text_editor section" "writer selection")
 pending=0
 is_pending() {
     local prefix
@@ -91,6 +91,7 @@ close_app() {
 # gives its boxes only relative to its window (GTK 4) is placed through the X window.
 at() {
     local name="$1" text="$2" dx="${3:-3}" pid out window geometry
+    [ "$name" = featherpad ] && { qt_at "$@"; return; }
     pid="${name}_pid"
     pid="${!pid}"
     out="$("$probe" --range "$text" --pid "$pid")" || return 1
@@ -102,6 +103,35 @@ at() {
     geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')"
     jq -r --argjson dx "$dx" --arg origin "$geometry" '($origin | split(",") | map(tonumber)) as $o
         | "\($o[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + .windowBounds[0][1] + .windowBounds[1][1] / 2 | floor)"' <<<"$out"
+}
+
+# qt_at NAME TEXT [DX]: like `at` for a Qt 5 plain-text view of the watch notes, whose boxes
+# are relative to their own line of text (each paragraph's first line reports the view's first
+# line): the point is moved down by the lines of the paragraphs above, each measured from the
+# box of its last characters. The view is not scrolled.
+qt_at() {
+    local name="$1" text="$2" dx="${3:-3}" pid out top height lines=0 line last y
+    pid="${name}_pid"
+    pid="${!pid}"
+    out="$("$probe" --range "$text" --pid "$pid")" || return 1
+    top="$("$probe" --range "# Watch notes" --pid "$pid" | jq '.bounds[0][1]')"
+    height="$(jq '.bounds[1][1]' <<<"$out")"
+    while IFS= read -r line; do
+        if [ -z "$line" ]; then
+            lines=$((lines + 1))
+            continue
+        fi
+        [[ "$text" == "$line"* || "$line" == *"$text"* ]] && break
+        [ "${#line}" -gt 24 ] && line="${line: -24}"
+        # The bottom of the box: the last characters may begin on the line before.
+        last="$("$probe" --range "$line" --pid "$pid" | jq -e '.bounds[0][1] + .bounds[1][1]')" ||
+            return 1
+        last=$((last - height))
+        lines=$((lines + (last - top) / height + 1))
+    done <"$work/watch-notes.md"
+    y="$(jq --argjson top "$top" --argjson lines "$lines" '.bounds[0][1] + .bounds[1][1] / 2
+        + $lines * .bounds[1][1] | floor' <<<"$out")"
+    jq -r --argjson dx "$dx" --argjson y "$y" '"\(.bounds[0][0] + $dx | floor),\($y)"' <<<"$out"
 }
 
 # read_at NAME TEXT [ARGS...]: the capture at the first characters of TEXT.

@@ -1,0 +1,114 @@
+#include "QtBlockOffset.h"
+
+#include "skerra/core/BlockRelativeText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace skerra::atspi {
+
+namespace {
+
+// Lines scrolled out above the view: a plain-text view's vertical scroll bar counts lines.
+std::int64_t scrolledLines(AtspiNode& node) {
+    const Read<std::vector<ax::Element>> below = NodeReads::children(node);
+    if (!below.value) {
+        return 0;
+    }
+    for (const ax::Element& element : *below.value) {
+        const NodePtr child = nodeOf(element);
+        if (!child || child->kind != AtspiNode::Kind::object ||
+            NodeReads::role(*child).value != ATSPI_ROLE_SCROLL_BAR ||
+            !NodeReads::hasState(*child, ATSPI_STATE_VERTICAL)) {
+            continue;
+        }
+        const ValueInterfacePtr value(atspi_accessible_get_value_iface(child->object.get()));
+        if (!value) {
+            return 0;
+        }
+        ErrorSlot error;
+        const double current = atspi_value_get_current_value(value.get(), error.out());
+        return error || !(current > 0) ? 0 : static_cast<std::int64_t>(std::llround(current));
+    }
+    return 0;
+}
+
+// The view of one node: its text, its character boxes and the layout they are relative to.
+struct BlockView {
+    const ToolkitText* text = nullptr;
+    Rect frame;
+    BlockRelativeText::Layout layout;
+    CharacterSearch::CharacterBox box;
+};
+
+std::optional<BlockView> blockView(AtspiNode& node, AtspiText* textInterface) {
+    const Read<ToolkitText> content = NodeReads::text(node);
+    const Read<Rect> frame = NodeReads::extents(node);
+    if (!content.value || content.value->text().empty() || !frame.value) {
+        return std::nullopt;
+    }
+    BlockView view;
+    // The node keeps its answers for the whole capture: the text outlives the view.
+    view.text = &*node.text->value;
+    view.frame = *frame.value;
+    auto failedRequest = std::make_shared<bool>(false);
+    view.box = [text = view.text, textInterface,
+                failedRequest](std::int64_t index) -> std::optional<Rect> {
+        const auto offset = text->fromUtf16(index);
+        if (*failedRequest || !offset) {
+            return std::nullopt;
+        }
+        ErrorSlot error;
+        const RectPtr rect(atspi_text_get_character_extents(
+            textInterface, static_cast<gint>(*offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
+        if (error) {
+            // A view that stopped answering is not asked again for every block.
+            *failedRequest = true;
+            return std::nullopt;
+        }
+        return usableRect(rect.get());
+    };
+    // Every block's first line reports the place of the view's first line.
+    const std::optional<Rect> first = view.box(0);
+    if (!first || !(first->height() > 0)) {
+        return std::nullopt;
+    }
+    view.layout.origin = Point{frame.value->minX(), first->minY()};
+    view.layout.lineHeight = first->height();
+    view.layout.blockTop = first->minY();
+    view.layout.firstVisibleLine = scrolledLines(node);
+    return view;
+}
+
+} // namespace
+
+bool isQtApplication(const AtspiNode& node) {
+    std::string toolkit = node.app.toolkit;
+    std::transform(toolkit.begin(), toolkit.end(), toolkit.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return toolkit.rfind("qt", 0) == 0;
+}
+
+std::optional<std::int64_t> qtBlockOffsetAt(AtspiNode& node, AtspiText* textInterface, int x,
+                                            int y) {
+    const Point point{static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5};
+    const std::optional<BlockView> view = blockView(node, textInterface);
+    if (!view || !view->frame.contains(point)) {
+        return std::nullopt;
+    }
+    return BlockRelativeText::offsetAt(point, view->text->text(), view->layout, view->box);
+}
+
+std::optional<Rect> qtBlockPlaced(AtspiNode& node, AtspiText* textInterface, const Rect& rect,
+                                  std::int64_t start) {
+    const std::optional<BlockView> view = blockView(node, textInterface);
+    if (!view) {
+        return std::nullopt;
+    }
+    return BlockRelativeText::placed(rect, start, view->text->text(), view->layout, view->box);
+}
+
+} // namespace skerra::atspi
