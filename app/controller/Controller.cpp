@@ -1,12 +1,12 @@
 #include "skerra/app/controller/Controller.h"
 
-#include "system/Logging.h"
-#include "skerra/app/shortcut/ShortcutStatus.h"
 #include "ShortcutTexts.h"
-#include "system/TrayIcon.h"
+#include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/capture/Uuid.h"
 #include "skerra/core/ShortcutPolicy.h"
 #include "skerra/core/Utf16.h"
+#include "system/Logging.h"
+#include "system/TrayIcon.h"
 
 #include <QAction>
 #include <QCursor>
@@ -125,7 +125,7 @@ void Controller::shutdown() {
         return;
     }
     terminated_ = true;
-    captureTask_.cancel();
+    cancelCapture();
     scopeTask_.cancel();
     model_.pause();
     stopWordTick();
@@ -205,13 +205,18 @@ void Controller::dismissReader() {
 
 void Controller::dismissalCleanup() {
     ++generation_;
-    captureTask_.cancel();
-    isCapturing_ = false;
+    cancelCapture();
     stopWordTick();
     scopeTask_.cancel();
     model_.setScopeIsChanging(false);
     ++scopeRevision_;
     desiredContextCount_.reset();
+}
+
+void Controller::cancelCapture() {
+    captureTask_.cancel();
+    // A cancelled capture's late answer is stale and never clears the flag itself.
+    isCapturing_ = false;
 }
 
 void Controller::stopWordTick() {
@@ -350,7 +355,7 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
 
 void Controller::delayedCapture() {
     dismissReader();
-    captureTask_.cancel();
+    cancelCapture();
     captureTask_ = Task{nullptr, services_.scheduler.scheduleAfter(
                                      delayedCaptureWait, this, [this] { capturePointer(false); })};
 }
@@ -425,7 +430,7 @@ void Controller::prepareLoad() {
         services_.wordTick.prepare();
     }
     ++generation_;
-    captureTask_.cancel();
+    cancelCapture();
     resetScopeSource();
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "skerra/app/controller/CaptureClient.h"
-#include "skerra/app/system/Desktop.h"
-#include "skerra/app/shortcut/GlobalShortcut.h"
-#include "skerra/app/reader/ReaderSurface.h"
 #include "skerra/app/model/ReadingModel.h"
-#include "skerra/app/timing/Scheduler.h"
-#include "skerra/app/shortcut/ShortcutMonitor.h"
+#include "skerra/app/reader/ReaderSurface.h"
 #include "skerra/app/reader/SourceOutline.h"
+#include "skerra/app/shortcut/GlobalShortcut.h"
+#include "skerra/app/shortcut/ShortcutMonitor.h"
 #include "skerra/app/sound/TickPlayer.h"
+#include "skerra/app/system/Desktop.h"
+#include "skerra/app/timing/Scheduler.h"
 #include "skerra/app/timing/TimerHandle.h"
 #include "skerra/capture/CaptureDiagnostics.h"
 #include "skerra/capture/CaptureScope.h"
@@ -130,6 +130,8 @@ private:
     void dismissReader();
     void dismissalCleanup();
     void prepareLoad();
+    // Cancels the pending capture or playback start; no capture is outstanding afterwards.
+    void cancelCapture();
 
     // What a capture task carries from its start to its answer.
     struct CaptureRequestState {
