@@ -107,11 +107,11 @@ void Controller::start() {
 }
 
 void Controller::registerShortcutAtStart() {
-    const int status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
+    const ShortcutStatus status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
         model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
     updateShortcutLabels();
-    if (status != ShortcutStatus::noError) {
-        qCCritical(lcCapture, "Global shortcut registration failed: %d", status);
+    if (status != ShortcutStatus::ok) {
+        qCCritical(lcCapture, "Global shortcut registration failed: %s", describe(status));
         services_.desktop.showAlert(
             QStringLiteral("A reading shortcut is unavailable"),
             QStringLiteral("Another app may already use Control–Alt–Space, or the desktop "
@@ -135,25 +135,15 @@ void Controller::shutdown() {
 }
 
 void Controller::installCallbacks() {
-    QPointer<Controller> self(this);
-    const auto weakly = [self](auto member) {
-        return [self, member](auto... args) {
-            if (self) {
-                (self.data()->*member)(args...);
-            }
-        };
-    };
-    model_.onScopeChange = weakly(&Controller::changeScope);
-    model_.onContextChange = weakly(&Controller::changeContext);
-    model_.onWordTick = [self](ReadingTick tick) {
-        if (self) {
-            self->services_.wordTick.play(tick);
-        }
-    };
-    model_.onSoundPreferenceChanged = weakly(&Controller::soundPreferenceChanged);
-    model_.onDismissRequested = weakly(&Controller::dismissReader);
-    model_.onControlsExpanded = weakly(&Controller::controlsExpanded);
-    model_.onModeChanged = weakly(&Controller::modeChanged);
+    connect(&model_, &ReadingModel::scopeChangeRequested, this, &Controller::changeScope);
+    connect(&model_, &ReadingModel::contextChangeRequested, this, &Controller::changeContext);
+    connect(&model_, &ReadingModel::wordTick, this,
+            [this](ReadingTick tick) { services_.wordTick.play(tick); });
+    connect(&model_, &ReadingModel::soundPreferenceChanged, this,
+            &Controller::soundPreferenceChanged);
+    connect(&model_, &ReadingModel::dismissRequested, this, &Controller::dismissReader);
+    connect(&model_, &ReadingModel::controlsOpened, this, &Controller::controlsExpanded);
+    connect(&model_, &ReadingModel::shortcutModeChanged, this, &Controller::modeChanged);
 }
 
 void Controller::soundPreferenceChanged() {
@@ -183,10 +173,10 @@ void Controller::modeChanged() {
         modifierOnlyItem_->setChecked(model_.modifierOnlyEnabled());
     }
     if (shortcut_) {
-        const int status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
+        const ShortcutStatus status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
             model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
-        if (status != ShortcutStatus::noError) {
-            qCCritical(lcCapture, "Shortcut update failed: %d", status);
+        if (status != ShortcutStatus::ok) {
+            qCCritical(lcCapture, "Shortcut update failed: %s", describe(status));
         }
     }
     updateShortcutLabels();
