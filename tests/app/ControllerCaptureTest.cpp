@@ -144,9 +144,9 @@ TEST_F(ControllerCaptureTest, EveryPathThatCancelsACaptureEndsIt) {
         EXPECT_FALSE(app->isCapturing());
         EXPECT_NE(QString::fromStdU16String(source()), "Too late.");
         if (path.showsPassage) {
-            model().onScopeChange(-1);
+            model().requestScopeChange(-1);
             EXPECT_EQ(model().scope(), ReadingScope::sentence);
-            model().onContextChange(1); // back to the whole passage
+            model().requestContextChange(1); // back to the whole passage
             EXPECT_NE(model().scope(), ReadingScope::sentence);
         } else {
             monitor.press(); // reads again instead of being taken for a press while capturing
