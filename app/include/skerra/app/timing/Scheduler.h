@@ -23,8 +23,7 @@ public:
     // Calls `action` once on this scheduler's thread when `deadline` has come, unless the
     // returned handle cancels it first or `owner` (when not null) has been destroyed. Never
     // calls it before returning, even for a deadline already past. Timers fire in deadline
-    // order, equal deadlines in scheduling order. Dropping the handle cancels the timer. A
-    // timer scheduled from another timer's action fires after the event loop has run again.
+    // order, equal deadlines in scheduling order. Dropping the handle cancels the timer.
     [[nodiscard]] virtual TimerHandle scheduleAt(TimePoint deadline, QObject* owner,
                                                  std::function<void()> action) = 0;
 
