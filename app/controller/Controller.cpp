@@ -135,7 +135,7 @@ void Controller::shutdown() {
         return;
     }
     terminated_ = true;
-    captureTask_.cancel();
+    cancelCapture();
     scopeTask_.cancel();
     model_.pause();
     stopWordTick();
@@ -196,13 +196,18 @@ void Controller::dismissReader() {
 
 void Controller::dismissalCleanup() {
     ++generation_;
-    captureTask_.cancel();
-    isCapturing_ = false;
+    cancelCapture();
     stopWordTick();
     scopeTask_.cancel();
     model_.setScopeIsChanging(false);
     ++scopeRevision_;
     desiredContextCount_.reset();
+}
+
+void Controller::cancelCapture() {
+    captureTask_.cancel();
+    // A cancelled capture's late answer is stale and never clears the flag itself.
+    isCapturing_ = false;
 }
 
 void Controller::stopWordTick() {
@@ -341,7 +346,7 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
 
 void Controller::delayedCapture() {
     dismissReader();
-    captureTask_.cancel();
+    cancelCapture();
     captureTask_ = Task{nullptr, services_.scheduler.scheduleAfter(
                                      delayedCaptureWait, this, [this] { capturePointer(false); })};
 }
@@ -358,7 +363,7 @@ void Controller::prepareLoad() {
         services_.wordTick.prepare();
     }
     ++generation_;
-    captureTask_.cancel();
+    cancelCapture();
     resetScopeSource();
 }
 

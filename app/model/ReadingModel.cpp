@@ -12,10 +12,11 @@ namespace skerra {
 
 namespace {
 
-// A playback step that fires later than this after its deadline (the event loop was blocked
-// or the machine slept) starts the next word's time from now: the reader does not race
-// through the words it missed.
-constexpr Scheduler::Duration catchUpLimit = std::chrono::milliseconds(250);
+// How late a playback step may fire and still keep the absolute schedule: one frame at
+// 60 Hz. A later step (the event loop was blocked, the machine slept) starts the next wait
+// from the moment it actually ran, so the word it shows keeps its full time and is never
+// replaced in the pass that showed it; words are not raced through to catch up.
+constexpr Scheduler::Duration catchUpLimit = std::chrono::milliseconds(17);
 
 // Assigns `value` to `field` and reports whether it changed.
 template <typename T>
@@ -227,7 +228,7 @@ void ReadingModel::moveAndPause(std::int64_t target) {
 
 void ReadingModel::scheduleStep(Scheduler::Duration wait, void (ReadingModel::*step)()) {
     const Scheduler::TimePoint now = scheduler_.now();
-    if (now - stepDeadline_ > catchUpLimit) {
+    if (now - stepDeadline_ > catchUpLimit || stepDeadline_ + wait <= now) {
         stepDeadline_ = now;
     }
     stepDeadline_ += wait;

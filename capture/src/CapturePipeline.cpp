@@ -305,14 +305,16 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
                 position ? std::optional<std::int64_t>(position->location) : std::nullopt;
             if (auto section = MarkdownSections::section(value, index, headingText, enclosing)) {
                 const Rect sbounds = access_.rangeBounds(element, section->range).value_or(bounds);
-                CaptureFixture fixture;
-                fixture.operation = CaptureFixture::Operation::markdownSection;
-                fixture.source = value;
-                fixture.index = index;
-                fixture.enclosing = enclosing;
-                fixture.headingText = headingText;
-                recorder.recordCandidate("markdown section", std::move(fixture), section->text,
-                                         sbounds, true);
+                if (recorder.tracing()) { // the fixture holds a copy of the whole value
+                    CaptureFixture fixture;
+                    fixture.operation = CaptureFixture::Operation::markdownSection;
+                    fixture.source = value;
+                    fixture.index = index;
+                    fixture.enclosing = enclosing;
+                    fixture.headingText = headingText;
+                    recorder.recordCandidate("markdown section", std::move(fixture), section->text,
+                                             sbounds, true);
+                }
                 const auto paragraphs =
                     TextBlockResolver::paragraphs(section->text, std::nullopt, paragraphLimit);
                 const std::int64_t count =

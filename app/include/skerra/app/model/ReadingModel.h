@@ -229,7 +229,8 @@ private:
 
     bool needsInitialTick_ = false;
     // The deadline of the last playback wait, or the instant playback started. Each wait is
-    // added to it, so a timer that fires late does not delay the words after it.
+    // added to it, so a timer that fires up to a frame late does not delay the words after
+    // it; a later one moves it to the moment the step ran.
     Scheduler::TimePoint stepDeadline_;
     TimerHandle playback_;
     TimerHandle dismissal_;
