@@ -90,6 +90,8 @@ std::optional<ElementRole> elementRole(AtspiNode& node);
 Read<ToolkitText> text(AtspiNode& node);
 // Screen extents; absent when the element reports none or unusable ones.
 Read<Rect> extents(AtspiNode& node);
+// Extents relative to the element's window, asked anew.
+Read<Rect> windowExtents(AtspiNode& node);
 Read<ax::Element> parent(AtspiNode& node);
 // The children, with a web element's text runs as text-run children in their place.
 Read<std::vector<ax::Element>> children(AtspiNode& node);

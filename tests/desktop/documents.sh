@@ -17,8 +17,7 @@ require_tools "$cli" "$probe"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
-pending_checks=("evince" "gnome_text_editor paragraph" "gnome_text_editor wrapped"
-    "gnome_text_editor section" "writer selection")
+pending_checks=("evince" "writer selection")
 pending=0
 is_pending() {
     local prefix
@@ -95,10 +94,14 @@ at() {
     pid="${name}_pid"
     pid="${!pid}"
     out="$("$probe" --range "$text" --pid "$pid")" || return 1
-    if jq -e '.bounds != null' <<<"$out" >/dev/null; then
+    # GTK 4 answers screen boxes now and then with stray values (a width in the millions):
+    # its window-relative box is used then.
+    if jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' <<<"$out" >/dev/null; then
         jq -r --argjson dx "$dx" '"\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"' <<<"$out"
         return
     fi
+    jq -e '.windowBounds != null and .windowBounds[0][1] >= 0 and .windowBounds[0][1] < 2000' \
+        <<<"$out" >/dev/null || return 1
     window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
     geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')"
     jq -r --argjson dx "$dx" --arg origin "$geometry" '($origin | split(",") | map(tonumber)) as $o
@@ -134,12 +137,23 @@ qt_at() {
     jq -r --argjson dx "$dx" --argjson y "$y" '"\(.bounds[0][0] + $dx | floor),\($y)"' <<<"$out"
 }
 
+# settled_at NAME TEXT [DX]: `at`, asked again for up to 10 s while it finds no box (Writer
+# lays its pages out again for a while after it published them; GTK 4 gives a stray box now
+# and then).
+settled_at() {
+    local attempt
+    for attempt in $(seq 1 50); do
+        at "$@" 2>/dev/null && return
+        sleep 0.2
+    done
+    return 1
+}
+
 # read_at NAME TEXT [ARGS...]: the capture at the first characters of TEXT.
 read_at() {
     local name="$1" text="$2" point
     shift 2
-    # Writer lays its pages out again for a while after it published them: ask again.
-    if ! wait_until 10 at "$name" "$text" || ! point="$(at "$name" "$text")"; then
+    if ! point="$(settled_at "$name" "$text")"; then
         echo "{\"error\": \"test\", \"message\": \"no box for: $text\"}"
         return
     fi
@@ -150,7 +164,7 @@ read_at() {
 # selection from anywhere in its paragraph.
 select_word() {
     local point
-    if point="$(at "$1" "$2" 8)"; then
+    if point="$(settled_at "$1" "$2" 8)"; then
         xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1
         sleep 0.5
     fi
