@@ -592,7 +592,7 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
                                                            ATSPI_COORD_TYPE_SCREEN, error.out())
                           : -1;
         std::optional<std::int64_t> qtIndex;
-        if (!error && offset < 0 && textInterface && isQtApplication(node)) {
+        if (!error && offset < 0 && textInterface && node.app.blockRelativeText) {
             // Qt 5's plain-text views answer −1 everywhere.
             qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
             // Its character and range boxes are relative to their block too.

@@ -152,6 +152,8 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     }
     if (toolkit.rfind("qt", 0) == 0) {
         info.units = OffsetUnits::utf16;
+        const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
+        info.blockRelativeText = !error && version && version->rfind("5.", 0) == 0;
     } else if (gecko) {
         info.units = OffsetUnits::utf16WithMarks;
     }

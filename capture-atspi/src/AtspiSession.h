@@ -30,6 +30,9 @@ struct ApplicationInfo {
     // GTK 4: refuses screen coordinates, places everything relative to its window and does
     // not answer the offset at a point.
     bool windowRelative = false;
+    // Qt 5: its plain-text views answer no offset at a point and give each character's box
+    // relative to its own block of text.
+    bool blockRelativeText = false;
     // Never gives a new object the path of a destroyed one (GTK and Chromium count their
     // objects up; Qt 6 reuses identifiers), so what never changes about an object may be
     // remembered by its path.

@@ -2,11 +2,8 @@
 
 #include "skerra/core/BlockRelativeText.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <memory>
-#include <string>
 
 namespace skerra::atspi {
 
@@ -84,13 +81,6 @@ std::optional<BlockView> blockView(AtspiNode& node, AtspiText* textInterface) {
 }
 
 } // namespace
-
-bool isQtApplication(const AtspiNode& node) {
-    std::string toolkit = node.app.toolkit;
-    std::transform(toolkit.begin(), toolkit.end(), toolkit.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return toolkit.rfind("qt", 0) == 0;
-}
 
 std::optional<std::int64_t> qtBlockOffsetAt(AtspiNode& node, AtspiText* textInterface, int x,
                                             int y) {

@@ -12,9 +12,6 @@ namespace skerra::atspi {
 // back at the height of the view's first line. Their true places are rebuilt from how many
 // lines each block above wraps into.
 
-// Whether the node belongs to a Qt application.
-bool isQtApplication(const AtspiNode& node);
-
 // The UTF-16 index of the character at a screen point in such a view, from its block-relative
 // character boxes, its frame and its vertical scroll bar. Absent when the point is off the
 // text or the boxes cannot be had.
