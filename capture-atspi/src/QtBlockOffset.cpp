@@ -9,28 +9,50 @@ namespace skerra::atspi {
 
 namespace {
 
-// Lines scrolled out above the view: a plain-text view's vertical scroll bar counts lines.
-std::int64_t scrolledLines(AtspiNode& node) {
+// The vertical scroll bar among a node's children, or (`levels` deep) among the children of
+// its container children.
+NodePtr verticalScrollBar(AtspiNode& node, int levels = 2) {
     const Read<std::vector<ax::Element>> below = NodeReads::children(node);
     if (!below.value) {
-        return 0;
+        return nullptr;
     }
     for (const ax::Element& element : *below.value) {
         const NodePtr child = nodeOf(element);
-        if (!child || child->kind != AtspiNode::Kind::object ||
-            NodeReads::role(*child).value != ATSPI_ROLE_SCROLL_BAR ||
-            !NodeReads::hasState(*child, ATSPI_STATE_VERTICAL)) {
+        if (!child || child->kind != AtspiNode::Kind::object) {
             continue;
         }
-        const ValueInterfacePtr value(atspi_accessible_get_value_iface(child->object.get()));
-        if (!value) {
-            return 0;
+        const auto role = NodeReads::role(*child).value;
+        if (role == ATSPI_ROLE_SCROLL_BAR) {
+            // Qt 5 gives its bars no orientation state: a vertical one is taller than wide.
+            const Read<Rect> box = NodeReads::extents(*child);
+            if (box.value && box.value->height() > box.value->width()) {
+                return child;
+            }
         }
-        ErrorSlot error;
-        const double current = atspi_value_get_current_value(value.get(), error.out());
-        return error || !(current > 0) ? 0 : static_cast<std::int64_t>(std::llround(current));
+        if (role == ATSPI_ROLE_FILLER && levels > 1) {
+            if (NodePtr found = verticalScrollBar(*child, levels - 1)) {
+                return found;
+            }
+        }
     }
-    return 0;
+    return nullptr;
+}
+
+// Lines scrolled out above the view: a plain-text view's vertical scroll bar counts lines.
+std::int64_t scrolledLines(AtspiNode& node) {
+    NodePtr bar = verticalScrollBar(node);
+    if (const auto up = NodeReads::parent(node); !bar && up.value) {
+        // Qt 5's scroll area shows its bars beside the view, in the same container.
+        bar = verticalScrollBar(*nodeOf(*up.value), 1);
+    }
+    const ValueInterfacePtr value(bar ? atspi_accessible_get_value_iface(bar->object.get())
+                                      : nullptr);
+    if (!value) {
+        return 0;
+    }
+    ErrorSlot error;
+    const double current = atspi_value_get_current_value(value.get(), error.out());
+    return error || !(current > 0) ? 0 : static_cast<std::int64_t>(std::llround(current));
 }
 
 // The view of one node: its text, its character boxes and the layout they are relative to.
