@@ -1,11 +1,10 @@
 #include "skerra/app/reader/WordCanvas.h"
 
+#include "WordCanvasAccessible.h"
 #include "skerra/app/reader/FocalWordLayout.h"
 #include "skerra/app/reader/ReaderPalette.h"
-#include "WordCanvasAccessible.h"
 
 #include <QAccessible>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace skerra {
@@ -74,12 +73,6 @@ void WordCanvas::paintEvent(QPaintEvent*) {
     painter.setFont(FocalWordLayout::nominalFont(QFont::DemiBold));
     painter.setPen(palette.accent);
     painter.drawText(QPointF(focalX, 0), layout.focal);
-}
-
-void WordCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
-    }
 }
 
 } // namespace skerra
