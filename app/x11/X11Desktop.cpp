@@ -19,4 +19,13 @@ bool compositingManagerRunning() {
     return XGetSelectionOwner(display, atom) != 0;
 }
 
+bool canConnect() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
 } // namespace skerra::X11Desktop
