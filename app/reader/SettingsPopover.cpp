@@ -187,13 +187,13 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
     scopeRow_ = row({scopeTitle_}, {shrink_, expand_});
     stack->addWidget(scopeRow_);
     connect(shrink_, &QAbstractButton::clicked, this, [this] {
-        if (!model_.scopeIsChanging() && model_.onScopeChange) {
-            model_.onScopeChange(-1);
+        if (!model_.scopeIsChanging()) {
+            model_.requestScopeChange(-1);
         }
     });
     connect(expand_, &QAbstractButton::clicked, this, [this] {
-        if (!model_.scopeIsChanging() && model_.onScopeChange) {
-            model_.onScopeChange(1);
+        if (!model_.scopeIsChanging()) {
+            model_.requestScopeChange(1);
         }
     });
 

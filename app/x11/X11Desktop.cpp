@@ -1,5 +1,7 @@
 #include "X11Desktop.h"
 
+#include "skerra/x11/X11Display.h"
+
 #include <QGuiApplication>
 #include <X11/Xlib.h>
 #include <string>
@@ -20,12 +22,7 @@ bool compositingManagerRunning() {
 }
 
 bool canConnect() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
+    return x11::openDisplay() != nullptr;
 }
 
 } // namespace skerra::X11Desktop

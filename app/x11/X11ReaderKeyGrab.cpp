@@ -1,6 +1,7 @@
 #include "X11ReaderKeyGrab.h"
 
-#include "X11ErrorTrap.h"
+#include "skerra/x11/X11ErrorTrap.h"
+#include "skerra/x11/X11ModifierMap.h"
 
 #include <QAbstractEventDispatcher>
 #include <QLoggingCategory>
@@ -47,10 +48,6 @@ std::optional<ReaderKey> readerKey(KeySym symbol) {
     return std::nullopt;
 }
 
-struct ModifierMapFree {
-    void operator()(XModifierKeymap* map) const { XFreeModifiermap(map); }
-};
-
 // The data of one XInput 2 event, released when it goes out of scope.
 class EventData {
 public:
@@ -74,21 +71,19 @@ private:
     bool loaded_;
 };
 
+using x11::X11ErrorTrap;
+
 } // namespace
 
-void X11ReaderKeyGrab::DisplayCloser::operator()(Display* display) const {
-    XCloseDisplay(display);
-}
-
 std::unique_ptr<X11ReaderKeyGrab> X11ReaderKeyGrab::open(const char* displayName) {
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName));
+    x11::DisplayHandle display = x11::openDisplay(displayName);
     if (!display) {
         return nullptr;
     }
     return std::unique_ptr<X11ReaderKeyGrab>(new X11ReaderKeyGrab(std::move(display)));
 }
 
-X11ReaderKeyGrab::X11ReaderKeyGrab(std::unique_ptr<Display, DisplayCloser> display)
+X11ReaderKeyGrab::X11ReaderKeyGrab(x11::DisplayHandle display)
     : display_(std::move(display)) {
     Display* d = display_.get();
     // Held keys repeat as presses without releases in between, so repeats can be told apart.
@@ -125,17 +120,9 @@ X11ReaderKeyGrab::~X11ReaderKeyGrab() {
 
 void X11ReaderKeyGrab::readKeyboardMap() {
     Display* d = display_.get();
-    modifierBits_.fill(0);
-    std::unique_ptr<XModifierKeymap, ModifierMapFree> map(XGetModifierMapping(d));
-    if (map) {
-        for (int modifier = 0; modifier < 8; ++modifier) {
-            for (int slot = 0; slot < map->max_keypermod; ++slot) {
-                const KeyCode code = map->modifiermap[modifier * map->max_keypermod + slot];
-                if (code != 0) {
-                    modifierBits_[code] |= static_cast<std::uint8_t>(1U << modifier);
-                }
-            }
-        }
+    const x11::X11ModifierMap map(d);
+    for (std::size_t code = 0; code < modifierBits_.size(); ++code) {
+        modifierBits_[code] = map.bitsOf(static_cast<unsigned char>(code));
     }
     readerKeycodes_.clear();
     for (const KeyName& name : readerKeys) {

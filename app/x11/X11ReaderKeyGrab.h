@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skerra/app/reader/ReaderKeyGrab.h"
+#include "skerra/x11/X11Display.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class QSocketNotifier;
-typedef struct _XDisplay Display;
 typedef union _XEvent XEvent;
 
 namespace skerra {
@@ -37,15 +37,12 @@ public:
     bool isGrabbed() const override { return !grabs_.empty(); }
 
 private:
-    struct DisplayCloser {
-        void operator()(Display* display) const;
-    };
     struct Grab {
         unsigned int keycode;
         unsigned int modifiers;
     };
 
-    explicit X11ReaderKeyGrab(std::unique_ptr<Display, DisplayCloser> display);
+    explicit X11ReaderKeyGrab(x11::DisplayHandle display);
     void readKeyboardMap();
     std::vector<unsigned int> lockCombinations() const;
     bool takeKeys();
@@ -60,7 +57,7 @@ private:
     std::uintptr_t readerWindowAt(int rootX, int rootY) const;
     unsigned long activeWindow() const;
 
-    std::unique_ptr<Display, DisplayCloser> display_;
+    x11::DisplayHandle display_;
     std::unique_ptr<QSocketNotifier> notifier_;
     QMetaObject::Connection aboutToBlock_;
     std::vector<Grab> grabs_;
