@@ -300,9 +300,11 @@ if start_skerra "$toggle" QT_SCALE_FACTOR=2; then
         else
             fail "at scale 2 the paragraph under the pointer is read" "seen: $(tr '\n' ' ' <"$work/seen2.txt")"
         fi
-        # 24 logical pixels below the pointer are 48 device pixels; the panel is 960 wide.
+        # 24 logical pixels below the pointer are 48 device pixels; the panel is 960 wide,
+        # centred on the pointer but kept 16 logical pixels (32 device) inside the screen.
+        expected_x=$((px - 480 < 32 ? 32 : px - 480))
         if [ $((Y - py - 48)) -ge -2 ] && [ $((Y - py - 48)) -le 2 ] && [ "$WIDTH" -eq 960 ] &&
-            [ $((X + WIDTH / 2 - px)) -ge -2 ] && [ $((X + WIDTH / 2 - px)) -le 2 ]; then
+            [ $((X - expected_x)) -ge -2 ] && [ $((X - expected_x)) -le 2 ]; then
             pass "at scale 2 the panel is placed under the pointer"
         else
             fail "at scale 2 the panel is placed under the pointer" "pointer $px,$py; panel $X,$Y ${WIDTH}x$HEIGHT"
