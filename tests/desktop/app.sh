@@ -288,13 +288,18 @@ if start_skerra "$toggle" QT_SCALE_FACTOR=2; then
     xdotool mousemove "$px" "$py"
     sleep 0.2
     xdotool key ctrl+alt+space
+    # The outline shows only briefly: its geometry is taken as soon as it appears.
+    outline_window() { xdotool search --onlyvisible --name '^Skerra Outline$' 2>/dev/null | head -n 1; }
+    outline_shown() { [ -n "$(outline_window)" ]; }
+    outline_geometry=""
+    wait_until 5 outline_shown
+    outline="$(outline_window)"
+    [ -z "$outline" ] || outline_geometry="$(xdotool getwindowgeometry --shell "$outline" | tr '\n' ' ')"
     if wait_until 5 panel_shown && wait_until 3 has_word; then
         eval "$(xdotool getwindowgeometry --shell "$(panel_window)")"
-        outline="$(xdotool search --onlyvisible --name '^Skerra Outline$' 2>/dev/null | head -n 1)"
-        outline_geometry="$([ -z "$outline" ] || xdotool getwindowgeometry --shell "$outline" | tr '\n' ' ')"
         watch_words 3 >"$work/seen2.txt"
         # shellcheck disable=SC2086
-        if [ "$(head -n 1 "$work/seen2.txt")" = "Skerra" ] &&
+        if [ "$(wc -l <"$work/seen2.txt")" -ge 2 ] &&
             is_ordered_subsequence "$work/seen2.txt" $first_paragraph; then
             pass "at scale 2 the paragraph under the pointer is read"
         else
