@@ -85,7 +85,7 @@ void AccessibilityCapture::work() {
 
 std::u16string AccessibilityCapture::applicationName(std::int32_t processID) {
     const ax::ValueAnswer title =
-        api_.attributeValue(api_.applicationElement(processID), "AXTitle");
+        api_.attributeValue(api_.applicationElement(processID), ax::Attribute::title);
     if (title.status != ax::Statuses::success || !title.value) {
         return {};
     }
