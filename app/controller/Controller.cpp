@@ -285,7 +285,11 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
             }
             return;
         }
-        QString name = services_.desktop.applicationName(captured->processID);
+        // The name the application gives itself, else its process's.
+        QString name = QString::fromStdU16String(captured->applicationName).trimmed();
+        if (name.isEmpty()) {
+            name = services_.desktop.applicationName(captured->processID);
+        }
         if (name.isEmpty()) {
             name = QStringLiteral("Text");
         }

@@ -3,13 +3,14 @@
 #include "CommandLine.h"
 #include "ReaderAdapters.h"
 #include "skerra/app/controller/Controller.h"
-#include "skerra/app/timing/BootScheduler.h"
+#include "skerra/app/controller/WorkerCaptureClient.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
+#include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/system/GraphicalSession.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
-#include "skerra/app/reader/ReaderView.h"
 #include "skerra/app/system/SkerraService.h"
-#include "skerra/app/controller/WorkerCaptureClient.h"
+#include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/CaptureDiagnostics.h"
@@ -126,6 +127,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (const std::optional<QString> missing = GraphicalSession::missingDisplay()) {
+        printTo(stderr, QStringLiteral("skerra: %1\n").arg(*missing));
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("skerra"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));

@@ -2,12 +2,13 @@
 
 #include "reader/widgets/DragHandle.h"
 #include "reader/widgets/ReaderFonts.h"
-#include "skerra/app/reader/ReaderPlacement.h"
-#include "skerra/app/model/ReadingModel.h"
-#include "skerra/app/reader/SettingsPopover.h"
 #include "reader/widgets/SymbolButton.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/ReaderPlacement.h"
+#include "skerra/app/reader/SettingsPopover.h"
 #include "skerra/app/reader/WordCanvas.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <utility>
 
 namespace skerra {
 
@@ -60,11 +63,16 @@ ReaderView::ReaderView(ReadingModel& model, Scheduler& scheduler, QWidget* paren
     setAccessibleName(QStringLiteral("Skerra Reader"));
 
     canvas_ = new WordCanvas(this);
-    connect(canvas_, &WordCanvas::clicked, this, &ReaderView::togglePlayback);
+    // The view tells a click on the word from a drag of the panel, so the word's presses are
+    // the view's.
+    canvas_->setAttribute(Qt::WA_TransparentForMouseEvents);
     buildStrip();
     buildNotices();
     popover_ = new SettingsPopover(model_, this);
     connect(&model_, &ReadingModel::controlsExpandedChanged, this, [this] {
+        if (!model_.controlsExpanded()) {
+            popoverClosed_.start();
+        }
         refreshControls();
         if (model_.controlsExpanded() && !popover_->isVisible()) {
             popover_->showAbove(settings_);
@@ -150,8 +158,9 @@ void ReaderView::buildStrip() {
 void ReaderView::buildNotices() {
     permissionNotice_ = new QWidget(this);
     auto* stack = new QVBoxLayout(permissionNotice_);
-    stack->setContentsMargins(18, 18, 18, 18);
-    stack->setSpacing(12);
+    // Tight enough for the three lines of text on the 128-point card.
+    stack->setContentsMargins(18, 12, 18, 12);
+    stack->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Allow text access"));
     title->setFont(ReaderFonts::system(14, QFont::DemiBold));
@@ -160,10 +169,12 @@ void ReaderView::buildNotices() {
     titleRow->addStretch(1);
     titleRow->addWidget(permissionClose_);
     stack->addLayout(titleRow);
-    permissionText_ = new QLabel(QString::fromUtf8(
-        CaptureErrors::description(CaptureError::permission).data(),
-        static_cast<qsizetype>(CaptureErrors::description(CaptureError::permission).size())));
-    permissionText_->setFont(ReaderFonts::system(12));
+    // Qt and Chromium applications read the accessibility switch only as they start.
+    const std::string_view description = CaptureErrors::description(CaptureError::permission);
+    permissionText_ = new QLabel(
+        QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size())) +
+        QStringLiteral(" Restart Qt and Chromium apps once after switching it on."));
+    permissionText_->setFont(ReaderFonts::system(11));
     permissionText_->setWordWrap(true);
     stack->addWidget(permissionText_);
     auto* enable = new QPushButton(QStringLiteral("Enable Accessibility"));
@@ -237,6 +248,15 @@ void ReaderView::copy() {
     }
 }
 
+bool ReaderView::closeSettings() {
+    if (!model_.controlsExpanded() && !popover_->isVisible()) {
+        return false;
+    }
+    model_.setControlsExpanded(false);
+    popover_->hide();
+    return true;
+}
+
 void ReaderView::toggleSettings() {
     if (!model_.controlsExpanded() && popoverClosed_.isValid() &&
         popoverClosed_.elapsed() < reopenGuardMilliseconds) {
@@ -246,9 +266,6 @@ void ReaderView::toggleSettings() {
 }
 
 void ReaderView::refreshControls() {
-    if (!model_.controlsExpanded()) {
-        popoverClosed_.start();
-    }
     const double target = stripTargetOpacity();
     if (qFuzzyCompare(stripEffect_->opacity(), target)) {
         return;
@@ -373,14 +390,46 @@ void ReaderView::changeEvent(QEvent* event) {
 }
 
 void ReaderView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragGrab_ = event->globalPosition() - QPointF(window()->pos());
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
     }
+    press_ = Press{event->globalPosition(), event->globalPosition() - QPointF(window()->pos()),
+                   canvas_->geometry().contains(event->position().toPoint())};
 }
 
 void ReaderView::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->buttons() & Qt::LeftButton) != 0) {
-        window()->move((event->globalPosition() - dragGrab_).toPoint());
+    if (!press_ || (event->buttons() & Qt::LeftButton) == 0 || press_->systemMove) {
+        return;
+    }
+    if (!press_->dragging) {
+        const QPointF moved = event->globalPosition() - press_->at;
+        if (moved.manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        press_->dragging = true;
+        // The window manager moves the windows it manages itself (with its snapping and
+        // keyboard moves); a panel that bypasses it is moved here.
+        QWindow* handle = window()->windowHandle();
+        if (!window()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) &&
+            handle != nullptr && handle->startSystemMove()) {
+            press_->systemMove = true;
+            return;
+        }
+    }
+    window()->move((event->globalPosition() - press_->grab).toPoint());
+}
+
+void ReaderView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const std::optional<Press> press = std::exchange(press_, std::nullopt);
+    // A click is a press and a release on the word without a drag in between.
+    if (press && !press->dragging && press->onWord &&
+        canvas_->geometry().contains(event->position().toPoint())) {
+        togglePlayback();
     }
 }
 

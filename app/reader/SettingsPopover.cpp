@@ -77,9 +77,14 @@ int snapped(const QSlider* slider, int value) {
 } // namespace
 
 SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+    // A popup would hold the keyboard and the pointer while open, and with them the shortcut
+    // and the reader's keys: the popover is a plain window beside the panel instead, never
+    // focused, closed by the panel on Escape and on a press outside it.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
     , model_(model)
     , palette_(ReaderPalette::light()) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, false);
     setFixedWidth(popoverWidth);
     setAccessibleName(QStringLiteral("Speed and context"));

@@ -78,6 +78,8 @@ TEST(AccessibilityCapture, TextEditorStrategies) {
         EXPECT_EQ(utf8(result.text), row.text) << row.name;
         EXPECT_EQ(result.method, row.method) << row.name;
         EXPECT_EQ(result.blockCount, row.blockCount) << row.name;
+        // The source is named as the application names itself.
+        EXPECT_EQ(utf8(result.applicationName), "Editor") << row.name;
         EXPECT_EQ(result.processID, 100) << row.name;
         EXPECT_EQ(result.scope, scopeForMethod(row.method)) << row.name;
     }

@@ -17,6 +17,8 @@ struct CapturedText {
     std::string method;
     ReadingScope scope = ReadingScope::paragraph;
     std::int64_t blockCount = 1;
+    // The application's accessible name ("LibreOffice", "Firefox"); empty when it has none.
+    std::u16string applicationName;
 
     friend bool operator==(const CapturedText&, const CapturedText&) = default;
 };
