@@ -3,7 +3,9 @@
 #   1. unit and capture tests (GoogleTest through ctest), release build;
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. command-line checks of skerra-cli on real files and standard input;
-#   4. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
+#   4. a build as distributions make it (Release, the compiler's default flags, warnings not
+#      errors);
+#   5. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
 #      tray application itself driven by keys and its tray menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +27,11 @@ done
 
 echo "== command-line tests"
 tests/cli/run.sh build/default/cli/skerra-cli
+
+echo "== build (release, the compiler's default flags)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKERRA_BUILD_TESTS=OFF \
+    -DSKERRA_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build/release -j "$(nproc)"
 
 echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default
