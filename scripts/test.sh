@@ -4,7 +4,7 @@
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. command-line checks of skerra-cli on real files and standard input;
 #   4. a build as distributions make it (Release, the compiler's default flags, warnings not
-#      errors);
+#      errors), its Debian package checked by lintian, the desktop metadata and man pages;
 #   5. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
 #      tray application itself driven by keys and its tray menu.
 set -euo pipefail
@@ -32,6 +32,8 @@ echo "== build (release, the compiler's default flags)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKERRA_BUILD_TESTS=OFF \
     -DSKERRA_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
+echo "== package, desktop metadata and man pages"
+tests/packaging/check.sh build/release
 
 echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default
