@@ -5,7 +5,8 @@
 #   3. command-line checks of skerra-cli on real files and standard input;
 #   4. a build as distributions make it (Release, the compiler's default flags, warnings not
 #      errors), its Debian package checked by lintian, the desktop metadata and man pages;
-#   5. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
+#   5. each fuzz target for 30 seconds (clang, libFuzzer, sanitizers);
+#   6. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
 #      tray application itself driven by keys and its tray menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +35,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKERRA_BUILD_T
 cmake --build build/release -j "$(nproc)"
 echo "== package, desktop metadata and man pages"
 tests/packaging/check.sh build/release
+
+echo "== fuzzing"
+scripts/fuzz.sh 30
 
 echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default
