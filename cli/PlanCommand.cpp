@@ -38,7 +38,7 @@ int runPlan(const std::vector<std::string>& args) {
         return 2;
     }
 
-    const ReadingDocument document(Utf16::fromUtf8(*bytes));
+    const ReadingDocument document(Utf16::fromUtf8(*bytes), options.language);
     const int speed = ReadingPace::clamped(options.wordsPerMinute);
     std::string out;
     std::int64_t index = 0;

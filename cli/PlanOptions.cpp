@@ -62,6 +62,16 @@ std::variant<PlanOptions, std::string> PlanOptions::parse(const std::vector<std:
             error = applySpeed(args[++i], options);
         } else if (!optionsEnded && arg.rfind("--wpm=", 0) == 0) {
             error = applySpeed(arg.substr(6), options);
+        } else if (!optionsEnded && arg == "--language") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                return std::string("--language needs a language tag such as 'de' or 'en-GB'");
+            }
+            options.language = args[++i];
+        } else if (!optionsEnded && arg.rfind("--language=", 0) == 0) {
+            options.language = arg.substr(11);
+            if (options.language.empty()) {
+                return std::string("--language needs a language tag such as 'de' or 'en-GB'");
+            }
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             return "unknown option '" + arg + "' for plan";
         } else if (arg.empty()) {

@@ -11,6 +11,8 @@ struct PlanOptions {
     static constexpr int defaultWordsPerMinute = 300;
 
     int wordsPerMinute = defaultWordsPerMinute;
+    // The text's language tag; empty for the user's locale.
+    std::string language;
     std::string file = "-";
 
     // The options, or the reason the arguments are not valid. Reads nothing.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* usage = "usage: skerra-cli plan [--wpm N] [FILE|-]\n"
+constexpr const char* usage = "usage: skerra-cli plan [--wpm N] [--language TAG] [FILE|-]\n"
                               "       skerra-cli replay FILE...\n"
                               "       skerra-cli capture --at X,Y [--scene FILE] [--scope "
                               "automatic|paragraph|section|blocks:N]\n"

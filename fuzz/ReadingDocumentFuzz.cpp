@@ -1,13 +1,21 @@
-// The reading document of any text an application hands over: its promises about tokens
-// and sentence steps hold, and no position is out of its answers' range.
+// The reading document of any text an application hands over, in one of several languages:
+// its promises about tokens and sentence steps hold, and no position is out of its answers'
+// range.
 #include "FuzzInput.h"
 #include "skerra/core/ReadingDocument.h"
+
+#include <array>
 
 using namespace skerra;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::u16string source = fuzz::text(fuzz::bytes(data, size));
-    const ReadingDocument document(source);
+    std::string_view input = fuzz::bytes(data, size);
+    static constexpr std::array<std::string_view, 7> languages{"",   "de", "en-GB",        "zh",
+                                                               "th", "ar", "x-invalid-tag"};
+    const auto language =
+        languages[static_cast<std::size_t>(fuzz::takeIndex(input) + 16) % languages.size()];
+    const std::u16string source = fuzz::text(input);
+    const ReadingDocument document(source, language);
     fuzz::check(document.source() == source, "the source is kept as passed in");
 
     const auto& tokens = document.tokens();

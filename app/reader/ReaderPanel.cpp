@@ -1,8 +1,8 @@
 #include "skerra/app/reader/ReaderPanel.h"
 
+#include "skerra/app/model/ReadingModel.h"
 #include "skerra/app/reader/ReaderPlacement.h"
 #include "skerra/app/reader/ReaderView.h"
-#include "skerra/app/model/ReadingModel.h"
 #include "x11/X11Desktop.h"
 #include "x11/X11ReaderKeyGrab.h"
 
@@ -133,9 +133,7 @@ void ReaderPanel::wheelEvent(QWheelEvent* event) {
         scroll.deltaY = event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines();
     }
     if (const std::optional<int> steps = scroll_.step(scroll)) {
-        if (model_.onContextChange) {
-            model_.onContextChange(*steps);
-        }
+        model_.requestContextChange(*steps);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "DesktopTestSupport.h"
-#include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/app/sound/TickSynthesis.h"
 #include "skerra/app/sound/WordTickSound.h"
+#include "skerra/app/timing/BootScheduler.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QProcess>
@@ -132,10 +132,10 @@ TEST(WordTickNoAudioServerTest, FailureIsLoggedOnceAndReadingGoesOn) {
     ReadingModel model{false, store, scheduler};
     WordTickSound sound;
     int ticks = 0;
-    model.onWordTick = [&](ReadingTick tick) {
+    QObject::connect(&model, &ReadingModel::wordTick, [&](ReadingTick tick) {
         ++ticks;
         sound.play(tick);
-    };
+    });
     model.changeSpeed(900);
     model.load(u"One two three. Four five six.", "Test", false);
     model.setPresented(true);
