@@ -2,10 +2,10 @@
 
 #include "reader/widgets/DragHandle.h"
 #include "reader/widgets/ReaderFonts.h"
-#include "skerra/app/reader/ReaderPlacement.h"
-#include "skerra/app/model/ReadingModel.h"
-#include "skerra/app/reader/SettingsPopover.h"
 #include "reader/widgets/SymbolButton.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/ReaderPlacement.h"
+#include "skerra/app/reader/SettingsPopover.h"
 #include "skerra/app/reader/WordCanvas.h"
 
 #include <QEasingCurve>
@@ -42,8 +42,8 @@ SymbolButton* symbolButton(Symbol symbol, const QString& name, const QString& to
 }
 
 SymbolButton* closeButton() {
-    auto* button = symbolButton(Symbol::xmark, QStringLiteral("Close reader"),
-                                QStringLiteral("Close · Escape"));
+    auto* button = symbolButton(Symbol::xmark, ReaderView::tr("Close reader"),
+                                ReaderView::tr("Close · Escape"));
     button->setFixedSize(20, 20);
     return button;
 }
@@ -57,7 +57,7 @@ ReaderView::ReaderView(ReadingModel& model, Scheduler& scheduler, QWidget* paren
     , palette_(ReaderPalette::forScheme(ReaderPalette::desktopIsDark())) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(QStringLiteral("Skerra Reader"));
+    setAccessibleName(tr("Skerra Reader"));
 
     canvas_ = new WordCanvas(this);
     connect(canvas_, &WordCanvas::clicked, this, &ReaderView::togglePlayback);
@@ -102,21 +102,17 @@ void ReaderView::buildStrip() {
     row->setSpacing(8);
 
     dragHandle_ = new DragHandle;
-    previous_ = symbolButton(Symbol::chevronLeft, QStringLiteral("Previous word"),
-                             QStringLiteral("Previous word · Left arrow"));
-    playPause_ =
-        symbolButton(Symbol::play, QStringLiteral("Play"), QStringLiteral("Play or pause · Space"));
+    previous_ =
+        symbolButton(Symbol::chevronLeft, tr("Previous word"), tr("Previous word · Left arrow"));
+    playPause_ = symbolButton(Symbol::play, tr("Play"), tr("Play or pause · Space"));
     playPause_->setFixedWidth(18);
-    next_ = symbolButton(Symbol::chevronRight, QStringLiteral("Next word"),
-                         QStringLiteral("Next word · Right arrow"));
+    next_ = symbolButton(Symbol::chevronRight, tr("Next word"), tr("Next word · Right arrow"));
     scopeLabel_ = new QLabel;
     scopeLabel_->setFont(ReaderFonts::system(10));
-    scopeLabel_->setToolTip(QStringLiteral(
-        "Scroll up to include the next paragraph, down to remove the last added one."));
-    copy_ = symbolButton(Symbol::copy, QStringLiteral("Copy text read so far"),
-                         QStringLiteral("Copy text read so far"));
-    settings_ = symbolButton(Symbol::sliders, QStringLiteral("Speed and context"),
-                             QStringLiteral("Speed and context"));
+    scopeLabel_->setToolTip(
+        tr("Scroll up to include the next paragraph, down to remove the last added one."));
+    copy_ = symbolButton(Symbol::copy, tr("Copy text read so far"), tr("Copy text read so far"));
+    settings_ = symbolButton(Symbol::sliders, tr("Speed and context"), tr("Speed and context"));
     close_ = closeButton();
 
     row->addWidget(dragHandle_);
@@ -153,7 +149,7 @@ void ReaderView::buildNotices() {
     stack->setContentsMargins(18, 18, 18, 18);
     stack->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Allow text access"));
+    auto* title = new QLabel(tr("Allow text access"));
     title->setFont(ReaderFonts::system(14, QFont::DemiBold));
     permissionClose_ = closeButton();
     titleRow->addWidget(title);
@@ -166,7 +162,7 @@ void ReaderView::buildNotices() {
     permissionText_->setFont(ReaderFonts::system(12));
     permissionText_->setWordWrap(true);
     stack->addWidget(permissionText_);
-    auto* enable = new QPushButton(QStringLiteral("Enable Accessibility"));
+    auto* enable = new QPushButton(tr("Enable Accessibility"));
     enable->setFont(ReaderFonts::system(11));
     enable->setFocusPolicy(Qt::NoFocus);
     stack->addWidget(enable, 0, Qt::AlignLeft);
@@ -264,7 +260,7 @@ void ReaderView::refreshPlayback() {
     playPause_->setSymbol(model_.isFinished() ? Symbol::restart
                           : playing           ? Symbol::pause
                                               : Symbol::play);
-    playPause_->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    playPause_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
 }
 
 void ReaderView::refreshWord() {
@@ -282,13 +278,13 @@ void ReaderView::refreshIssue() {
     if (issue && *issue != CaptureError::permission) {
         switch (*issue) {
         case CaptureError::tooLarge:
-            errorTitle_->setText(QStringLiteral("Point at a smaller text block"));
+            errorTitle_->setText(tr("Point at a smaller text block"));
             break;
         case CaptureError::protectedField:
-            errorTitle_->setText(QStringLiteral("Protected text field"));
+            errorTitle_->setText(tr("Protected text field"));
             break;
         default:
-            errorTitle_->setText(QStringLiteral("No readable text here"));
+            errorTitle_->setText(tr("No readable text here"));
             break;
         }
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks what Skerra ships to a desktop and a distribution, on a build without the
 # project's own flags: the AppStream metainfo, the .desktop entries, the man pages (and that
-# they document every option the programs accept), and the Debian package (lintian without
-# errors, the icon at every hicolor size).
+# they document every option the programs accept), the translations, and the Debian package
+# (lintian without errors, the icon at every hicolor size).
 # Usage: tests/packaging/check.sh BUILD_DIR
 set -uo pipefail
 build="$(realpath "$1")"
@@ -47,6 +47,14 @@ for page in docs/man/*.1; do
 done
 documented skerra docs/man/skerra.1 "$(QT_QPA_PLATFORM=offscreen "$build/app/skerra" --help)"
 documented skerra-cli docs/man/skerra-cli.1 "$("$build/cli/skerra-cli" --help)"
+
+# Every translation is complete, and the user's locale chooses it.
+for ts in share/translations/*.ts; do
+    grep -q 'type="unfinished"' "$ts" && fail "$ts has unfinished translations" || pass
+done
+german="$(LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen "$build/app/skerra" --help)"
+grep -qF 'Das Begrüßungsbeispiel zeigen.' <<<"$german" && pass ||
+    fail "skerra --help in a German locale is not German: $(head -3 <<<"$german")"
 
 rm -f "$build"/skerra_*.deb
 if (cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1); then pass; else fail "cpack (see $build/cpack.log)"; fi
