@@ -3,17 +3,19 @@
 # Usage: scripts/install-deps.sh [build|desktop|fuzz|package|all]   (default: all)
 set -euo pipefail
 
-build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpulse-dev
     libatspi2.0-dev libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libx11-dev libxi-dev libxtst-dev
+    libx11-dev libxi-dev libxtst-dev libxdamage-dev
     # Qt Linguist's tools build the translations.
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
     # The word canvas is checked in Hebrew and Arabic (DejaVu), Chinese and Japanese (Droid
     # Sans Fallback) and Devanagari (Lohit).
     fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva)
 desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xserver-utils
-    imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium jq libglib2.0-bin
-    procps)
+    imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium firefox-esr jq
+    libglib2.0-bin procps
+    # Documents and editors people read in.
+    evince libreoffice-writer libreoffice-gtk3 gnome-text-editor featherpad geany)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
 package_packages=(appstream desktop-file-utils lintian man-db)

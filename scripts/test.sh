@@ -6,8 +6,9 @@
 #   4. a build as distributions make it (Release, the compiler's default flags, warnings not
 #      errors), its Debian package checked by lintian, the desktop metadata and man pages;
 #   5. each fuzz target for 30 seconds (clang, libFuzzer, sanitizers);
-#   6. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
-#      tray application itself driven by keys and its tray menu.
+#   6. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, the
+#      document applications (Evince, LibreOffice Writer, GTK 4, Geany, Qt 5 editors), and
+#      the tray application itself driven by keys and its tray menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -43,4 +44,5 @@ echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default
 tests/desktop/session.sh tests/desktop/reader.sh build/default
 tests/desktop/session.sh tests/desktop/capture.sh build/default
+tests/desktop/session.sh tests/desktop/documents.sh build/default
 tests/desktop/session.sh tests/desktop/app.sh build/default
