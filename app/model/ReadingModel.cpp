@@ -180,14 +180,20 @@ QString ReadingModel::textReadSoFar() const {
 }
 
 QString ReadingModel::scopeLabel() const {
-    if (scope_ == ReadingScope::context) {
-        return QString::number(contextBlockCount_) + QStringLiteral(" blocks");
+    // Whole labels, so that each language words and declines them its own way.
+    switch (scope_) {
+    case ReadingScope::sentence:
+        return tr("Sentence");
+    case ReadingScope::paragraph:
+        return tr("Paragraph");
+    case ReadingScope::section:
+        return tr("Section");
+    case ReadingScope::selection:
+        return tr("Selection");
+    case ReadingScope::context:
+        return tr("%n blocks", nullptr, static_cast<int>(contextBlockCount_));
     }
-    QString name = QString::fromLatin1(ReadingScopes::rawValue(scope_));
-    if (!name.isEmpty()) {
-        name[0] = name[0].toUpper();
-    }
-    return name;
+    return {};
 }
 
 // Playback

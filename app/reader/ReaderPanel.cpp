@@ -26,8 +26,8 @@ ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(QStringLiteral("Skerra Reader"));
-    setAccessibleName(QStringLiteral("Skerra Reader"));
+    setWindowTitle(tr("Skerra Reader"));
+    setAccessibleName(tr("Skerra Reader"));
     view_ = new ReaderView(model_, scheduler, this);
     view_->dismiss = [this] {
         dismiss();

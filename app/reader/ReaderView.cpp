@@ -45,8 +45,8 @@ SymbolButton* symbolButton(Symbol symbol, const QString& name, const QString& to
 }
 
 SymbolButton* closeButton() {
-    auto* button = symbolButton(Symbol::xmark, QStringLiteral("Close reader"),
-                                QStringLiteral("Close · Escape"));
+    auto* button = symbolButton(Symbol::xmark, ReaderView::tr("Close reader"),
+                                ReaderView::tr("Close · Escape"));
     button->setFixedSize(20, 20);
     return button;
 }
@@ -60,7 +60,7 @@ ReaderView::ReaderView(ReadingModel& model, Scheduler& scheduler, QWidget* paren
     , palette_(ReaderPalette::forScheme(ReaderPalette::desktopIsDark())) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(QStringLiteral("Skerra Reader"));
+    setAccessibleName(tr("Skerra Reader"));
 
     canvas_ = new WordCanvas(this);
     // The view tells a click on the word from a drag of the panel, so the word's presses are
@@ -110,21 +110,17 @@ void ReaderView::buildStrip() {
     row->setSpacing(8);
 
     dragHandle_ = new DragHandle;
-    previous_ = symbolButton(Symbol::chevronLeft, QStringLiteral("Previous word"),
-                             QStringLiteral("Previous word · Left arrow"));
-    playPause_ =
-        symbolButton(Symbol::play, QStringLiteral("Play"), QStringLiteral("Play or pause · Space"));
+    previous_ =
+        symbolButton(Symbol::chevronLeft, tr("Previous word"), tr("Previous word · Left arrow"));
+    playPause_ = symbolButton(Symbol::play, tr("Play"), tr("Play or pause · Space"));
     playPause_->setFixedWidth(18);
-    next_ = symbolButton(Symbol::chevronRight, QStringLiteral("Next word"),
-                         QStringLiteral("Next word · Right arrow"));
+    next_ = symbolButton(Symbol::chevronRight, tr("Next word"), tr("Next word · Right arrow"));
     scopeLabel_ = new QLabel;
     scopeLabel_->setFont(ReaderFonts::system(10));
-    scopeLabel_->setToolTip(QStringLiteral(
-        "Scroll up to include the next paragraph, down to remove the last added one."));
-    copy_ = symbolButton(Symbol::copy, QStringLiteral("Copy text read so far"),
-                         QStringLiteral("Copy text read so far"));
-    settings_ = symbolButton(Symbol::sliders, QStringLiteral("Speed and context"),
-                             QStringLiteral("Speed and context"));
+    scopeLabel_->setToolTip(
+        tr("Scroll up to include the next paragraph, down to remove the last added one."));
+    copy_ = symbolButton(Symbol::copy, tr("Copy text read so far"), tr("Copy text read so far"));
+    settings_ = symbolButton(Symbol::sliders, tr("Speed and context"), tr("Speed and context"));
     close_ = closeButton();
 
     row->addWidget(dragHandle_);
@@ -162,7 +158,7 @@ void ReaderView::buildNotices() {
     stack->setContentsMargins(18, 12, 18, 12);
     stack->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Allow text access"));
+    auto* title = new QLabel(tr("Allow text access"));
     title->setFont(ReaderFonts::system(14, QFont::DemiBold));
     permissionClose_ = closeButton();
     titleRow->addWidget(title);
@@ -177,7 +173,7 @@ void ReaderView::buildNotices() {
     permissionText_->setFont(ReaderFonts::system(11));
     permissionText_->setWordWrap(true);
     stack->addWidget(permissionText_);
-    auto* enable = new QPushButton(QStringLiteral("Enable Accessibility"));
+    auto* enable = new QPushButton(tr("Enable Accessibility"));
     enable->setFont(ReaderFonts::system(11));
     enable->setFocusPolicy(Qt::NoFocus);
     stack->addWidget(enable, 0, Qt::AlignLeft);
@@ -281,7 +277,7 @@ void ReaderView::refreshPlayback() {
     playPause_->setSymbol(model_.isFinished() ? Symbol::restart
                           : playing           ? Symbol::pause
                                               : Symbol::play);
-    playPause_->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    playPause_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
 }
 
 void ReaderView::refreshWord() {
@@ -299,13 +295,13 @@ void ReaderView::refreshIssue() {
     if (issue && *issue != CaptureError::permission) {
         switch (*issue) {
         case CaptureError::tooLarge:
-            errorTitle_->setText(QStringLiteral("Point at a smaller text block"));
+            errorTitle_->setText(tr("Point at a smaller text block"));
             break;
         case CaptureError::protectedField:
-            errorTitle_->setText(QStringLiteral("Protected text field"));
+            errorTitle_->setText(tr("Protected text field"));
             break;
         default:
-            errorTitle_->setText(QStringLiteral("No readable text here"));
+            errorTitle_->setText(tr("No readable text here"));
             break;
         }
     }

@@ -9,8 +9,8 @@ DragHandle::DragHandle(QWidget* parent)
     : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(20, 20);
-    setAccessibleName(QStringLiteral("Move reader"));
-    setToolTip(QStringLiteral("Drag to move reader"));
+    setAccessibleName(tr("Move reader"));
+    setToolTip(tr("Drag to move reader"));
     setCursor(Qt::OpenHandCursor);
 }
 
