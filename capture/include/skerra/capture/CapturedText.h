@@ -17,6 +17,9 @@ struct CapturedText {
     std::string method;
     ReadingScope scope = ReadingScope::paragraph;
     std::int64_t blockCount = 1;
+    // The language tag the application gives for the text ("de", "en-US"); empty when it
+    // gives none, and the reader then uses the user's locale.
+    std::string language;
 
     friend bool operator==(const CapturedText&, const CapturedText&) = default;
 };
