@@ -3,8 +3,9 @@
 #   1. unit and capture tests (GoogleTest through ctest), release build;
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. command-line checks of skerra-cli on real files and standard input;
-#   4. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
-#      tray application itself driven by keys and its tray menu.
+#   4. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, the
+#      document applications (Evince, LibreOffice Writer, GTK 4, Geany, Qt 5 editors), and
+#      the tray application itself driven by keys and its tray menu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -30,4 +31,5 @@ echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default
 tests/desktop/session.sh tests/desktop/reader.sh build/default
 tests/desktop/session.sh tests/desktop/capture.sh build/default
+tests/desktop/session.sh tests/desktop/documents.sh build/default
 tests/desktop/session.sh tests/desktop/app.sh build/default
