@@ -121,14 +121,16 @@ int runCapture(const std::vector<std::string>& args) {
 
     if (outcome.hasValue()) {
         const CapturedText& captured = outcome.value();
-        std::cout << json{{"text", Utf16::toUtf8(captured.text)},
-                          {"method", captured.method},
-                          {"scope", std::string(ReadingScopes::rawValue(captured.scope))},
-                          {"blockCount", captured.blockCount},
-                          {"bounds", rect(captured.bounds)},
-                          {"processID", captured.processID}}
-                         .dump()
-                  << '\n';
+        json out{{"text", Utf16::toUtf8(captured.text)},
+                 {"method", captured.method},
+                 {"scope", std::string(ReadingScopes::rawValue(captured.scope))},
+                 {"blockCount", captured.blockCount},
+                 {"bounds", rect(captured.bounds)},
+                 {"processID", captured.processID}};
+        if (!captured.language.empty()) {
+            out["language"] = captured.language;
+        }
+        std::cout << out.dump() << '\n';
         return 0;
     }
     if (outcome.hasError()) {

@@ -293,7 +293,7 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
         if (name.isEmpty()) {
             name = tr("Text");
         }
-        model_.load(captured->text, name, request.looping);
+        model_.load(captured->text, name, request.looping, captured->language);
         model_.setScope(captured->scope);
         model_.setContextBlockCount(captured->blockCount);
         sourcePoint_ = request.point;

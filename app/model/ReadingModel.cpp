@@ -58,10 +58,12 @@ ReadingModel::~ReadingModel() = default;
 
 // Operations
 
-void ReadingModel::load(std::u16string passage, const QString& source, bool looping) {
+void ReadingModel::load(std::u16string passage, const QString& source, bool looping,
+                        std::string language) {
     pause();
     dismissal_.cancel();
-    setDocument(ReadingDocument(std::move(passage)));
+    language_ = std::move(language);
+    setDocument(ReadingDocument(std::move(passage), language_));
     needsInitialTick_ = tokenCount() > 0;
     setIndex(0);
     setFinished(false);

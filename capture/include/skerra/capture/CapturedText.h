@@ -19,6 +19,9 @@ struct CapturedText {
     std::int64_t blockCount = 1;
     // The application's accessible name ("LibreOffice", "Firefox"); empty when it has none.
     std::u16string applicationName;
+    // The language tag the application gives for the text ("de", "en-US"); empty when it
+    // gives none, and the reader then uses the user's locale.
+    std::string language;
 
     friend bool operator==(const CapturedText&, const CapturedText&) = default;
 };
