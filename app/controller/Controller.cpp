@@ -123,10 +123,10 @@ void Controller::registerShortcutAtStart() {
     if (status != ShortcutStatus::ok) {
         qCCritical(lcCapture, "Global shortcut registration failed: %s", describe(status));
         services_.desktop.showAlert(
-            QStringLiteral("A reading shortcut is unavailable"),
-            QStringLiteral("Another app may already use Control–Alt–Space, or the desktop "
-                           "stopped Skerra from watching Control–Alt. You can still use Read "
-                           "under pointer from Skerra's menu."));
+            tr("A reading shortcut is unavailable"),
+            tr("Another app may already use Control–Alt–Space, or the desktop "
+               "stopped Skerra from watching Control–Alt. You can still use Read "
+               "under pointer from Skerra's menu."));
     }
 }
 
@@ -285,11 +285,15 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
             }
             return;
         }
-        QString name = services_.desktop.applicationName(captured->processID);
+        // The name the application gives itself, else its process's.
+        QString name = QString::fromStdU16String(captured->applicationName).trimmed();
         if (name.isEmpty()) {
-            name = QStringLiteral("Text");
+            name = services_.desktop.applicationName(captured->processID);
         }
-        model_.load(captured->text, name, request.looping);
+        if (name.isEmpty()) {
+            name = tr("Text");
+        }
+        model_.load(captured->text, name, request.looping, captured->language);
         model_.setScope(captured->scope);
         model_.setContextBlockCount(captured->blockCount);
         sourcePoint_ = request.point;
@@ -371,7 +375,7 @@ void Controller::showSample() {
     prepareLoad();
     const QString text =
         ShortcutTexts::welcomeSample(model_.pushToReadEnabled(), model_.modifierOnlyEnabled());
-    model_.load(text.toStdU16String(), QStringLiteral("Sample"), false);
+    model_.load(text.toStdU16String(), tr("Sample"), false);
     reader().present(services_.desktop.pointerLocation());
 }
 
@@ -379,7 +383,7 @@ void Controller::readClipboard() {
     prepareLoad();
     const QString text = services_.desktop.clipboardText().value_or(QString());
     if (!text.trimmed().isEmpty()) {
-        model_.load(text.toStdU16String(), QStringLiteral("Clipboard"), false);
+        model_.load(text.toStdU16String(), tr("Clipboard"), false);
     } else {
         model_.load(u"", QStringLiteral("Skerra"), false);
         model_.setIssue(CaptureError::unavailable);

@@ -58,10 +58,12 @@ ReadingModel::~ReadingModel() = default;
 
 // Operations
 
-void ReadingModel::load(std::u16string passage, const QString& source, bool looping) {
+void ReadingModel::load(std::u16string passage, const QString& source, bool looping,
+                        std::string language) {
     pause();
     dismissal_.cancel();
-    setDocument(ReadingDocument(std::move(passage)));
+    language_ = std::move(language);
+    setDocument(ReadingDocument(std::move(passage), language_));
     needsInitialTick_ = tokenCount() > 0;
     setIndex(0);
     setFinished(false);
@@ -180,14 +182,20 @@ QString ReadingModel::textReadSoFar() const {
 }
 
 QString ReadingModel::scopeLabel() const {
-    if (scope_ == ReadingScope::context) {
-        return QString::number(contextBlockCount_) + QStringLiteral(" blocks");
+    // Whole labels, so that each language words and declines them its own way.
+    switch (scope_) {
+    case ReadingScope::sentence:
+        return tr("Sentence");
+    case ReadingScope::paragraph:
+        return tr("Paragraph");
+    case ReadingScope::section:
+        return tr("Section");
+    case ReadingScope::selection:
+        return tr("Selection");
+    case ReadingScope::context:
+        return tr("%n blocks", nullptr, static_cast<int>(contextBlockCount_));
     }
-    QString name = QString::fromLatin1(ReadingScopes::rawValue(scope_));
-    if (!name.isEmpty()) {
-        name[0] = name[0].toUpper();
-    }
-    return name;
+    return {};
 }
 
 // Playback

@@ -51,6 +51,20 @@ CapturedText CapturePipeline::make(std::u16string text, const Rect& bounds, std:
                                        blockCount);
 }
 
+void CapturePipeline::addLanguage(CaptureOutcome& outcome) {
+    auto* passage = std::get_if<CapturedText>(&outcome);
+    if (passage == nullptr) {
+        return;
+    }
+    // The element under the pointer speaks for the passage: applications give a block's
+    // language to everything inside it, and a passage is cut from one block or its section.
+    const std::optional<std::u16string> language = access_.string(start_, ax::Attribute::language);
+    if (language && !language->empty()) {
+        passage->language = Utf16::toUtf8(*language);
+        access_.recorder().setLanguage(passage->language);
+    }
+}
+
 std::optional<CapturedText> CapturePipeline::headingSection(bool enclosing,
                                                             std::optional<std::int64_t> count) {
     return sections_.headingSection(start_, point_, pid_, enclosing, count);
@@ -131,6 +145,7 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
                             &CapturePipeline::afterFields, &CapturePipeline::inlineLoop,
                             &CapturePipeline::staticTexts, &CapturePipeline::controlText}) {
         if (Result result = (this->*step)(request)) {
+            addLanguage(*result);
             return std::move(*result);
         }
     }

@@ -191,11 +191,30 @@ TEST_F(ControllerCaptureTest, FailuresShowTheirIssueAndRunningOutOfTimeShowsUnav
     }
 }
 
-TEST_F(ControllerCaptureTest, AnUnknownApplicationIsNamedText) {
+TEST_F(ControllerCaptureTest, TheSourceIsNamedByItsAccessibleNameThenItsProcess) {
+    struct Case {
+        std::u16string accessibleName;
+        std::int32_t processID;
+        const char* sourceName;
+    };
+    // Process 42 runs "gedit" (the fake desktop's process name).
+    const Case cases[] = {
+        {u"LibreOffice", 42, "LibreOffice"},
+        {u"", 42, "gedit"},
+        {u"  ", 42, "gedit"},
+        {u"", 7, "Text"},
+    };
     reader->escape();
-    monitor.press();
-    capture.answer(0, captured(u"Anonymous words.", Rect{}, 7, "paragraph", 1));
-    EXPECT_EQ(model().sourceName(), "Text");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sourceName);
+        monitor.press();
+        monitor.release();
+        CapturedText text = captured(u"Some words.", Rect{}, c.processID, "paragraph", 1);
+        text.applicationName = c.accessibleName;
+        capture.answer(capture.requests.size() - 1, text);
+        EXPECT_EQ(model().sourceName(), c.sourceName);
+        reader->escape();
+    }
 }
 
 TEST_F(ControllerCaptureTest, DelayedCaptureReadsThePointerAfterTwoSecondsUnlessReplaced) {
