@@ -105,7 +105,7 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
         examined.push_back(candidate);
         const ElementRole role = access_.role(candidate);
         if (!isOneOf(role, {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox,
-                            ElementRole::webArea})) {
+                            ElementRole::webArea, ElementRole::page})) {
             continue;
         }
         if (access_.subrole(candidate) == ElementSubrole::secureTextField) {
