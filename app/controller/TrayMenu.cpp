@@ -24,22 +24,21 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
                 [&controller, command] { (controller.*command)(); });
         return item;
     };
-    add(QStringLiteral("Read under pointer in 2 seconds"), &Controller::delayedCapture);
-    add(QStringLiteral("Try sample"), &Controller::showSample);
-    add(QStringLiteral("Read clipboard"), &Controller::readClipboard);
-    add(QStringLiteral("Copy last passage"), &Controller::copyLastPassage);
-    holdModeItem_ = add(QStringLiteral("Push to read"), &Controller::toggleHoldMode);
-    modifierOnlyItem_ =
-        add(QStringLiteral("Hold Control–Alt only"), &Controller::toggleModifierOnly);
-    wordTickItem_ = add(QStringLiteral("Word tick"), &Controller::toggleWordTick);
+    add(tr("Read under pointer in 2 seconds"), &Controller::delayedCapture);
+    add(tr("Try sample"), &Controller::showSample);
+    add(tr("Read clipboard"), &Controller::readClipboard);
+    add(tr("Copy last passage"), &Controller::copyLastPassage);
+    holdModeItem_ = add(tr("Push to read"), &Controller::toggleHoldMode);
+    modifierOnlyItem_ = add(tr("Hold Control–Alt only"), &Controller::toggleModifierOnly);
+    wordTickItem_ = add(tr("Word tick"), &Controller::toggleWordTick);
     menu_->addSeparator();
-    add(QStringLiteral("Enable Accessibility…"), &Controller::enableAccess);
-    diagnosticsItem_ = add(QStringLiteral("Record capture diagnostics (saves read text)"),
-                           &Controller::toggleDiagnostics);
-    add(QStringLiteral("Open capture logs"), &Controller::showCaptureLogs);
-    add(QStringLiteral("Third-party notices"), &Controller::showNotices);
+    add(tr("Enable Accessibility…"), &Controller::enableAccess);
+    diagnosticsItem_ =
+        add(tr("Record capture diagnostics (saves read text)"), &Controller::toggleDiagnostics);
+    add(tr("Open capture logs"), &Controller::showCaptureLogs);
+    add(tr("Third-party notices"), &Controller::showNotices);
     menu_->addSeparator();
-    add(QStringLiteral("Quit Skerra"), &Controller::quit);
+    add(tr("Quit Skerra"), &Controller::quit);
 
     for (QAction* item : {holdModeItem_.data(), modifierOnlyItem_.data(), wordTickItem_.data(),
                           diagnosticsItem_.data()}) {
@@ -55,10 +54,10 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     connect(&model_, &ReadingModel::shortcutModeChanged, this, follow);
     connect(&model_, &ReadingModel::soundPreferenceChanged, this, follow);
     diagnosticsItem_->setChecked(CaptureDiagnostics::isEnabled(preferences));
-    diagnosticsItem_->setToolTip(QStringLiteral(
-        "Saves the text Skerra reads and the app's accessibility structure to files on this "
-        "computer, for debugging. Records older than 7 days, and beyond the newest 200, are "
-        "deleted."));
+    diagnosticsItem_->setToolTip(
+        tr("Saves the text Skerra reads and the app's accessibility structure to files on this "
+           "computer, for debugging. Records older than 7 days, and beyond the newest 200, are "
+           "deleted."));
     menu_->setToolTipsVisible(true);
 
     if (showIcon) {

@@ -3,6 +3,7 @@
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/app/reader/ReaderPlacement.h"
 #include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/reader/SettingsPopover.h"
 #include "x11/X11Desktop.h"
 #include "x11/X11ReaderKeyGrab.h"
 
@@ -25,8 +26,8 @@ ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(QStringLiteral("Skerra Reader"));
-    setAccessibleName(QStringLiteral("Skerra Reader"));
+    setWindowTitle(tr("Skerra Reader"));
+    setAccessibleName(tr("Skerra Reader"));
     view_ = new ReaderView(model_, scheduler, this);
     view_->dismiss = [this] {
         dismiss();
@@ -35,6 +36,21 @@ ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
     if (keys_) {
         keys_->onKeyPress = [this](const ReaderKeyPress& press) {
             handleKeyPress(press);
+        };
+        keys_->readerWindows = [this] {
+            std::vector<std::uintptr_t> windows{static_cast<std::uintptr_t>(winId())};
+            if (view_->popover().isVisible()) {
+                windows.push_back(static_cast<std::uintptr_t>(view_->popover().winId()));
+            }
+            return windows;
+        };
+        // The settings close on a press outside the reader, as a popup would, without holding
+        // the pointer or the keyboard to see it. Presses on the panel are the panel's own (its
+        // settings button opens and closes them).
+        keys_->onPointerPress = [this](std::uintptr_t window) {
+            if (window == 0) {
+                view_->closeSettings();
+            }
         };
     }
     connect(&model_, &ReadingModel::issueChanged, this, [this] { setFixedSize(view_->size()); });
@@ -66,6 +82,11 @@ void ReaderPanel::present(QPointF near) {
     show();
     raise();
     repaint();
+    // Presenting lends the reader the keys again, even when it was still shown and the user
+    // had turned to another window.
+    if (keys_) {
+        keys_->grab();
+    }
     model_.setPresented(true);
 }
 
@@ -81,6 +102,10 @@ void ReaderPanel::handleKeyPress(const ReaderKeyPress& press) {
     const std::optional<ReaderKeys::Command> command =
         ReaderKeys::command(press, model_.isLooping());
     if (!command) {
+        return;
+    }
+    // Escape closes the open settings first, as it would close a popup.
+    if (*command == ReaderKeys::Command::dismiss && view_->closeSettings()) {
         return;
     }
     switch (*command) {
@@ -137,15 +162,9 @@ void ReaderPanel::wheelEvent(QWheelEvent* event) {
     }
 }
 
-void ReaderPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (keys_) {
-        keys_->grab();
-    }
-}
-
 void ReaderPanel::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    view_->closeSettings();
     if (keys_) {
         keys_->release();
     }
