@@ -297,6 +297,14 @@ TEST(AccessibilityCapture, PageParagraphsAndSections) {
         EXPECT_EQ(read.method, c.method) << c.point.x << "," << c.point.y;
     }
     EXPECT_EQ(text(harness.capture({80, 214})).bounds, (Rect{70, 206, 300, 16}));
+    // A selection over a line end reads as running text.
+    SceneHarness selected(windowWith(json::array({{
+        {"role", "AXPage"},
+        {"frame", {{0, 0}, {600, 400}}},
+        {"value", value},
+        {"attributes", {{"AXSelectedTextRange", {{"range", {bodyStart + 34, 13}}}}}},
+    }})));
+    EXPECT_EQ(utf8(text(selected.capture({60, 158})).text), "the landing");
     // Between the page's lines nothing is under the pointer.
     EXPECT_EQ(error(harness.capture({500, 380})), CaptureError::positionUnavailable);
 }
