@@ -60,6 +60,8 @@ ElementRole elementRole(AtspiRole role, bool multiLine) {
         return ElementRole::list;
     case ATSPI_ROLE_IMAGE:
         return ElementRole::image;
+    case ATSPI_ROLE_PAGE:
+        return ElementRole::page;
     default:
         break;
     }

@@ -14,6 +14,7 @@ constexpr ElementRole allRoles[] = {
     ElementRole::webArea,    ElementRole::button,     ElementRole::menuItem,
     ElementRole::menu,       ElementRole::toolbar,    ElementRole::helpTag,
     ElementRole::scrollPane, ElementRole::list,       ElementRole::image,
+    ElementRole::page,
 };
 
 } // namespace
@@ -62,6 +63,8 @@ std::string_view name(ElementRole role) {
         return "AXList";
     case ElementRole::image:
         return "AXImage";
+    case ElementRole::page:
+        return "AXPage";
     }
     return "AXUnknown";
 }
