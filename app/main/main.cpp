@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
             auto panel =
                 std::make_unique<ReaderPanel>(model, scheduler, ReaderPanel::desktopKeyGrab());
             // The panel runs its own dismissal for the view's close buttons.
-            panel->view().enableAccess = std::move(actions.enableAccess);
-            panel->view().copyReadText = std::move(actions.copyReadText);
+            QObject::connect(&panel->view(), &ReaderView::enableAccessRequested,
+                             std::move(actions.enableAccess));
+            QObject::connect(&panel->view(), &ReaderView::copyRequested,
+                             std::move(actions.copyReadText));
             return std::make_unique<ReaderPanelSurface>(std::move(panel));
         },
         noticesPath(), true});
