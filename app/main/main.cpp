@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the tray application and its one composition root: every service is
 // created here in dependency order and handed to the controller.
 #include "CommandLine.h"

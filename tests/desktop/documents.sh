@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop tests of the applications people read long texts in, run inside
 # tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
 # plugin), and the watch notes in gnome-text-editor (GTK 4), Geany (Scintilla in a GTK 3
