@@ -120,12 +120,18 @@ read_at() {
 # select_word NAME WORD: a double click on WORD selects it, and the capture reads the
 # selection from anywhere in its paragraph.
 select_word() {
-    local point
-    if point="$(at "$1" "$2" 8)"; then
-        xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1
-        sleep 0.5
-    fi
-    expect "$1 selection" "$(read_at "$1" "$3")" --arg t "$2" '.text == $t and .scope == "selection"'
+    local point out attempt
+    for attempt in 1 2; do
+        if point="$(at "$1" "$2" 8)"; then
+            xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1
+            sleep 0.5
+        fi
+        out="$(read_at "$1" "$3")"
+        # A double click that the application took as two single clicks selects nothing:
+        # select once more.
+        jq -e '.scope == "selection"' <<<"$out" >/dev/null 2>&1 && break
+    done
+    expect "$1 selection" "$out" --arg t "$2" '.text == $t and .scope == "selection"'
 }
 
 # --- PDF in Evince -----------------------------------------------------------------------
