@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop tests of the applications people read long texts in, run inside
 # tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
 # plugin), and the watch notes in gnome-text-editor (GTK 4), Geany (Scintilla in a GTK 3
@@ -17,7 +18,7 @@ require_tools "$cli" "$probe"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
-pending_checks=("evince" "writer selection")
+pending_checks=("writer selection")
 pending=0
 is_pending() {
     local prefix
@@ -165,18 +166,29 @@ read_at() {
 # select_word NAME WORD: a double click on WORD selects it, and the capture reads the
 # selection from anywhere in its paragraph.
 select_word() {
-    local point
-    if point="$(settled_at "$1" "$2" 8)"; then
-        xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1
-        sleep 0.5
-    fi
-    expect "$1 selection" "$(read_at "$1" "$3")" --arg t "$2" '.text == $t and .scope == "selection"'
+    local point out attempt
+    for attempt in 1 2; do
+        if point="$(settled_at "$1" "$2" 8)"; then
+            xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1
+            sleep 0.5
+        fi
+        out="$(read_at "$1" "$3")"
+        # A double click that the application took as two single clicks selects nothing:
+        # select once more.
+        jq -e '.scope == "selection"' <<<"$out" >/dev/null 2>&1 && break
+    done
+    expect "$1 selection" "$out" --arg t "$2" '.text == $t and .scope == "selection"'
 }
 
 # --- PDF in Evince -----------------------------------------------------------------------
 supply="The supply boat leaves the harbour at seven on Mondays and Thursdays, weather permitting, and the crossing takes a little under two hours. Bring your own sleeping bag, dry clothes for three days and a torch with spare batteries; everything else is kept in the cottage. When the boat comes alongside, hand your luggage up first and step onto the jetty only when the skipper tells you to, because the swell around the northern rocks is considerable even on calm days."
 outgoing="The outgoing keeper meets you on the jetty and walks you round the island before the boat leaves again. Use that hour well: ask where the spare fuses are kept, which door sticks in damp weather, and what happened during the last watch. Write down anything unusual in the logbook together with the outgoing keeper, so that the record of the station is never interrupted."
 if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"; then
+    # Its window opens 610 pixels high, which ends above the guide's second paragraph: as
+    # high as the screen allows, at the same width (the page keeps its zoom).
+    xdotool windowsize --sync "$(xdotool search --onlyvisible --pid "$evince_pid" | tail -1)" \
+        610 760 2>/dev/null
+    sleep 0.5
     expect "evince paragraph (hyphenated line ends joined)" "$(read_at evince "takes a little under")" \
         --arg t "$supply" '.text == $t and .scope == "paragraph"'
     expect "evince section of a heading" "$(read_at evince "Arriving on the island")" \
