@@ -18,7 +18,7 @@ require_tools "$cli" "$probe"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
-pending_checks=("writer selection")
+pending_checks=()
 pending=0
 is_pending() {
     local prefix
@@ -236,6 +236,14 @@ if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffic
     expect "writer table cell" "$(read_at writer "Leaves the harbour")" \
         '.text == "Leaves the harbour" and .scope == "paragraph"'
     select_word writer September "afternoon boat"
+    # A selection from a list item into the paragraph under the heading below it, made with a
+    # click and a click with Shift: each paragraph holds its part, the caret's paragraph the last.
+    from="$(settled_at writer "Leave a note" 1)" && to="$(settled_at writer "afternoon boat" 1)" &&
+        xdotool mousemove "${from%,*}" "${from#*,}" click 1 sleep 0.3 \
+            keydown shift mousemove "${to%,*}" "${to#*,}" click 1 keyup shift sleep 0.5
+    expect "writer selection over paragraphs" "$(read_at writer "Leaves the harbour")" \
+        --arg t "Leave a note on the table with anything the newcomer should know."$'\n'"Supply boat"$'\n'"The timetable below is the summer one; in September the" \
+        '(.text | rtrimstr(" ")) == $t and .scope == "selection"'
     close_app
 fi
 
