@@ -213,6 +213,11 @@ XCU
 guide="This guide is written for the volunteers who keep the small lighthouse on Grundskär through the summer season. It collects what the older keepers used to tell newcomers on the jetty, together with the instructions of the harbourmaster, so that nobody has to learn the island’s habits the hard way. Read it once from beginning to end before your first watch, and keep it in the drawer of the lamp room afterwards."
 if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore \
     --nologo -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"; then
+    # Writer puts the hyphens of its layout into the paragraph's text: where it breaks a word
+    # at a line end (British English hyphenation) and for the soft hyphen in "harbourmaster".
+    # The words read whole.
+    expect "writer paragraph holds its layout's hyphens" \
+        "$("$probe" --find "This guide is written" --pid "$writer_pid")" '.text | test("\\w-\\w")'
     expect "writer paragraph" "$(read_at writer "collects what the older")" \
         --arg t "$guide" '.text == $t and .scope == "paragraph"'
     expect "writer section of a heading" "$(read_at writer "Arriving on the island")" \
