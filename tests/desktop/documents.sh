@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop tests of the applications people read long texts in, run inside
 # tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
-# plugin), and the watch notes in gnome-text-editor (GTK 4), Geany (Scintilla in a GTK 3
-# notebook) and FeatherPad (Qt 5). Each application is started once, its window moved away
+# plugin), and the watch notes in gnome-text-editor (GTK 4, under a compositing window
+# manager), Geany (Scintilla in a GTK 3 notebook) and FeatherPad (Qt 5). Each application is started once, its window moved away
 # from the screen's corner (window and screen coordinates then differ), and read through
 # `skerra-cli capture --at X,Y`: the paragraph under the pointer, a heading's section and a
 # selection. Points come from the applications' own character boxes (the probe's --range).
@@ -88,11 +88,13 @@ close_app() {
     current_published=""
 }
 
-# at NAME TEXT [DX]: a screen point on the first characters of TEXT in process NAME (DX
-# points into it, default 3), from the application's own character boxes. A toolkit that
-# gives its boxes only relative to its window (GTK 4) is placed through the X window.
+# at NAME TEXT [DX] [DY]: a screen point on the first characters of TEXT in process NAME (DX
+# points into it, default 3; DY down from the top of their box, default half its height),
+# from the application's own character boxes. A toolkit that gives its boxes only relative to
+# its window (GTK 4) is placed through the X window, inside the shadow margins the window
+# states (_GTK_FRAME_EXTENTS: left, right, top, bottom) under a compositing window manager.
 at() {
-    local name="$1" text="$2" dx="${3:-3}" pid out window geometry
+    local name="$1" text="$2" dx="${3:-3}" dy="${4:-}" pid out window geometry margins
     [ "$name" = featherpad ] && { qt_at "$@"; return; }
     pid="${name}_pid"
     pid="${!pid}"
@@ -100,15 +102,19 @@ at() {
     # GTK 4 answers screen boxes now and then with stray values (a width in the millions):
     # its window-relative box is used then.
     if jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' <<<"$out" >/dev/null; then
-        jq -r --argjson dx "$dx" '"\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"' <<<"$out"
+        jq -r --argjson dx "$dx" --arg dy "$dy" '(if $dy == "" then .bounds[1][1] / 2 else ($dy | tonumber) end) as $d
+            | "\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + $d | floor)"' <<<"$out"
         return
     fi
     jq -e '.windowBounds != null and .windowBounds[0][1] >= 0 and .windowBounds[0][1] < 2000' \
         <<<"$out" >/dev/null || return 1
     window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
     geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')"
-    jq -r --argjson dx "$dx" --arg origin "$geometry" '($origin | split(",") | map(tonumber)) as $o
-        | "\($o[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + .windowBounds[0][1] + .windowBounds[1][1] / 2 | floor)"' <<<"$out"
+    margins="$(xprop -id "$window" _GTK_FRAME_EXTENTS | awk -F' = ' 'NF == 2 {print $2}')"
+    jq -r --argjson dx "$dx" --arg dy "$dy" --arg origin "$geometry" --arg margins "${margins:-0, 0, 0, 0}" \
+        '($origin | split(",") | map(tonumber)) as $o | ($margins | split(", ") | map(tonumber)) as $m
+        | (if $dy == "" then .windowBounds[1][1] / 2 else ($dy | tonumber) end) as $d
+        | "\($o[0] + $m[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + $m[2] + .windowBounds[0][1] + $d | floor)"' <<<"$out"
 }
 
 # qt_at NAME TEXT [DX]: like `at` for a Qt 5 plain-text view of the watch notes, whose boxes
@@ -265,9 +271,35 @@ editor_tests() { # NAME
         --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
     select_word "$1" thunderstorm "failed twice after"
 }
+# gnome-text-editor under a compositing window manager, as on a desktop: GTK 4 draws its own
+# decorations with a shadow around them, whose margins differ at the top and bottom (the
+# shadow falls downwards), and places everything relative to the window inside them.
+if [[ -z "${SKERRA_DOCUMENTS:-}" || ",$SKERRA_DOCUMENTS," == *",gnome_text_editor,"* ]]; then
+    xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
+    window_manager=$!
+    started+=("$window_manager")
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+    wait_until 10 wm_ready ||
+        fail "xfwm4 did not start" "$(tail -3 "$work/xfwm4.log")"
+fi
 if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standalone "$work/watch-notes.md"; then
+    expect "gnome_text_editor window with shadow margins" \
+        "$(xprop -id "$(xdotool search --onlyvisible --pid "$gnome_text_editor_pid" | tail -1)" _GTK_FRAME_EXTENTS)" \
+        --raw-input 'test("= [1-9]")'
+    # The first pixel rows of a paragraph's first line, and of the first line of the text, where
+    # a window origin off by the difference of the shadow's margins reads the line above.
+    expect "gnome_text_editor top rows of a line" \
+        "$("$cli" capture --at "$(settled_at gnome_text_editor "The sensor above" 3 1)" 2>&1)" \
+        --arg t "$sensor" '.text == $t and .scope == "paragraph"'
+    expect "gnome_text_editor top left of the text" \
+        "$("$cli" capture --at "$(settled_at gnome_text_editor "# Watch notes" 1 1)" 2>&1)" \
+        '(.text | startswith("# Watch notes, Grundskär\n\nNotes kept by the summer keepers")) and .scope == "section"'
     editor_tests gnome_text_editor
     close_app
+fi
+if [ -n "${window_manager:-}" ]; then
+    kill "$window_manager" 2>/dev/null
+    wait "$window_manager" 2>/dev/null
 fi
 if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
     --config="$work/geany" "$work/watch-notes.md"; then
