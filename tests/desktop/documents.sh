@@ -326,6 +326,38 @@ if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/wa
         'index("A sailing boat anchored ") != null and index("Notes kept by the summer") == null'
     close_app
 fi
+# Forty seasons of notes, scrolled far down: Qt 5 moves every character box up by the scroll
+# bar's value as though that counted pixels, though it counts lines. A triple click selects the
+# paragraph under a point in the middle of the view; once a click clears the selection, the
+# capture at that point reads the same paragraph.
+{
+    echo "# Watch notes, Grundskär, all seasons"
+    for season in $(seq 1 40); do
+        echo
+        sed -n '/^## Week 27/,$p' "$work/watch-notes.md" |
+            sed "s/^## Week \(2[78]\)/## Season $season, week \1/; /^[^#]/s/^/Season $season. /"
+    done
+} >"$work/season-notes.md"
+if launch featherpad "Season 1. The sensor" 100,60 featherpad --standalone "$work/season-notes.md"; then
+    view="$("$probe" --find "Season 1. The sensor" --pid "$featherpad_pid")"
+    x="$(jq '.bounds[0][0] + 200 | floor' <<<"$view")"
+    y="$(jq '.bounds[0][1] + 20 | floor' <<<"$view")"
+    xdotool mousemove "$x" "$y" click 1 sleep 0.3 key ctrl+Home sleep 0.3 \
+        key --repeat 12 --delay 50 Next sleep 0.8
+    y="$(jq '.bounds[0][1] + .bounds[1][1] / 2 | floor' <<<"$view")"
+    for attempt in 1 2 3 4 5; do
+        xdotool mousemove "$x" "$y" click --repeat 3 --delay 80 1 sleep 0.5
+        selected="$("$cli" capture --at "$x,$y" 2>&1)"
+        jq -e '.scope == "selection" and (.text | startswith("Season"))' <<<"$selected" \
+            >/dev/null 2>&1 && break
+        # A blank line or a heading: a little lower.
+        y=$((y + 9))
+    done
+    xdotool click 1 sleep 0.5
+    expect "featherpad long file scrolled far down" "$("$cli" capture --at "$x,$y" 2>&1)" \
+        --argjson s "$selected" '.text == ($s.text | rtrimstr("\n")) and .scope == "paragraph"'
+    close_app
+fi
 
 echo "documents: $pending pending (not read yet)"
 finish
