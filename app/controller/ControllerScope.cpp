@@ -1,8 +1,8 @@
 // Scope and context changes of the passage on screen: narrowing to a sentence and back on
 // the loaded text, and every other change as a new capture at the point of the last
 // successful one, accepted only while it still matches the passage on screen.
-#include "skerra/app/controller/Controller.h"
 #include "ScopeText.h"
+#include "skerra/app/controller/Controller.h"
 #include "skerra/capture/Uuid.h"
 
 #include <algorithm>
@@ -35,6 +35,7 @@ void Controller::resetScopeSource() {
     desiredContextCount_.reset();
     sourcePoint_.reset();
     sourceProcessID_.reset();
+    sourceAtTextCursor_ = false;
     sentenceParent_.reset();
     model_.setScope(ReadingScope::paragraph);
     model_.setScopeIsChanging(false);
@@ -128,8 +129,8 @@ void Controller::requeryScope(CaptureScope target, int step) {
 }
 
 void Controller::scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
-                                const std::shared_ptr<CancellationToken>& token,
-                                const std::u16string& current, bool narrowing) {
+                               const std::shared_ptr<CancellationToken>& token,
+                               const std::u16string& current, bool narrowing) {
     const bool stillCurrent = generation_ == gen && scopeRevision_ == rev;
     if (auto* captured = std::get_if<CapturedText>(&answer)) {
         if (!token->isCancelled() && stillCurrent && reader().isVisible()) {
@@ -195,8 +196,8 @@ void Controller::changeContext(int step) {
 }
 
 void Controller::contextAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
-                                  const std::shared_ptr<CancellationToken>& token,
-                                  std::int64_t target, const std::u16string& current) {
+                                 const std::shared_ptr<CancellationToken>& token,
+                                 std::int64_t target, const std::u16string& current) {
     if (auto* captured = std::get_if<CapturedText>(&answer)) {
         if (!token->isCancelled() && generation_ == gen && scopeRevision_ == rev &&
             reader().isVisible()) {

@@ -84,6 +84,14 @@ void WorkerCaptureClient::capturePointer(Point point, Uuid requestID,
         });
 }
 
+void WorkerCaptureClient::captureTextCursor(Uuid, std::shared_ptr<CancellationToken> token,
+                                            QObject* context, Completion done) {
+    // The capture service does not read the focused element yet.
+    run(std::move(token), context, std::move(done), [](const std::shared_ptr<CancellationToken>&) {
+        return CaptureAnswer(CaptureError::unavailable);
+    });
+}
+
 void WorkerCaptureClient::captureOnce(CaptureRequest request,
                                       std::shared_ptr<CancellationToken> token, QObject* context,
                                       Completion done) {

@@ -16,6 +16,11 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const QCommandLineOption read(QStringLiteral("read"),
                                   QStringLiteral("Read the text under the pointer, or dismiss "
                                                  "the reader when it is showing."));
+    const QCommandLineOption focus(
+        QStringLiteral("read-focus"),
+        QStringLiteral("Read at the text cursor: the selection of the focused text, or the "
+                       "paragraph at its caret; or dismiss the reader when it is showing. Works "
+                       "on Wayland sessions too."));
     const QCommandLineOption clipboard(QStringLiteral("read-clipboard"),
                                        QStringLiteral("Read the text on the clipboard."));
     const QCommandLineOption sample(QStringLiteral("sample"),
@@ -25,7 +30,7 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                   QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version."));
-    parser.addOptions({read, clipboard, sample, quit, help, version});
+    parser.addOptions({read, focus, clipboard, sample, quit, help, version});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -48,12 +53,16 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return result;
     }
     const std::pair<const QCommandLineOption*, const char*> commands[] = {
-        {&read, "Read"}, {&clipboard, "ReadClipboard"}, {&sample, "ShowSample"}, {&quit, "Quit"}};
+        {&read, "Read"},
+        {&focus, "ReadFocus"},
+        {&clipboard, "ReadClipboard"},
+        {&sample, "ShowSample"},
+        {&quit, "Quit"}};
     for (const auto& [option, method] : commands) {
         if (parser.isSet(*option)) {
             if (result.remoteMethod) {
-                result.error = QStringLiteral("give one of --read, --read-clipboard, --sample "
-                                              "and --quit at a time");
+                result.error = QStringLiteral("give one of --read, --read-focus, "
+                                              "--read-clipboard, --sample and --quit at a time");
                 return result;
             }
             result.remoteMethod = QString::fromLatin1(method);

@@ -3,13 +3,14 @@
 #include "CommandLine.h"
 #include "ReaderAdapters.h"
 #include "skerra/app/controller/Controller.h"
-#include "skerra/app/timing/BootScheduler.h"
+#include "skerra/app/controller/WorkerCaptureClient.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
+#include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/shortcut/NoShortcutMonitor.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
-#include "skerra/app/reader/ReaderView.h"
 #include "skerra/app/system/SkerraService.h"
-#include "skerra/app/controller/WorkerCaptureClient.h"
+#include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/CaptureDiagnostics.h"
@@ -22,6 +23,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTextStream>
@@ -94,7 +96,8 @@ void announceWithoutTray() {
     const QString hint = QStringLiteral(
         "No system tray is available, so Skerra has no menu icon. Point at text and press "
         "Control–Alt–Space to read it, or run 'skerra --read' (bind it to a key of your "
-        "desktop). 'skerra --read-clipboard', 'skerra --sample' and 'skerra --quit' work too.");
+        "desktop). 'skerra --read-focus' reads at the text cursor; 'skerra --read-clipboard', "
+        "'skerra --sample' and 'skerra --quit' work too.");
     printTo(stderr, QStringLiteral("skerra: %1\n").arg(hint));
     QDBusMessage notify = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"),
@@ -147,25 +150,40 @@ int main(int argc, char** argv) {
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
     AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
     WorkerCaptureClient captureClient(capture, clock);
-    X11ShortcutMonitor shortcutMonitor;
+    // Anywhere but on Qt's X11 platform (a Wayland session) no X11 call is made: the
+    // shortcuts, the reader's key grab and the outline are not started, and the reader is a
+    // tool window the compositor places and focuses.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    std::unique_ptr<ShortcutMonitor> shortcutMonitor;
+    std::unique_ptr<ShortcutMonitor> textCursorShortcut;
+    if (x11) {
+        shortcutMonitor = std::make_unique<X11ShortcutMonitor>();
+        textCursorShortcut =
+            std::make_unique<X11ShortcutMonitor>(nullptr, X11ShortcutMonitor::Key::enter);
+    } else {
+        shortcutMonitor = std::make_unique<NoShortcutMonitor>();
+    }
     SourceHighlight highlight(scheduler);
-    HighlightOutline outline(highlight);
+    HighlightOutline highlightOutline(highlight);
+    NoOutline noOutline;
+    SourceOutline& outline = x11 ? static_cast<SourceOutline&>(highlightOutline) : noOutline;
     WordTickSound wordTick;
     TickSoundPlayer tickPlayer(wordTick);
     QtDesktop desktop;
 
     Controller controller(Controller::Services{
-        preferences, scheduler, captureClient, diagnostics, shortcutMonitor, outline, tickPlayer,
+        preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler](ReadingModel& model, ReaderActions actions) {
-            auto panel =
-                std::make_unique<ReaderPanel>(model, scheduler, ReaderPanel::desktopKeyGrab());
+        [&scheduler, x11](ReadingModel& model, ReaderActions actions) {
+            auto panel = std::make_unique<ReaderPanel>(
+                model, scheduler, ReaderPanel::desktopKeyGrab(),
+                x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
             // The panel runs its own dismissal for the view's close buttons.
             panel->view().enableAccess = std::move(actions.enableAccess);
             panel->view().copyReadText = std::move(actions.copyReadText);
             return std::make_unique<ReaderPanelSurface>(std::move(panel));
         },
-        noticesPath(), true});
+        noticesPath(), true, x11, textCursorShortcut.get()});
 
     SkerraService service(controller);
     QString busError;

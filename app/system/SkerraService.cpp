@@ -35,7 +35,19 @@ bool SkerraService::publish(QString* error) {
 }
 
 void SkerraService::Read() {
+    if (!controller_.pointerReading()) {
+        if (calledFromDBus()) {
+            sendErrorReply(QStringLiteral("org.skerra.Skerra.Error.NoPointerReading"),
+                           QStringLiteral("reading under the pointer needs an X11 session; use "
+                                          "'skerra --read-focus' to read at the text cursor"));
+        }
+        return;
+    }
     controller_.readFromCommand();
+}
+
+void SkerraService::ReadFocus() {
+    controller_.readAtTextCursorFromCommand();
 }
 
 void SkerraService::ReadClipboard() {

@@ -1,7 +1,7 @@
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 
-#include "skerra/app/shortcut/ShortcutStatus.h"
 #include "X11ErrorTrap.h"
+#include "skerra/app/shortcut/ShortcutStatus.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -68,7 +68,8 @@ struct X11ShortcutMonitor::State {
     std::unique_ptr<QSocketNotifier> notifier;
     QMetaObject::Connection aboutToBlock;
 
-    KeyCode space = 0;
+    KeySym hotKeySym = XK_space;
+    KeyCode hotKeyCode = 0;
     // The modifier bits each key code sets, from the modifier map.
     std::array<std::uint8_t, 256> modifierBits{};
     // Every combination of the lock modifiers; the hot key is grabbed once with each.
@@ -94,8 +95,9 @@ struct X11ShortcutMonitor::State {
     KeyboardEvent heldModifiers(KeyboardEvent::Kind kind) const;
 };
 
-X11ShortcutMonitor::X11ShortcutMonitor(const char* displayName)
+X11ShortcutMonitor::X11ShortcutMonitor(const char* displayName, Key key)
     : state_(std::make_unique<State>(*this)) {
+    state_->hotKeySym = key == Key::enter ? KeySym{XK_Return} : KeySym{XK_space};
     state_->display.reset(XOpenDisplay(displayName));
     Display* display = state_->display.get();
     if (display == nullptr) {
@@ -173,7 +175,7 @@ void X11ShortcutMonitor::stopWatchingModifiers() {
 
 void X11ShortcutMonitor::State::readKeyboardMap() {
     Display* d = display.get();
-    space = XKeysymToKeycode(d, XK_space);
+    hotKeyCode = XKeysymToKeycode(d, hotKeySym);
     modifierBits.fill(0);
     std::unique_ptr<XModifierKeymap, ModifierMapFree> map(XGetModifierMapping(d));
     if (map) {
@@ -210,7 +212,7 @@ void X11ShortcutMonitor::State::readKeyboardMap() {
 }
 
 int X11ShortcutMonitor::State::grab() {
-    if (space == 0) {
+    if (hotKeyCode == 0) {
         return ShortcutStatus::windowSystemError;
     }
     Display* d = display.get();
@@ -218,7 +220,8 @@ int X11ShortcutMonitor::State::grab() {
     {
         X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
-            XGrabKey(d, space, hotKeyModifiers | locks, root, False, GrabModeAsync, GrabModeAsync);
+            XGrabKey(d, hotKeyCode, hotKeyModifiers | locks, root, False, GrabModeAsync,
+                     GrabModeAsync);
         }
         if (trap.failed()) {
             error = trap.lastError();
@@ -228,7 +231,7 @@ int X11ShortcutMonitor::State::grab() {
         // Some combinations may have been taken before the conflict: give them all back.
         X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
-            XUngrabKey(d, space, hotKeyModifiers | locks, root);
+            XUngrabKey(d, hotKeyCode, hotKeyModifiers | locks, root);
         }
         trap.failed();
         return error == BadAccess ? ShortcutStatus::hotKeyExists
@@ -243,7 +246,7 @@ void X11ShortcutMonitor::State::ungrab() {
     Display* d = display.get();
     X11ErrorTrap trap(d);
     for (const unsigned int locks : lockCombinations) {
-        XUngrabKey(d, space, hotKeyModifiers | locks, root);
+        XUngrabKey(d, hotKeyCode, hotKeyModifiers | locks, root);
     }
     trap.failed();
     grabbed = false;
@@ -300,7 +303,7 @@ void X11ShortcutMonitor::State::dispatch(XEvent& event) {
     Display* d = display.get();
     switch (event.type) {
     case KeyPress:
-        if (grabbed && event.xkey.keycode == space && !hotKeyDown &&
+        if (grabbed && event.xkey.keycode == hotKeyCode && !hotKeyDown &&
             (event.xkey.state & hotKeyModifiers) == hotKeyModifiers) {
             hotKeyDown = static_cast<KeyCode>(event.xkey.keycode);
             if (auto callback = owner.onHotKey) {
@@ -371,7 +374,8 @@ void X11ShortcutMonitor::State::rawKey(KeyCode code, bool pressed) {
         event = heldModifiers(KeyboardEvent::Kind::modifiersChanged);
     } else if (bits == 0 && pressed) {
         event = heldModifiers(KeyboardEvent::Kind::keyDown);
-        event->isSpace = code == space;
+        // Only the Space monitor watches the modifiers, so its hot key is Space.
+        event->isSpace = code == hotKeyCode;
     }
     // Lock keys, and releases of ordinary keys, say nothing about the chord.
     if (event) {

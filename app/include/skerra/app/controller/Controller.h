@@ -1,14 +1,14 @@
 #pragma once
 
 #include "skerra/app/controller/CaptureClient.h"
-#include "skerra/app/system/Desktop.h"
-#include "skerra/app/shortcut/GlobalShortcut.h"
-#include "skerra/app/reader/ReaderSurface.h"
 #include "skerra/app/model/ReadingModel.h"
-#include "skerra/app/timing/Scheduler.h"
-#include "skerra/app/shortcut/ShortcutMonitor.h"
+#include "skerra/app/reader/ReaderSurface.h"
 #include "skerra/app/reader/SourceOutline.h"
+#include "skerra/app/shortcut/GlobalShortcut.h"
+#include "skerra/app/shortcut/ShortcutMonitor.h"
 #include "skerra/app/sound/TickPlayer.h"
+#include "skerra/app/system/Desktop.h"
+#include "skerra/app/timing/Scheduler.h"
 #include "skerra/app/timing/TimerHandle.h"
 #include "skerra/capture/CaptureDiagnostics.h"
 #include "skerra/capture/CaptureScope.h"
@@ -52,6 +52,12 @@ public:
         std::optional<std::filesystem::path> notices;
         // False: no tray icon is made (a desktop without a tray, or tests).
         bool trayIcon = true;
+        // False where the global pointer and key grabs do not reach (a Wayland session):
+        // the shortcut is not started and reading goes through the text cursor only.
+        bool pointerReading = true;
+        // The second hot key, Control–Alt–Enter, that reads at the text cursor when the
+        // preference turns it on; null where there is none.
+        ShortcutMonitor* textCursorShortcut = nullptr;
     };
 
     explicit Controller(Services services, QObject* parent = nullptr);
@@ -71,6 +77,13 @@ public:
     // command has no release): reads when the reader is hidden, dismisses it when shown.
     void readFromCommand();
     void capturePointer(bool looping);
+    // `skerra --read-focus` and the second hot key: reads at the text cursor when the reader
+    // is hidden, dismisses it when shown.
+    void readAtTextCursorFromCommand();
+    // Reads the focused text element's selection, or the passage at its caret.
+    void captureTextCursor();
+    // Whether reading under the pointer works in this session.
+    bool pointerReading() const { return services_.pointerReading; }
 
     // Scope and context changes of the passage on screen.
     void changeScope(int step);
@@ -88,6 +101,7 @@ public:
     void toggleModifierOnly();
     void toggleWordTick();
     void toggleDiagnostics();
+    void toggleTextCursorShortcut();
     void enableAccess();
     void showCaptureLogs();
     void showNotices();
@@ -123,6 +137,7 @@ private:
     void createMenu();
     void updateShortcutLabels();
     void registerShortcutAtStart();
+    void updateTextCursorShortcut();
     void modeChanged();
     void soundPreferenceChanged();
     void controlsExpanded();
@@ -138,6 +153,7 @@ private:
         bool looping;
         Point mouse; // desktop coordinates: where the panel goes
         Point point; // accessibility coordinates: where the capture asked
+        bool atTextCursor = false;
     };
     void captureAnswered(CaptureAnswer answer, const CaptureRequestState& request);
     void narrowToSentence();
@@ -162,11 +178,13 @@ private:
     QPointer<QAction> modifierOnlyItem_;
     QPointer<QAction> wordTickItem_;
     QPointer<QAction> diagnosticsItem_;
+    QPointer<QAction> textCursorShortcutItem_;
 
     Task captureTask_;
     Task scopeTask_;
     std::optional<Point> sourcePoint_;
     std::optional<std::int32_t> sourceProcessID_;
+    bool sourceAtTextCursor_ = false;
     std::optional<SentenceParent> sentenceParent_;
     std::int64_t scopeRevision_ = 0;
     std::optional<std::int64_t> desiredContextCount_;

@@ -21,6 +21,8 @@ public:
 
     void capturePointer(Point point, Uuid requestID, std::shared_ptr<CancellationToken> token,
                         QObject* context, Completion done) override;
+    void captureTextCursor(Uuid requestID, std::shared_ptr<CancellationToken> token,
+                           QObject* context, Completion done) override;
     void captureOnce(CaptureRequest request, std::shared_ptr<CancellationToken> token,
                      QObject* context, Completion done) override;
 
