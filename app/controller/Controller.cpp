@@ -113,11 +113,11 @@ void Controller::start() {
 }
 
 void Controller::registerShortcutAtStart() {
-    const int status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
+    const ShortcutStatus status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
         model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
     updateShortcutLabels();
-    if (status != ShortcutStatus::noError) {
-        qCCritical(lcCapture, "Global shortcut registration failed: %d", status);
+    if (status != ShortcutStatus::ok) {
+        qCCritical(lcCapture, "Global shortcut registration failed: %s", describe(status));
         services_.desktop.showAlert(
             QStringLiteral("A reading shortcut is unavailable"),
             QStringLiteral("Another app may already use Control–Alt–Space, or the desktop "
@@ -159,9 +159,9 @@ void Controller::updateTextCursorShortcut() {
             self->readAtTextCursorFromCommand();
         }
     };
-    const int status = monitor->grabHotKey();
-    if (status != ShortcutStatus::noError) {
-        qCCritical(lcCapture, "Text cursor shortcut registration failed: %d", status);
+    const ShortcutStatus status = monitor->grabHotKey();
+    if (status != ShortcutStatus::ok) {
+        qCCritical(lcCapture, "Text cursor shortcut registration failed: %s", describe(status));
         services_.desktop.showAlert(
             QStringLiteral("A reading shortcut is unavailable"),
             QStringLiteral("Another app may already use Control–Alt–Enter. You can still use "
@@ -218,10 +218,10 @@ void Controller::modeChanged() {
         modifierOnlyItem_->setChecked(model_.modifierOnlyEnabled());
     }
     if (shortcut_) {
-        const int status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
+        const ShortcutStatus status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
             model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
-        if (status != ShortcutStatus::noError) {
-            qCCritical(lcCapture, "Shortcut update failed: %d", status);
+        if (status != ShortcutStatus::ok) {
+            qCCritical(lcCapture, "Shortcut update failed: %s", describe(status));
         }
     }
     updateShortcutLabels();

@@ -187,8 +187,9 @@ int main(int argc, char** argv) {
 
     SkerraService service(controller);
     QString busError;
-    if (!service.publish(&busError)) {
-        if (busError == QStringLiteral("Skerra is already running")) {
+    if (const auto published = service.publish(&busError);
+        published != SkerraService::PublishResult::published) {
+        if (published == SkerraService::PublishResult::alreadyRunning) {
             printTo(stderr, QStringLiteral("skerra: Skerra is already running; use its tray "
                                            "menu or 'skerra --read'\n"));
             return 0;

@@ -26,32 +26,32 @@ GlobalShortcut::~GlobalShortcut() {
     unregister();
 }
 
-int GlobalShortcut::registerShortcut(bool modifiersOnly) {
+ShortcutStatus GlobalShortcut::registerShortcut(bool modifiersOnly) {
     unregister();
     if (modifiersOnly) {
         monitor_.onKeyboardEvent = [this](const KeyboardEvent& event) {
             modifierEvent(event);
         };
-        watching_ = monitor_.watchModifiers() == ShortcutStatus::noError;
+        watching_ = monitor_.watchModifiers() == ShortcutStatus::ok;
         if (!watching_) {
             monitor_.onKeyboardEvent = nullptr;
         }
     }
-    if (const int status = registerHotKey(); status != ShortcutStatus::noError) {
+    if (const ShortcutStatus status = registerHotKey(); status != ShortcutStatus::ok) {
         return status;
     }
     if (modifiersOnly && !watching_) {
         return ShortcutStatus::notHandled;
     }
-    return ShortcutStatus::noError;
+    return ShortcutStatus::ok;
 }
 
-int GlobalShortcut::registerHotKey() {
+ShortcutStatus GlobalShortcut::registerHotKey() {
     monitor_.onHotKey = [this](bool pressed) {
         hotKeyEvent(pressed);
     };
-    const int status = monitor_.grabHotKey();
-    hotKeyRegistered_ = status == ShortcutStatus::noError;
+    const ShortcutStatus status = monitor_.grabHotKey();
+    hotKeyRegistered_ = status == ShortcutStatus::ok;
     if (!hotKeyRegistered_) {
         monitor_.onHotKey = nullptr;
     }

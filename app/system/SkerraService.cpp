@@ -12,26 +12,26 @@ SkerraService::SkerraService(Controller& controller, QObject* parent)
     : QObject(parent)
     , controller_(controller) {}
 
-bool SkerraService::publish(QString* error) {
+SkerraService::PublishResult SkerraService::publish(QString* error) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         *error = QStringLiteral("no session bus: %1").arg(bus.lastError().message());
-        return false;
+        return PublishResult::busUnavailable;
     }
     const auto reply = bus.interface()->registerService(
         QString::fromLatin1(serviceName), QDBusConnectionInterface::DontQueueService,
         QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
         *error = QStringLiteral("Skerra is already running");
-        return false;
+        return PublishResult::alreadyRunning;
     }
     if (!bus.registerObject(QString::fromLatin1(objectPath), this,
                             QDBusConnection::ExportScriptableSlots)) {
         *error = QStringLiteral("cannot publish %1: %2")
                      .arg(QString::fromLatin1(objectPath), bus.lastError().message());
-        return false;
+        return PublishResult::busUnavailable;
     }
-    return true;
+    return PublishResult::published;
 }
 
 void SkerraService::Read() {

@@ -1,6 +1,7 @@
 #include "X11ReaderKeyGrab.h"
 
-#include "X11ErrorTrap.h"
+#include "skerra/x11/X11ErrorTrap.h"
+#include "skerra/x11/X11ModifierMap.h"
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -39,44 +40,19 @@ std::optional<ReaderKey> readerKey(KeySym symbol) {
     return std::nullopt;
 }
 
-// The modifier bit that holds the key `symbol` in the modifier map, 0 when none does.
-unsigned int modifierMask(Display* display, KeySym symbol) {
-    const KeyCode code = XKeysymToKeycode(display, symbol);
-    if (code == 0) {
-        return 0;
-    }
-    XModifierKeymap* map = XGetModifierMapping(display);
-    if (map == nullptr) {
-        return 0;
-    }
-    unsigned int mask = 0;
-    for (int modifier = 0; modifier < 8 && mask == 0; ++modifier) {
-        for (int k = 0; k < map->max_keypermod; ++k) {
-            if (map->modifiermap[modifier * map->max_keypermod + k] == code) {
-                mask = 1U << modifier;
-                break;
-            }
-        }
-    }
-    XFreeModifiermap(map);
-    return mask;
-}
+using x11::X11ErrorTrap;
 
 } // namespace
 
-void X11ReaderKeyGrab::DisplayCloser::operator()(Display* display) const {
-    XCloseDisplay(display);
-}
-
 std::unique_ptr<X11ReaderKeyGrab> X11ReaderKeyGrab::open(const char* displayName) {
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName));
+    x11::DisplayHandle display = x11::openDisplay(displayName);
     if (!display) {
         return nullptr;
     }
     return std::unique_ptr<X11ReaderKeyGrab>(new X11ReaderKeyGrab(std::move(display)));
 }
 
-X11ReaderKeyGrab::X11ReaderKeyGrab(std::unique_ptr<Display, DisplayCloser> display)
+X11ReaderKeyGrab::X11ReaderKeyGrab(x11::DisplayHandle display)
     : display_(std::move(display)) {
     // Held keys repeat as presses without releases in between, so repeats can be told apart.
     Bool supported = False;
@@ -91,8 +67,9 @@ X11ReaderKeyGrab::~X11ReaderKeyGrab() {
 }
 
 std::vector<unsigned int> X11ReaderKeyGrab::lockCombinations() const {
-    const std::array<unsigned int, 3> locks{LockMask, modifierMask(display_.get(), XK_Num_Lock),
-                                            modifierMask(display_.get(), XK_Scroll_Lock)};
+    const x11::X11ModifierMap map(display_.get());
+    const std::array<unsigned int, 3> locks{LockMask, map.maskOf(display_.get(), XK_Num_Lock),
+                                            map.maskOf(display_.get(), XK_Scroll_Lock)};
     std::vector<unsigned int> combinations{0};
     for (const unsigned int lock : locks) {
         if (lock == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skerra/app/reader/ReaderKeyGrab.h"
+#include "skerra/x11/X11Display.h"
 
 #include <QObject>
 #include <memory>
@@ -8,7 +9,6 @@
 #include <vector>
 
 class QSocketNotifier;
-typedef struct _XDisplay Display;
 
 namespace skerra {
 
@@ -29,19 +29,16 @@ public:
     bool isGrabbed() const override { return !grabs_.empty(); }
 
 private:
-    struct DisplayCloser {
-        void operator()(Display* display) const;
-    };
     struct Grab {
         unsigned int keycode;
         unsigned int modifiers;
     };
 
-    explicit X11ReaderKeyGrab(std::unique_ptr<Display, DisplayCloser> display);
+    explicit X11ReaderKeyGrab(x11::DisplayHandle display);
     std::vector<unsigned int> lockCombinations() const;
     void readEvents();
 
-    std::unique_ptr<Display, DisplayCloser> display_;
+    x11::DisplayHandle display_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::vector<Grab> grabs_;
     // Keys down since their first press: a second press without a release is a repeat.

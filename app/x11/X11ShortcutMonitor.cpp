@@ -1,7 +1,9 @@
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 
-#include "X11ErrorTrap.h"
 #include "skerra/app/shortcut/ShortcutStatus.h"
+#include "skerra/x11/X11Display.h"
+#include "skerra/x11/X11ErrorTrap.h"
+#include "skerra/x11/X11ModifierMap.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -21,14 +23,8 @@ namespace skerra {
 
 namespace {
 
-struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
-
-struct ModifierMapFree {
-    void operator()(XModifierKeymap* map) const { XFreeModifiermap(map); }
-};
+using x11::DisplayHandle;
+using x11::X11ErrorTrap;
 
 // The data of one XInput 2 event, released when it goes out of scope.
 class EventData {
@@ -86,9 +82,9 @@ struct X11ShortcutMonitor::State {
         : owner(monitor) {}
 
     void readKeyboardMap();
-    int grab();
+    ShortcutStatus grab();
     void ungrab();
-    int selectRawKeys(bool on);
+    ShortcutStatus selectRawKeys(bool on);
     void processEvents();
     void dispatch(XEvent& event);
     void rawKey(KeyCode code, bool pressed);
@@ -141,12 +137,12 @@ bool X11ShortcutMonitor::isConnected() const {
     return state_->display != nullptr;
 }
 
-int X11ShortcutMonitor::grabHotKey() {
+ShortcutStatus X11ShortcutMonitor::grabHotKey() {
     if (!state_->display) {
         return ShortcutStatus::windowSystemError;
     }
     if (state_->grabbed) {
-        return ShortcutStatus::noError;
+        return ShortcutStatus::ok;
     }
     return state_->grab();
 }
@@ -157,12 +153,12 @@ void X11ShortcutMonitor::releaseHotKey() {
     }
 }
 
-int X11ShortcutMonitor::watchModifiers() {
+ShortcutStatus X11ShortcutMonitor::watchModifiers() {
     if (!state_->display) {
         return ShortcutStatus::notHandled;
     }
     if (state_->watching) {
-        return ShortcutStatus::noError;
+        return ShortcutStatus::ok;
     }
     return state_->selectRawKeys(true);
 }
@@ -176,17 +172,9 @@ void X11ShortcutMonitor::stopWatchingModifiers() {
 void X11ShortcutMonitor::State::readKeyboardMap() {
     Display* d = display.get();
     hotKeyCode = XKeysymToKeycode(d, hotKeySym);
-    modifierBits.fill(0);
-    std::unique_ptr<XModifierKeymap, ModifierMapFree> map(XGetModifierMapping(d));
-    if (map) {
-        for (int modifier = 0; modifier < 8; ++modifier) {
-            for (int slot = 0; slot < map->max_keypermod; ++slot) {
-                const KeyCode code = map->modifiermap[modifier * map->max_keypermod + slot];
-                if (code != 0) {
-                    modifierBits[code] |= static_cast<std::uint8_t>(1U << modifier);
-                }
-            }
-        }
+    const x11::X11ModifierMap map(d);
+    for (std::size_t code = 0; code < modifierBits.size(); ++code) {
+        modifierBits[code] = map.bitsOf(static_cast<KeyCode>(code));
     }
     // CapsLock is always Lock; NumLock and ScrollLock sit on whichever modifier the map
     // gives their keys (usually Mod2 and none).
@@ -211,7 +199,7 @@ void X11ShortcutMonitor::State::readKeyboardMap() {
     }
 }
 
-int X11ShortcutMonitor::State::grab() {
+ShortcutStatus X11ShortcutMonitor::State::grab() {
     if (hotKeyCode == 0) {
         return ShortcutStatus::windowSystemError;
     }
@@ -239,7 +227,7 @@ int X11ShortcutMonitor::State::grab() {
     }
     grabbed = true;
     hotKeyDown.reset();
-    return ShortcutStatus::noError;
+    return ShortcutStatus::ok;
 }
 
 void X11ShortcutMonitor::State::ungrab() {
@@ -253,7 +241,7 @@ void X11ShortcutMonitor::State::ungrab() {
     hotKeyDown.reset();
 }
 
-int X11ShortcutMonitor::State::selectRawKeys(bool on) {
+ShortcutStatus X11ShortcutMonitor::State::selectRawKeys(bool on) {
     Display* d = display.get();
     if (inputOpcode < 0) {
         int event = 0;
@@ -287,7 +275,7 @@ int X11ShortcutMonitor::State::selectRawKeys(bool on) {
     if (on && error != 0) {
         return ShortcutStatus::notHandled;
     }
-    return ShortcutStatus::noError;
+    return ShortcutStatus::ok;
 }
 
 void X11ShortcutMonitor::State::processEvents() {

@@ -1,5 +1,8 @@
 #include "skerra/capture/atspi/X11WindowLookup.h"
 
+#include "skerra/x11/X11Display.h"
+#include "skerra/x11/X11ErrorTrap.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstring>
@@ -8,57 +11,13 @@
 namespace skerra::x11 {
 namespace {
 
-struct DisplayClose {
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayClose>;
-
-struct XFreeDeleter {
-    void operator()(void* data) const { XFree(data); }
-};
-template <typename T>
-using XPtr = std::unique_ptr<T, XFreeDeleter>;
-
 // Windows vanish between a query and the next request; such errors only mean "not this one".
-// Xlib calls its error handler without a user pointer, so the flag lives at file scope.
-bool xErrorSeen = false;
-int recordXError(Display*, XErrorEvent*) {
-    xErrorSeen = true;
-    return 0;
-}
-
-class ScopedErrorTrap {
-public:
-    // `repliesOnly`: every request made inside waits for its reply, so its errors have arrived
-    // by the end and no final round trip is needed.
-    explicit ScopedErrorTrap(Display* display, bool repliesOnly = false)
-        : display_(display)
-        , previous_(XSetErrorHandler(recordXError))
-        , repliesOnly_(repliesOnly) {
-        xErrorSeen = false;
-    }
-    ScopedErrorTrap(const ScopedErrorTrap&) = delete;
-    ScopedErrorTrap& operator=(const ScopedErrorTrap&) = delete;
-    ~ScopedErrorTrap() {
-        if (!repliesOnly_) {
-            XSync(display_, False);
-        }
-        XSetErrorHandler(previous_);
-    }
-    // Syncs first, so the answer covers every request made so far.
-    bool failed() const {
-        XSync(display_, False);
-        return xErrorSeen;
-    }
-
-private:
-    Display* display_;
-    XErrorHandler previous_;
-    bool repliesOnly_;
-};
+constexpr auto repliesOnly = X11ErrorTrap::Flush::none;
+constexpr auto flushAtEnd = X11ErrorTrap::Flush::atEnd;
 
 // Within an error trap: a window that vanished only means "no process".
-std::optional<pid_t> trappedWindowProcess(Display* display, Window window) {
+std::optional<pid_t> trappedWindowProcess(const X11ErrorTrap& trap, Display* display,
+                                          Window window) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     if (pidAtom == None) {
         return std::nullopt;
@@ -70,8 +29,8 @@ std::optional<pid_t> trappedWindowProcess(Display* display, Window window) {
     unsigned char* raw = nullptr;
     const int status = XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type,
                                           &format, &count, &remaining, &raw);
-    const XPtr<unsigned char> data(raw);
-    if (status != Success || xErrorSeen || type != XA_CARDINAL || format != 32 || count != 1 ||
+    const XPointer<unsigned char> data(raw);
+    if (status != Success || trap.seen() || type != XA_CARDINAL || format != 32 || count != 1 ||
         !data) {
         return std::nullopt;
     }
@@ -82,8 +41,8 @@ std::optional<pid_t> trappedWindowProcess(Display* display, Window window) {
 }
 
 std::optional<pid_t> windowProcess(Display* display, Window window) {
-    const ScopedErrorTrap trap(display);
-    const auto process = trappedWindowProcess(display, window);
+    X11ErrorTrap trap(display, flushAtEnd);
+    const auto process = trappedWindowProcess(trap, display, window);
     return trap.failed() ? std::nullopt : process;
 }
 
@@ -96,7 +55,7 @@ struct Placement {
 
 std::optional<Placement> viewablePlacement(Display* display, Window window) {
     XWindowAttributes attributes;
-    const ScopedErrorTrap trap(display);
+    X11ErrorTrap trap(display, flushAtEnd);
     if (XGetWindowAttributes(display, window, &attributes) == 0 || trap.failed()) {
         return std::nullopt;
     }
@@ -121,16 +80,16 @@ bool viewableAndContains(Display* display, Window window, int x, int y) {
 }
 
 // The children of a window, bottom-most first.
-std::pair<XPtr<Window>, unsigned int> childrenOf(Display* display, Window window) {
+std::pair<XPointer<Window>, unsigned int> childrenOf(Display* display, Window window) {
     Window root = None;
     Window parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
-    const ScopedErrorTrap trap(display);
+    X11ErrorTrap trap(display, flushAtEnd);
     if (XQueryTree(display, window, &root, &parent, &children, &count) == 0 || trap.failed()) {
-        return {XPtr<Window>(children), 0};
+        return {XPointer<Window>(children), 0};
     }
-    return {XPtr<Window>(children), count};
+    return {XPointer<Window>(children), count};
 }
 
 // The client window carrying the process: the top-level window itself, or the client inside a
@@ -160,18 +119,18 @@ std::optional<std::pair<Window, pid_t>> processUnder(Display* display, Window wi
 // inside its frame. Its rectangle is left unknown.
 std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
     const Window root = DefaultRootWindow(display);
-    const ScopedErrorTrap trap(display, true);
+    X11ErrorTrap trap(display, repliesOnly);
     Window current = root;
     for (int depth = 0; depth < 3; ++depth) {
         int localX = 0;
         int localY = 0;
         Window child = None;
         if (XTranslateCoordinates(display, root, current, x, y, &localX, &localY, &child) == 0 ||
-            child == None || xErrorSeen) {
+            child == None || trap.seen()) {
             return std::nullopt;
         }
         current = child;
-        if (const auto process = trappedWindowProcess(display, current)) {
+        if (const auto process = trappedWindowProcess(trap, display, current)) {
             return WindowUnderPoint{current, *process};
         }
     }
@@ -181,7 +140,7 @@ std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
 } // namespace
 
 struct X11WindowLookup::Connection {
-    DisplayPtr display;
+    DisplayHandle display;
 };
 
 X11WindowLookup::X11WindowLookup(std::string display)
@@ -191,7 +150,7 @@ X11WindowLookup::~X11WindowLookup() = default;
 
 LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
     if (!connection_) {
-        DisplayPtr opened(XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str()));
+        DisplayHandle opened(XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str()));
         if (!opened) {
             return {std::nullopt, "cannot open the X display"};
         }

@@ -130,16 +130,16 @@ public:
 
 class FakeMonitor final : public ShortcutMonitor {
 public:
-    int grabHotKey() override { return grabStatus; }
+    ShortcutStatus grabHotKey() override { return grabStatus; }
     void releaseHotKey() override {}
-    int watchModifiers() override {
+    ShortcutStatus watchModifiers() override {
         watching = true;
-        return ShortcutStatus::noError;
+        return ShortcutStatus::ok;
     }
     void stopWatchingModifiers() override { watching = false; }
     void press() { onHotKey(true); }
     void release() { onHotKey(false); }
-    int grabStatus = ShortcutStatus::noError;
+    ShortcutStatus grabStatus = ShortcutStatus::ok;
     bool watching = false;
 };
 

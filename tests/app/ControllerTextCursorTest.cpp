@@ -8,20 +8,20 @@ using Events = std::vector<std::string>;
 // A hot key whose grabs are counted and whose holder is known.
 class CountingMonitor final : public ShortcutMonitor {
 public:
-    int grabHotKey() override {
+    ShortcutStatus grabHotKey() override {
         ++grabs;
-        grabbed = status == ShortcutStatus::noError;
+        grabbed = status == ShortcutStatus::ok;
         return status;
     }
     void releaseHotKey() override { grabbed = false; }
-    int watchModifiers() override { return ShortcutStatus::notHandled; }
+    ShortcutStatus watchModifiers() override { return ShortcutStatus::notHandled; }
     void stopWatchingModifiers() override {}
     void stroke() {
         ASSERT_TRUE(grabbed);
         onHotKey(true);
         onHotKey(false);
     }
-    int status = ShortcutStatus::noError;
+    ShortcutStatus status = ShortcutStatus::ok;
     int grabs = 0;
     bool grabbed = false;
 };

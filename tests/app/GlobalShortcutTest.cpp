@@ -15,22 +15,22 @@ using namespace std::chrono_literals;
 // A window system that grants or refuses as told and lets the test type.
 class FakeMonitor final : public ShortcutMonitor {
 public:
-    int grabStatus = ShortcutStatus::noError;
-    int watchStatus = ShortcutStatus::noError;
+    ShortcutStatus grabStatus = ShortcutStatus::ok;
+    ShortcutStatus watchStatus = ShortcutStatus::ok;
     int grabs = 0;
     int watches = 0;
     bool grabbed = false;
     bool watching = false;
 
-    int grabHotKey() override {
+    ShortcutStatus grabHotKey() override {
         ++grabs;
-        grabbed = grabStatus == ShortcutStatus::noError;
+        grabbed = grabStatus == ShortcutStatus::ok;
         return grabStatus;
     }
     void releaseHotKey() override { grabbed = false; }
-    int watchModifiers() override {
+    ShortcutStatus watchModifiers() override {
         ++watches;
-        watching = watchStatus == ShortcutStatus::noError;
+        watching = watchStatus == ShortcutStatus::ok;
         return watchStatus;
     }
     void stopWatchingModifiers() override { watching = false; }
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(GlobalShortcutTest, HotKeyStrokeIsOnePressAndOneRelease) {
-    ASSERT_EQ(shortcut.registerShortcut(false), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(false), ShortcutStatus::ok);
     monitor.hotKey(true);
     monitor.hotKey(true); // a second down without an up (a repeat the monitor let through)
     monitor.hotKey(false);
@@ -74,7 +74,7 @@ TEST_F(GlobalShortcutTest, HotKeyStrokeIsOnePressAndOneRelease) {
 }
 
 TEST_F(GlobalShortcutTest, ChordHeldForTheArmingDelayPressesAndReleasingEitherKeyReleases) {
-    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::ok);
     monitor.modifiers(true, false);
     monitor.modifiers(true, true);
     scheduler.advanceBy(149ms);
@@ -86,7 +86,7 @@ TEST_F(GlobalShortcutTest, ChordHeldForTheArmingDelayPressesAndReleasingEitherKe
 }
 
 TEST_F(GlobalShortcutTest, ChordReleasedBeforeTheArmingDelayDoesNothing) {
-    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::ok);
     monitor.modifiers(true, true);
     scheduler.advanceBy(100ms);
     monitor.modifiers(true, false);
@@ -112,7 +112,7 @@ TEST_F(GlobalShortcutTest, AnotherKeyOrModifierSpoilsTheChordUntilBothAreRelease
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         edges.clear();
-        ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::noError);
+        ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::ok);
         monitor.modifiers(true, true);
         c.spoil(monitor);
         monitor.modifiers(true, true); // the spoiling modifier let go, Control–Alt still held
@@ -132,7 +132,7 @@ TEST_F(GlobalShortcutTest, AnotherKeyOrModifierSpoilsTheChordUntilBothAreRelease
 }
 
 TEST_F(GlobalShortcutTest, SpaceOnAnArmedChordPressesAndTheChordHoldsAfterSpaceIsUp) {
-    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::ok);
     monitor.modifiers(true, true);
     scheduler.advanceBy(50ms);
     monitor.key(true, true, true); // the hot key's own Space, as the raw watch sees it
@@ -145,7 +145,7 @@ TEST_F(GlobalShortcutTest, SpaceOnAnArmedChordPressesAndTheChordHoldsAfterSpaceI
 }
 
 TEST_F(GlobalShortcutTest, WithoutTheChordControlAltAloneDoesNothing) {
-    ASSERT_EQ(shortcut.registerShortcut(false), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(false), ShortcutStatus::ok);
     EXPECT_EQ(monitor.watches, 0);
     monitor.modifiers(true, true);
     scheduler.advanceBy(1s);
@@ -153,11 +153,11 @@ TEST_F(GlobalShortcutTest, WithoutTheChordControlAltAloneDoesNothing) {
 }
 
 TEST_F(GlobalShortcutTest, RegisteringAgainReplacesEverythingAndForgetsWhatWasHeld) {
-    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::ok);
     monitor.modifiers(true, true); // arming
     monitor.hotKey(true);
     ASSERT_EQ(edges, (Edges{"press"}));
-    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(true), ShortcutStatus::ok);
     EXPECT_TRUE(monitor.grabbed);
     EXPECT_TRUE(monitor.watching);
     EXPECT_EQ(scheduler.pendingCount(), 0U);
@@ -166,7 +166,7 @@ TEST_F(GlobalShortcutTest, RegisteringAgainReplacesEverythingAndForgetsWhatWasHe
     monitor.hotKey(false);
     EXPECT_EQ(edges, (Edges{"press", "press", "release"}));
 
-    ASSERT_EQ(shortcut.registerShortcut(false), ShortcutStatus::noError);
+    ASSERT_EQ(shortcut.registerShortcut(false), ShortcutStatus::ok);
     EXPECT_FALSE(monitor.watching);
     shortcut.unregister();
     EXPECT_FALSE(monitor.grabbed);
@@ -183,7 +183,7 @@ TEST_F(GlobalShortcutTest, FailuresReportTheFirstFailingStatusAndKeepWhatWorks) 
     EXPECT_EQ(edges, (Edges{"press"}));
     monitor.modifiers(false, false);
 
-    monitor.grabStatus = ShortcutStatus::noError;
+    monitor.grabStatus = ShortcutStatus::ok;
     monitor.watchStatus = ShortcutStatus::notHandled;
     EXPECT_EQ(shortcut.registerShortcut(true), ShortcutStatus::notHandled);
     // The hot key still reads.

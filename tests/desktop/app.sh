@@ -5,61 +5,22 @@
 # is the element named "Current word", its window is titled "Skerra Reader".
 # Usage: tests/desktop/app.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(realpath "${1:-$here/../../build/default}")"
+source "$(dirname "$0")/lib.sh"
+desktop_tier app "$@"
 skerra="$build/app/skerra"
 probe="$build/tests/desktop/skerra-atspi-probe"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 tray_host="$build/tests/desktop/tray/skerra-tray-host"
-work="$(mktemp -d -t skerra-app.XXXXXX)"
-passed=0
-failed=0
-started=()
 skerra_pid=""
-
-cleanup() {
-    local pid
-    [ -z "$skerra_pid" ] || kill "$skerra_pid" 2>/dev/null || true
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}" $skerra_pid; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
+# The application under test is started and stopped by the tests themselves.
+stop_skerra_at_exit() {
+    [ -n "$skerra_pid" ] || return 0
+    kill "$skerra_pid" 2>/dev/null || true
+    wait "$skerra_pid" 2>/dev/null || true
 }
-trap cleanup EXIT
-
-finish() {
-    echo "app: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit
-}
-
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL $1"
-    [ -z "${2:-}" ] || printf '%s\n' "$2" | head -c 3000 | sed 's/^/     /'
-    [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'
-    echo
-}
-
-for tool in "$skerra" "$probe" "$gtk_fixture" "$tray_host"; do
-    [ -x "$tool" ] || { echo "app.sh: $tool not built"; failed=1; finish; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "app.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
-
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_until() {
-    local deadline
-    deadline=$(awk -v s="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now + s }')
-    shift
-    until "$@" >/dev/null 2>&1; do
-        awk -v d="$deadline" -v now="$(date +%s.%N)" 'BEGIN { exit !(now < d) }' || return 1
-        sleep 0.1
-    done
-}
+on_cleanup stop_skerra_at_exit
+fail_details() { [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'; }
+require_tools "$skerra" "$probe" "$gtk_fixture" "$tray_host"
 
 panel_window() { xdotool search --onlyvisible --name '^Skerra Reader$' 2>/dev/null | head -n 1; }
 panel_shown() { [ -n "$(panel_window)" ]; }

@@ -5,56 +5,13 @@
 # own geometry (their reports, or the page's accessible extents found by the probe).
 # Usage: tests/desktop/capture.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(realpath "${1:-$here/../../build/default}")"
+source "$(dirname "$0")/lib.sh"
+desktop_tier capture "$@"
 cli="$build/cli/skerra-cli"
 probe="$build/tests/desktop/skerra-atspi-probe"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
-work="$(mktemp -d -t skerra-capture.XXXXXX)"
-passed=0
-failed=0
-started=()
-
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill -CONT "$pid" 2>/dev/null || true
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in "$cli" "$probe" "$gtk_fixture" "$qt_fixture"; do
-    [ -x "$tool" ] || { echo "capture.sh: $tool not built"; echo "capture: 0 passed, 1 failed"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "capture.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
-
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL $1"
-    [ -z "${2:-}" ] || printf '%s\n' "$2" | head -c 2000 | sed 's/^/     /'
-    echo
-}
-
-wait_until() { # SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds
-    local deadline=$(($(date +%s) + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-# centre RECT: "X,Y" of the middle of a [[x, y], [w, h]] rectangle; start RECT: a point just
-# inside its top-left corner (the first characters of a text).
-centre() { jq -r '"\(.[0][0] + .[1][0] / 2 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
-start() { jq -r '"\(.[0][0] + 4 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
+require_tools "$cli" "$probe" "$gtk_fixture" "$qt_fixture"
 
 # expect NAME OUTPUT JQ_FILTER [ARGS...]: the capture's JSON output satisfies the filter.
 expect() {
@@ -215,5 +172,4 @@ if start_page "?select=intro,plain"; then
     stop_page
 fi
 
-echo "capture: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

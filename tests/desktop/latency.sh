@@ -6,32 +6,13 @@
 # and the first capture of a freshly started application. Prints figures; checks nothing.
 # Usage: tests/desktop/latency.sh [BUILD_DIR] [RUNS]    (defaults: build/default, 50)
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(realpath "${1:-$here/../../build/default}")"
+source "$(dirname "$0")/lib.sh"
+desktop_tier latency "${1:-}"
 runs="${2:-50}"
 harness="$build/tests/desktop/skerra-capture-latency"
 probe="$build/tests/desktop/skerra-atspi-probe"
 apps="$build/tests/desktop/apps"
-work="$(mktemp -d -t skerra-latency.XXXXXX)"
-started=()
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-[ -n "${DISPLAY:-}" ] || { echo "latency.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
-
-wait_until() {
-    local deadline=$(($(date +%s) + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-start() { jq -r '"\(.[0][0] + 4 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
+require_tools "$harness" "$probe"
 # registered PID: the process has an application on the accessibility bus (asks only for
 # the applications' names, so its tree stays unread).
 registered() { "$probe" --list | jq -e --argjson p "$1" '.applications | any(.processID == $p)'; }

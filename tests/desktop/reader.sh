@@ -7,49 +7,13 @@
 # monitor, and reading going on without any audio server.
 # Usage: tests/desktop/reader.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(realpath "${1:-$here/../../build/default}")"
+source "$(dirname "$0")/lib.sh"
+desktop_tier reader "$@"
 tests="$build/tests/desktop/reader/reader_desktop_tests"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 probe="$build/tests/desktop/skerra-atspi-probe"
-work="$(mktemp -d -t skerra-reader.XXXXXX)"
-passed=0
-failed=0
-started=()
+require_tools "$tests" "$gtk_fixture" "$probe"
 
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-finish() {
-    echo "reader: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit
-}
-
-for tool in "$tests" "$gtk_fixture" "$probe"; do
-    [ -x "$tool" ] || { echo "reader.sh: $tool not built"; failed=1; finish; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "reader.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
-
-wait_until() { # SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds
-    local deadline=$(( $(date +%s) + $1 ))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-# run_suite NAME [ENV=VALUE...] -- GTEST_FILTER: runs the matching tests and adds their counts.
 run_suite() {
     local name="$1" filter report
     shift

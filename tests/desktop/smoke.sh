@@ -6,57 +6,22 @@
 # Also prints the probe's raw latency floor per application.
 # Usage: tests/desktop/smoke.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(realpath "${1:-$here/../../build/default}")"
+source "$(dirname "$0")/lib.sh"
+desktop_tier desktop "$@"
 probe="$build/tests/desktop/skerra-atspi-probe"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
 floor_runs="${SKERRA_FLOOR_RUNS:-30}"
-work="$(mktemp -d -t skerra-smoke.XXXXXX)"
-passed=0
-failed=0
-started=()
+x11_tests="$build/tests/x11_tests"
+require_tools "$probe" "$gtk_fixture" "$qt_fixture" "$x11_tests"
 
-cleanup() {
-    local pid
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${started[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for tool in "$probe" "$gtk_fixture" "$qt_fixture"; do
-    [ -x "$tool" ] || { echo "smoke.sh: $tool not built"; echo "desktop: 0 passed, 1 failed"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "smoke.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
-
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL $1"
-    [ -z "${2:-}" ] || printf '%s\n' "$2" | head -c 2000 | sed 's/^/     /'
-    echo
-}
-
-seconds() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$(seconds)" 'BEGIN { printf "%.1f", b - a }'; }
-
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_until() {
-    local deadline=$(( $(date +%s) + $1 ))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-# centre RECT_JSON: "X,Y" of a [[x, y], [w, h]] rectangle.
-centre() { jq -r '"\(.[0][0] + .[1][0] / 2 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
+# The shared X error trap, on a real server: errors go to the trap of the thread and display
+# that made them.
+if out="$("$x11_tests" --gtest_brief=1 2>&1)"; then
+    pass "X error traps catch their own display's errors only"
+else
+    fail "X error traps catch their own display's errors only" "$out"
+fi
 
 # has_text JSON TEXT: the probe's text (or its name, for elements without text) contains TEXT.
 has_text() { jq -e --arg t "$2" '((.text // "") | contains($t)) or (.name | contains($t))' <<<"$1" >/dev/null; }
@@ -210,5 +175,4 @@ fi
 
 [ -z "${chromium_point:-}" ] || floor chromium "$chromium_point"
 
-echo "desktop: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -27,13 +27,13 @@ public:
 
     // Replaces whatever was registered: the hot key, and the chord watch when `modifiersOnly`.
     // Returns the first failing ShortcutStatus (the hot key's, then notHandled for a watch that
-    // could not start) or noError. What succeeded stays registered after a failure.
-    int registerShortcut(bool modifiersOnly);
+    // could not start) or ok. What succeeded stays registered after a failure.
+    ShortcutStatus registerShortcut(bool modifiersOnly);
     // Removes everything registered and forgets what is held, without reporting a release.
     void unregister();
 
 private:
-    int registerHotKey();
+    ShortcutStatus registerHotKey();
     void hotKeyEvent(bool pressed);
     void modifierEvent(const KeyboardEvent& event);
     void update(ShortcutSources::Source source, bool held);

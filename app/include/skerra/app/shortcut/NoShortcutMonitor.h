@@ -9,9 +9,9 @@ namespace skerra {
 // the keyboard (a Wayland session): nothing is ever taken, and no event is ever delivered.
 class NoShortcutMonitor final : public ShortcutMonitor {
 public:
-    int grabHotKey() override { return ShortcutStatus::notHandled; }
+    ShortcutStatus grabHotKey() override { return ShortcutStatus::notHandled; }
     void releaseHotKey() override {}
-    int watchModifiers() override { return ShortcutStatus::notHandled; }
+    ShortcutStatus watchModifiers() override { return ShortcutStatus::notHandled; }
     void stopWatchingModifiers() override {}
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skerra/app/shortcut/KeyboardEvent.h"
+#include "skerra/app/shortcut/ShortcutStatus.h"
 
 #include <functional>
 
@@ -19,14 +20,13 @@ public:
     // Called for every modifier change and every other key press while watching.
     std::function<void(const KeyboardEvent&)> onKeyboardEvent;
 
-    // Takes the hot key for this application. Returns a ShortcutStatus value; on failure
+    // Takes the hot key for this application. Returns the outcome; on failure
     // nothing stays grabbed. Grabbing again while grabbed succeeds and changes nothing.
-    virtual int grabHotKey() = 0;
+    virtual ShortcutStatus grabHotKey() = 0;
     // Gives the hot key back. Harmless when it is not grabbed.
     virtual void releaseHotKey() = 0;
-    // Starts watching the keyboard without taking any key from other applications. Returns a
-    // ShortcutStatus value.
-    virtual int watchModifiers() = 0;
+    // Starts watching the keyboard without taking any key from other applications.
+    virtual ShortcutStatus watchModifiers() = 0;
     // Stops watching; harmless when not watching.
     virtual void stopWatchingModifiers() = 0;
 };

@@ -21,9 +21,16 @@ public:
 
     explicit SkerraService(Controller& controller, QObject* parent = nullptr);
 
-    // Claims the service name and publishes the object. False when another instance holds
-    // the name (or there is no session bus); `error` then says which.
-    bool publish(QString* error);
+    enum class PublishResult {
+        published,
+        // Another Skerra holds the name.
+        alreadyRunning,
+        // No session bus, or the bus refused the object; `error` says why.
+        busUnavailable,
+    };
+
+    // Claims the service name and publishes the object.
+    PublishResult publish(QString* error);
 
 public slots:
     // Reads at the pointer, or dismisses the reader when it is showing. Where there is no

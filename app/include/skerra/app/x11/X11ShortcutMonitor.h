@@ -31,9 +31,9 @@ public:
 
     bool isConnected() const;
 
-    int grabHotKey() override;
+    ShortcutStatus grabHotKey() override;
     void releaseHotKey() override;
-    int watchModifiers() override;
+    ShortcutStatus watchModifiers() override;
     void stopWatchingModifiers() override;
 
 private:
