@@ -8,7 +8,7 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-mu
     libx11-dev libxi-dev libxtst-dev)
 desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xserver-utils
     imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium jq libglib2.0-bin
-    procps weston qt6-wayland)
+    procps iproute2 weston qt6-wayland)
 
 case "${1:-all}" in
     build) wanted=("${build_packages[@]}") ;;

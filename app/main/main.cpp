@@ -7,6 +7,7 @@
 #include "skerra/app/model/JsonPreferenceStore.h"
 #include "skerra/app/reader/ReaderView.h"
 #include "skerra/app/shortcut/NoShortcutMonitor.h"
+#include "skerra/app/system/PortalShortcut.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
 #include "skerra/app/system/SkerraService.h"
@@ -201,6 +202,14 @@ int main(int argc, char** argv) {
     }
 
     controller.start();
+    // Without X11 the desktop's GlobalShortcuts portal, where there is one, gives the key.
+    PortalShortcut portalShortcut;
+    if (!x11) {
+        portalShortcut.onActivated = [&controller] {
+            controller.readAtTextCursorFromCommand();
+        };
+        portalShortcut.start();
+    }
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         announceWithoutTray();
     }
