@@ -59,9 +59,10 @@ bool presentsRuns(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || !node.app.web || !NodeReads::hasText(node)) {
         return false;
     }
-    const std::u16string role = NodeReads::axRole(node);
-    return role != u"AXTextField" && role != u"AXTextArea" && role != u"AXComboBox" &&
-           role != u"AXStaticText" && role != u"AXLink";
+    const std::optional<ElementRole> role = NodeReads::elementRole(node);
+    return role != ElementRole::textField && role != ElementRole::textArea &&
+           role != ElementRole::comboBox && role != ElementRole::staticText &&
+           role != ElementRole::link;
 }
 
 NodePtr textRun(const NodePtr& owner, TextRange range, std::size_t index) {
@@ -280,37 +281,37 @@ bool hasState(AtspiNode& node, AtspiStateType state) {
     return state < 64 && node.states->value && ((*node.states->value >> state) & 1U) != 0;
 }
 
-std::u16string axRole(AtspiNode& node) {
+std::optional<ElementRole> elementRole(AtspiNode& node) {
     switch (node.kind) {
     case AtspiNode::Kind::systemWide:
-        return u"AXSystemWide";
+        return ElementRole::systemWide;
     case AtspiNode::Kind::application:
-        return u"AXApplication";
+        return ElementRole::application;
     case AtspiNode::Kind::textRun:
-        return u"AXStaticText";
+        return ElementRole::staticText;
     case AtspiNode::Kind::unreachable:
-        return u"";
+        return std::nullopt;
     case AtspiNode::Kind::object:
         break;
     }
     const Read<AtspiRole> read = role(node);
     if (!read.value) {
-        return u"";
+        return std::nullopt;
     }
     const AtspiRole value = *read.value;
     if (value != ATSPI_ROLE_TEXT && value != ATSPI_ROLE_ENTRY) {
-        return AtspiRoles::axRole(value, false);
+        return AtspiRoles::elementRole(value, false);
     }
     // A text field does not turn into a text area: its multi-line state is kept with its role.
     const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
     if (const auto known = node.app.stablePaths ? node.session->knownRole(key) : std::nullopt) {
-        return AtspiRoles::axRole(value, known->multiLine);
+        return AtspiRoles::elementRole(value, known->multiLine);
     }
     const bool multiLine = hasState(node, ATSPI_STATE_MULTI_LINE);
     if (node.app.stablePaths && node.states && node.states->value) {
         node.session->rememberRole(key, {value, multiLine});
     }
-    return AtspiRoles::axRole(value, multiLine);
+    return AtspiRoles::elementRole(value, multiLine);
 }
 
 Read<ToolkitText> text(AtspiNode& node) {

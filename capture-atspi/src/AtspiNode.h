@@ -83,8 +83,8 @@ namespace NodeReads {
 bool hasText(AtspiNode& node);
 Read<AtspiRole> role(AtspiNode& node);
 bool hasState(AtspiNode& node, AtspiStateType state);
-// The port's role string, and its subrole ("AXSecureTextField" or empty).
-std::u16string axRole(AtspiNode& node);
+// The port's role; nothing when it cannot be read.
+std::optional<ElementRole> elementRole(AtspiNode& node);
 Read<ToolkitText> text(AtspiNode& node);
 // Screen extents; absent when the element reports none or unusable ones.
 Read<Rect> extents(AtspiNode& node);

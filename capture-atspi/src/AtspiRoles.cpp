@@ -1,91 +1,71 @@
 #include "skerra/capture/atspi/AtspiRoles.h"
 
-#include "skerra/capture/atspi/AtspiHandles.h"
-
-#include <cctype>
-
 namespace skerra::atspi::AtspiRoles {
 
-namespace {
-
-std::u16string camelCased(const char* name) {
-    std::u16string result = u"AX";
-    bool upper = true;
-    for (const char* c = name; c != nullptr && *c != '\0'; ++c) {
-        if (*c == ' ' || *c == '_' || *c == '-') {
-            upper = true;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(*c);
-        result.push_back(static_cast<char16_t>(upper ? std::toupper(byte) : byte));
-        upper = false;
-    }
-    return result;
-}
-
-} // namespace
-
-std::u16string axRole(AtspiRole role, bool multiLine) {
+ElementRole elementRole(AtspiRole role, bool multiLine) {
     switch (role) {
     case ATSPI_ROLE_LABEL:
     case ATSPI_ROLE_STATIC:
-        return u"AXStaticText";
+        return ElementRole::staticText;
     case ATSPI_ROLE_TEXT:
     case ATSPI_ROLE_ENTRY:
-        return multiLine ? u"AXTextArea" : u"AXTextField";
+        return multiLine ? ElementRole::textArea : ElementRole::textField;
     case ATSPI_ROLE_DOCUMENT_TEXT:
-        return u"AXTextArea";
+        return ElementRole::textArea;
     case ATSPI_ROLE_PASSWORD_TEXT:
-        return u"AXTextField";
+        return ElementRole::textField;
     case ATSPI_ROLE_COMBO_BOX:
-        return u"AXComboBox";
+        return ElementRole::comboBox;
     case ATSPI_ROLE_PARAGRAPH:
-        return u"AXParagraph";
+        return ElementRole::paragraph;
     case ATSPI_ROLE_SECTION:
     case ATSPI_ROLE_PANEL:
     case ATSPI_ROLE_GROUPING:
     case ATSPI_ROLE_FILLER:
     case ATSPI_ROLE_BLOCK_QUOTE:
     case ATSPI_ROLE_LIST_ITEM:
-        return u"AXGroup";
+        return ElementRole::group;
     case ATSPI_ROLE_LINK:
-        return u"AXLink";
+        return ElementRole::link;
     case ATSPI_ROLE_HEADING:
-        return u"AXHeading";
+        return ElementRole::heading;
     case ATSPI_ROLE_DOCUMENT_WEB:
-        return u"AXWebArea";
+        return ElementRole::webArea;
     case ATSPI_ROLE_PUSH_BUTTON:
-        return u"AXButton";
+        return ElementRole::button;
     case ATSPI_ROLE_MENU_ITEM:
     case ATSPI_ROLE_CHECK_MENU_ITEM:
     case ATSPI_ROLE_RADIO_MENU_ITEM:
     case ATSPI_ROLE_TEAROFF_MENU_ITEM:
-        return u"AXMenuItem";
+        return ElementRole::menuItem;
     case ATSPI_ROLE_TOOL_TIP:
-        return u"AXHelpTag";
+        return ElementRole::helpTag;
     case ATSPI_ROLE_MENU:
     case ATSPI_ROLE_POPUP_MENU:
-        return u"AXMenu";
+        return ElementRole::menu;
     case ATSPI_ROLE_TOOL_BAR:
-        return u"AXToolbar";
+        return ElementRole::toolbar;
     case ATSPI_ROLE_FRAME:
     case ATSPI_ROLE_WINDOW:
     case ATSPI_ROLE_DIALOG:
-        return u"AXWindow";
+        return ElementRole::window;
     case ATSPI_ROLE_APPLICATION:
-        return u"AXApplication";
+        return ElementRole::application;
+    case ATSPI_ROLE_SCROLL_PANE:
+        return ElementRole::scrollPane;
+    case ATSPI_ROLE_LIST:
+        return ElementRole::list;
+    case ATSPI_ROLE_IMAGE:
+        return ElementRole::image;
     default:
         break;
     }
-    // atspi_role_get_name answers from the enumeration's own table, without a request.
-    // No AT-SPI role name turns into one of the strings above.
-    const GCharPtr name(atspi_role_get_name(role));
-    std::u16string result = camelCased(name.get());
-    return result == u"AX" ? u"AXUnknown" : result;
+    return ElementRole::unknown;
 }
 
-std::u16string axSubrole(AtspiRole role) {
-    return role == ATSPI_ROLE_PASSWORD_TEXT ? u"AXSecureTextField" : u"";
+ElementSubrole elementSubrole(AtspiRole role) {
+    return role == ATSPI_ROLE_PASSWORD_TEXT ? ElementSubrole::secureTextField
+                                            : ElementSubrole::none;
 }
 
 } // namespace skerra::atspi::AtspiRoles

@@ -21,7 +21,12 @@ constexpr std::size_t stackLimit = 16000;
 constexpr double inlineHeightLimit = 320;
 constexpr int inlineBudget = 64;
 
-bool isOneOf(const std::u16string& role, std::initializer_list<std::u16string_view> roles) {
+// A role as the notes name it: roles the capture does not tell apart are "unknown".
+std::string roleNote(ElementRole role) {
+    return role == ElementRole::unknown ? "unknown" : std::string(ElementRoles::name(role));
+}
+
+bool isOneOf(ElementRole role, std::initializer_list<ElementRole> roles) {
     return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
@@ -96,9 +101,10 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
 
     // The start element.
     const ax::Element target = selection_.descendant(point_, *hit);
-    const std::u16string targetRole = access_.string(target, "AXRole").value_or(u"");
+    const ElementRole targetRole = access_.role(target);
     start_ = target;
-    if (!isOneOf(targetRole, {u"AXTextField", u"AXComboBox", u"AXTextArea"})) {
+    if (!isOneOf(targetRole,
+                 {ElementRole::textField, ElementRole::comboBox, ElementRole::textArea})) {
         if (const auto field = selection_.focusedField(point_, application_, pid_)) {
             recorder.note("focused field recovery");
             start_ = *field;
@@ -113,11 +119,11 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
     chain_ = std::move(*built);
     std::string joined;
     for (std::size_t i = 0; i < roles_.size(); ++i) {
-        joined += (i == 0 ? "" : ">") + Utf16::toUtf8(roles_[i]);
+        joined += (i == 0 ? "" : ">") + roleNote(roles_[i]);
     }
     recorder.setAncestors(chain_);
     recorder.note("roles=" + joined);
-    if (!chain_.empty() && roles_[0] == u"AXStaticText") {
+    if (!chain_.empty() && roles_[0] == ElementRole::staticText) {
         anchorBounds_ = access_.frame(start_);
     }
 
@@ -133,7 +139,7 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
 
 void CapturePipeline::prepare(const ax::Element& application, const ax::Element& hit) {
     ax::AccessibilityApi& api = access_.api();
-    const auto enable = [&](const ax::Element& element, std::string_view name) {
+    const auto enable = [&](const ax::Element& element, ax::Attribute name) {
         const ax::SettableAnswer settable = api.isAttributeSettable(element, name);
         if (settable.status != ax::Statuses::success || !settable.settable) {
             return;
@@ -142,24 +148,25 @@ void CapturePipeline::prepare(const ax::Element& application, const ax::Element&
             return;
         }
         const ax::Status status = api.setAttributeValue(element, name, ax::Value{true});
-        access_.recorder().note("enable " + std::string(name) + "=" + std::to_string(status));
+        access_.recorder().note("enable " + std::string(ax::Attributes::name(name)) + "=" +
+                                std::to_string(status));
     };
     if (!access_.open()) {
         return;
     }
-    enable(application, "AXManualAccessibility");
+    enable(application, ax::Attribute::manualAccessibility);
     if (!access_.open()) {
         return;
     }
-    enable(application, "AXEnhancedUserInterface");
+    enable(application, ax::Attribute::enhancedUserInterface);
     if (!access_.open()) {
         return;
     }
-    if (const auto window = access_.elementAttribute(hit, "AXWindow")) {
+    if (const auto window = access_.elementAttribute(hit, ax::Attribute::window)) {
         if (!access_.open()) {
             return;
         }
-        enable(*window, "AXEnhancedUserInterface");
+        enable(*window, ax::Attribute::enhancedUserInterface);
     }
 }
 
@@ -168,19 +175,19 @@ std::optional<std::vector<ax::Element>> CapturePipeline::chain(const ax::Element
     roles_.clear();
     std::optional<ax::Element> current = start;
     for (std::size_t i = 0; i < chainLimit && current; ++i) {
-        const auto role = access_.string(*current, "AXRole");
-        if (role == u"AXWindow" || role == u"AXApplication") {
+        const ElementRole role = access_.role(*current);
+        if (role == ElementRole::window || role == ElementRole::application) {
             break;
         }
-        if (access_.string(*current, "AXSubrole") == u"AXSecureTextField") {
+        if (access_.subrole(*current) == ElementSubrole::secureTextField) {
             return std::nullopt;
         }
         elements.push_back(*current);
-        roles_.push_back(role.value_or(u"unknown"));
-        if (role == u"AXWebArea" || role == u"AXHeading") {
+        roles_.push_back(role);
+        if (role == ElementRole::webArea || role == ElementRole::heading) {
             break;
         }
-        current = access_.elementAttribute(*current, "AXParent");
+        current = access_.elementAttribute(*current, ax::Attribute::parent);
     }
     return elements;
 }
@@ -201,7 +208,7 @@ CapturePipeline::Result CapturePipeline::beforeFields(const CaptureRequest& requ
             }
         }
         const bool inTextArea =
-            std::find(roles_.begin(), roles_.end(), u"AXTextArea") != roles_.end();
+            std::find(roles_.begin(), roles_.end(), ElementRole::textArea) != roles_.end();
         if (inTextArea && anchorBounds_ && anchorBounds_->height() >= 20 &&
             anchorBounds_->height() <= 80 && access_.textValue(start_, true).size() <= 160) {
             if (auto section = headingSection(false, std::nullopt)) {
@@ -226,25 +233,26 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
     const CaptureScope::Kind scope = request.scope.kind;
     CaptureRecorder& recorder = access_.recorder();
     for (std::size_t i = 0; i < chain_.size(); ++i) {
-        const std::u16string& role = roles_[i];
-        if (!isOneOf(role, {u"AXTextArea", u"AXTextField", u"AXComboBox"})) {
+        const ElementRole role = roles_[i];
+        if (!isOneOf(role,
+                     {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox})) {
             continue;
         }
         const ax::Element& element = chain_[i];
         if (recorder.tracing()) {
-            access_.attribute(element, "AXSelectedTextRange");
+            access_.attribute(element, ax::Attribute::selectedTextRange);
         }
-        const std::u16string raw = access_.string(element, "AXValue").value_or(u"");
+        const std::u16string raw = access_.string(element, ax::Attribute::value).value_or(u"");
         const std::u16string value = AccessibilityText::normalizeNullCells(raw);
         if (!value.empty()) {
             sawText_ = true;
         }
-        recorder.note(Utf16::toUtf8(role) + " length=" + std::to_string(value.size()));
+        recorder.note(roleNote(role) + " length=" + std::to_string(value.size()));
         const Rect bounds = access_.frame(element);
 
         if (scope == CaptureScope::Kind::blocks) {
-            const auto visible =
-                ElementAccess::cfRange(access_.attribute(element, "AXVisibleCharacterRange"));
+            const auto visible = ElementAccess::cfRange(
+                access_.attribute(element, ax::Attribute::visibleCharacterRange));
             const auto position = access_.characterRange(element, point_);
             if (!position) {
                 continue;
@@ -320,7 +328,7 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
         }
 
         // Paragraph strategies (automatic and paragraph scopes).
-        if (role == u"AXTextField" || role == u"AXComboBox") {
+        if (role == ElementRole::textField || role == ElementRole::comboBox) {
             if (auto text = TextBlockResolver::singleLineField(raw, bounds, point_)) {
                 CaptureFixture fixture;
                 fixture.operation = CaptureFixture::Operation::field;
@@ -336,15 +344,15 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
                 selection_.positionedParagraph(element, raw, point_, pid_, anchorBounds_)) {
             return CaptureOutcome{std::move(*paragraph)};
         }
-        const auto visible =
-            ElementAccess::cfRange(access_.attribute(element, "AXVisibleCharacterRange"));
+        const auto visible = ElementAccess::cfRange(
+            access_.attribute(element, ax::Attribute::visibleCharacterRange));
         const std::vector<TextBlock> paragraphs =
             TextBlockResolver::paragraphs(value, visible, paragraphLimit)
                 .value_or(std::vector<TextBlock>{});
         std::vector<std::pair<const TextBlock*, Rect>> placed;
         for (const TextBlock& paragraph : paragraphs) {
-            const auto rect = ElementAccess::rectangle(
-                access_.parameter(element, "AXBoundsForRange", ax::Value{paragraph.range}));
+            const auto rect = ElementAccess::rectangle(access_.parameter(
+                element, ax::Attribute::boundsForRange, ax::Value{paragraph.range}));
             if (rect && TextBlockResolver::isLocalizedRange(*rect, point_, bounds, anchorBounds_)) {
                 placed.emplace_back(&paragraph, *rect);
             }
@@ -376,7 +384,7 @@ CapturePipeline::Result CapturePipeline::afterFields(const CaptureRequest& reque
         }
         return failure(CaptureError::positionUnavailable);
     case CaptureScope::Kind::automatic:
-        if (std::find(roles_.begin(), roles_.end(), u"AXHeading") != roles_.end()) {
+        if (std::find(roles_.begin(), roles_.end(), ElementRole::heading) != roles_.end()) {
             if (auto section = headingSection(false, std::nullopt)) {
                 return CaptureOutcome{std::move(*section)};
             }
@@ -390,7 +398,8 @@ CapturePipeline::Result CapturePipeline::afterFields(const CaptureRequest& reque
 
 CapturePipeline::Result CapturePipeline::inlineLoop(const CaptureRequest&) {
     for (std::size_t i = 0; i < chain_.size(); ++i) {
-        if (!isOneOf(roles_[i], {u"AXParagraph", u"AXGroup", u"AXHeading"})) {
+        if (!isOneOf(roles_[i],
+                     {ElementRole::paragraph, ElementRole::group, ElementRole::heading})) {
             continue;
         }
         const Rect f = access_.frame(chain_[i]);
@@ -414,13 +423,13 @@ CapturePipeline::Result CapturePipeline::inlineLoop(const CaptureRequest&) {
 }
 
 CapturePipeline::Result CapturePipeline::staticTexts(const CaptureRequest&) {
-    if (!chain_.empty() && roles_[0] == u"AXStaticText") {
+    if (!chain_.empty() && roles_[0] == ElementRole::staticText) {
         if (auto line = lines_.siblingLine(start_, point_, pid_)) {
             return CaptureOutcome{std::move(*line)};
         }
     }
     for (std::size_t i = 0; i < chain_.size(); ++i) {
-        if (roles_[i] != u"AXStaticText") {
+        if (roles_[i] != ElementRole::staticText) {
             continue;
         }
         std::u16string value = access_.textValue(chain_[i], true);
@@ -442,15 +451,15 @@ CapturePipeline::Result CapturePipeline::staticTexts(const CaptureRequest&) {
 }
 
 CapturePipeline::Result CapturePipeline::controlText(const CaptureRequest&) {
-    if (chain_.empty() ||
-        !isOneOf(roles_[0], {u"AXButton", u"AXLink", u"AXHelpTag", u"AXMenuItem"})) {
+    if (chain_.empty() || !isOneOf(roles_[0], {ElementRole::button, ElementRole::link,
+                                               ElementRole::helpTag, ElementRole::menuItem})) {
         return std::nullopt;
     }
     const Rect f = access_.frame(chain_[0]);
     if (!f.contains(point_)) {
         return std::nullopt;
     }
-    std::u16string text = access_.textValue(chain_[0], roles_[0] != u"AXLink");
+    std::u16string text = access_.textValue(chain_[0], roles_[0] != ElementRole::link);
     if (!text.empty() && text.size() <= passageLimit) {
         return CaptureOutcome{make(std::move(text), f, "control text", 1)};
     }

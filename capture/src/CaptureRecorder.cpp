@@ -2,6 +2,7 @@
 
 #include "skerra/capture/FixtureCost.h"
 #include "skerra/core/Graphemes.h"
+#include "skerra/core/Utf16.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ AXNodeTrace* CaptureRecorder::node(const ax::Element& element) {
     return &trace_->nodes[static_cast<std::size_t>(*id)];
 }
 
-void CaptureRecorder::recordAttribute(const ax::Element& element, std::string_view name,
+void CaptureRecorder::recordAttribute(const ax::Element& element, ax::Attribute attribute,
                                       ax::Status status, const std::optional<ax::Value>& value) {
     if (!trace_) {
         return;
@@ -81,12 +82,23 @@ void CaptureRecorder::recordAttribute(const ax::Element& element, std::string_vi
         return;
     }
     const auto index = static_cast<std::size_t>(*id);
-    const std::string key(name);
+    const std::string key(ax::Attributes::name(attribute));
     if (status != ax::Statuses::success) {
         trace_->nodes[index].errors[key] = status;
         return;
     }
     if (!value) {
+        return;
+    }
+    // Roles and subroles are kept by name, as the other texts.
+    if (const auto* role = std::get_if<ElementRole>(&*value)) {
+        recordAttribute(element, attribute, status,
+                        ax::Value{Utf16::fromUtf8(ElementRoles::name(*role))});
+        return;
+    }
+    if (const auto* subrole = std::get_if<ElementSubrole>(&*value)) {
+        recordAttribute(element, attribute, status,
+                        ax::Value{Utf16::fromUtf8(ElementRoles::name(*subrole))});
         return;
     }
     if (const auto* text = std::get_if<std::u16string>(&*value)) {
@@ -110,7 +122,7 @@ void CaptureRecorder::recordAttribute(const ax::Element& element, std::string_vi
         }
         return;
     }
-    if (name == "AXChildren") {
+    if (attribute == ax::Attribute::children) {
         if (const auto* list = std::get_if<std::vector<ax::Element>>(&*value)) {
             std::vector<std::int64_t> children;
             const std::size_t count = std::min(list->size(), maximumRecordedChildren);
@@ -121,17 +133,17 @@ void CaptureRecorder::recordAttribute(const ax::Element& element, std::string_vi
             }
             trace_->nodes[index].children = std::move(children);
         }
-    } else if (name == "AXParent") {
+    } else if (attribute == ax::Attribute::parent) {
         if (const auto* parent = std::get_if<ax::Element>(&*value)) {
             const auto parentID = nodeID(*parent);
             trace_->nodes[index].parent = parentID;
         }
-    } else if (name == "AXFocusedUIElement") {
+    } else if (attribute == ax::Attribute::focusedUIElement) {
         if (const auto* focused = std::get_if<ax::Element>(&*value)) {
             const auto focusedID = nodeID(*focused);
             trace_->nodes[index].focusedElement = focusedID;
         }
-    } else if (name == "AXSelectedTextRange") {
+    } else if (attribute == ax::Attribute::selectedTextRange) {
         if (const auto* range = std::get_if<TextRange>(&*value)) {
             trace_->nodes[index].selectedTextRange =
                 std::array<std::int64_t, 2>{range->location, range->length};
@@ -139,10 +151,10 @@ void CaptureRecorder::recordAttribute(const ax::Element& element, std::string_vi
     }
 }
 
-void CaptureRecorder::recordParameterFailure(const ax::Element& element, std::string_view name,
+void CaptureRecorder::recordParameterFailure(const ax::Element& element, ax::Attribute attribute,
                                              ax::Status status) {
     if (AXNodeTrace* target = node(element)) {
-        target->errors[std::string(name)] = status;
+        target->errors[std::string(ax::Attributes::name(attribute))] = status;
     }
 }
 

@@ -10,8 +10,11 @@ std::string ElementAccess::statusNote(std::string_view name, ax::Status status) 
     return std::string(name) + "=" + std::to_string(status);
 }
 
-std::optional<ax::Value> ElementAccess::attribute(const ax::Element& element,
-                                                  std::string_view name) {
+std::string ElementAccess::statusNote(ax::Attribute attribute, ax::Status status) {
+    return statusNote(ax::Attributes::name(attribute), status);
+}
+
+std::optional<ax::Value> ElementAccess::attribute(const ax::Element& element, ax::Attribute name) {
     if (!open()) {
         return std::nullopt;
     }
@@ -28,7 +31,7 @@ std::optional<ax::Value> ElementAccess::attribute(const ax::Element& element,
 }
 
 std::optional<std::u16string> ElementAccess::string(const ax::Element& element,
-                                                    std::string_view name) {
+                                                    ax::Attribute name) {
     auto value = attribute(element, name);
     if (value) {
         if (auto* text = std::get_if<std::u16string>(&*value)) {
@@ -39,7 +42,7 @@ std::optional<std::u16string> ElementAccess::string(const ax::Element& element,
 }
 
 std::optional<ax::Element> ElementAccess::elementAttribute(const ax::Element& element,
-                                                           std::string_view name) {
+                                                           ax::Attribute name) {
     auto value = attribute(element, name);
     if (value) {
         if (auto* found = std::get_if<ax::Element>(&*value)) {
@@ -49,8 +52,28 @@ std::optional<ax::Element> ElementAccess::elementAttribute(const ax::Element& el
     return std::nullopt;
 }
 
+ElementRole ElementAccess::role(const ax::Element& element) {
+    auto value = attribute(element, ax::Attribute::role);
+    if (value) {
+        if (const auto* role = std::get_if<ElementRole>(&*value)) {
+            return *role;
+        }
+    }
+    return ElementRole::unknown;
+}
+
+ElementSubrole ElementAccess::subrole(const ax::Element& element) {
+    auto value = attribute(element, ax::Attribute::subrole);
+    if (value) {
+        if (const auto* subrole = std::get_if<ElementSubrole>(&*value)) {
+            return *subrole;
+        }
+    }
+    return ElementSubrole::none;
+}
+
 std::vector<ax::Element> ElementAccess::children(const ax::Element& element) {
-    auto value = attribute(element, "AXChildren");
+    auto value = attribute(element, ax::Attribute::children);
     if (value) {
         if (auto* list = std::get_if<std::vector<ax::Element>>(&*value)) {
             return std::move(*list);
@@ -60,7 +83,8 @@ std::vector<ax::Element> ElementAccess::children(const ax::Element& element) {
 }
 
 std::u16string ElementAccess::textValue(const ax::Element& element, bool allowValue) {
-    static constexpr std::string_view all[] = {"AXValue", "AXTitle", "AXDescription"};
+    static constexpr ax::Attribute all[] = {ax::Attribute::value, ax::Attribute::title,
+                                            ax::Attribute::description};
     for (std::size_t i = allowValue ? 0 : 1; i < std::size(all); ++i) {
         if (auto text = string(element, all[i]); text && !text->empty()) {
             return std::move(*text);
@@ -70,8 +94,8 @@ std::u16string ElementAccess::textValue(const ax::Element& element, bool allowVa
 }
 
 Rect ElementAccess::frame(const ax::Element& element) {
-    const auto position = attribute(element, "AXPosition");
-    const auto size = attribute(element, "AXSize");
+    const auto position = attribute(element, ax::Attribute::position);
+    const auto size = attribute(element, ax::Attribute::size);
     if (!position || !size) {
         return Rect{};
     }
@@ -85,7 +109,7 @@ Rect ElementAccess::frame(const ax::Element& element) {
     return result;
 }
 
-std::optional<ax::Value> ElementAccess::parameter(const ax::Element& element, std::string_view name,
+std::optional<ax::Value> ElementAccess::parameter(const ax::Element& element, ax::Attribute name,
                                                   const ax::Value& value) {
     if (!open()) {
         return std::nullopt;
@@ -122,11 +146,11 @@ std::optional<Rect> ElementAccess::rectangle(const std::optional<ax::Value>& val
 }
 
 std::optional<TextRange> ElementAccess::characterRange(const ax::Element& element, Point point) {
-    return cfRange(parameter(element, "AXRangeForPosition", ax::Value{point}));
+    return cfRange(parameter(element, ax::Attribute::rangeForPosition, ax::Value{point}));
 }
 
 std::optional<Rect> ElementAccess::rangeBounds(const ax::Element& element, TextRange range) {
-    return rectangle(parameter(element, "AXBoundsForRange", ax::Value{range}));
+    return rectangle(parameter(element, ax::Attribute::boundsForRange, ax::Value{range}));
 }
 
 std::optional<ax::Element> ElementAccess::elementAt(Point point, const ax::Element& root) {
@@ -142,8 +166,8 @@ std::optional<ax::Element> ElementAccess::elementAt(Point point, const ax::Eleme
     return std::nullopt;
 }
 
-InlineTextNode ElementAccess::leaf(const std::u16string& role, const ax::Element& element,
-                                   bool allowValue, const Rect& bounds) {
+InlineTextNode ElementAccess::leaf(ElementRole role, const ax::Element& element, bool allowValue,
+                                   const Rect& bounds) {
     std::u16string text = textValue(element, allowValue);
     const bool complete = open() && !text.empty();
     return InlineTextNode{role, std::move(text), bounds, {}, complete};
@@ -151,17 +175,18 @@ InlineTextNode ElementAccess::leaf(const std::u16string& role, const ax::Element
 
 InlineTextNode ElementAccess::inlineTree(const ax::Element& element, int depth, int& budget) {
     if (depth > 7 || budget < 1 || !open()) {
-        return InlineTextNode{{}, {}, Rect{}, {}, false};
+        return InlineTextNode{ElementRole::unknown, {}, Rect{}, {}, false};
     }
     --budget;
-    const std::u16string role = string(element, "AXRole").value_or(u"");
+    const ElementRole role = this->role(element);
     const Rect bounds = frame(element);
-    if (role == u"AXStaticText") {
+    if (role == ElementRole::staticText) {
         return leaf(role, element, true, bounds);
     }
-    if (role == u"AXParagraph" || role == u"AXGroup" || role == u"AXLink" || role == u"AXHeading") {
+    if (role == ElementRole::paragraph || role == ElementRole::group || role == ElementRole::link ||
+        role == ElementRole::heading) {
         const std::vector<ax::Element> list = children(element);
-        if (role == u"AXParagraph" || !list.empty()) {
+        if (role == ElementRole::paragraph || !list.empty()) {
             std::vector<InlineTextNode> nodes;
             for (const ax::Element& child : list) {
                 InlineTextNode node = inlineTree(child, depth + 1, budget);
@@ -172,7 +197,7 @@ InlineTextNode ElementAccess::inlineTree(const ax::Element& element, int depth, 
             }
             return InlineTextNode{role, {}, bounds, std::move(nodes), open()};
         }
-        return leaf(role, element, role != u"AXLink", bounds);
+        return leaf(role, element, role != ElementRole::link, bounds);
     }
     return InlineTextNode{role, {}, Rect{}, {}, false};
 }

@@ -19,7 +19,7 @@ constexpr std::size_t siblingWindow = 16;
 constexpr std::size_t linePieces = 16;
 constexpr double inlineHeightLimit = 320;
 
-bool isOneOf(const std::u16string& role, std::initializer_list<std::u16string_view> roles) {
+bool isOneOf(ElementRole role, std::initializer_list<ElementRole> roles) {
     return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
@@ -69,12 +69,12 @@ struct HeadingSectionGatherer::Walk {
 };
 
 std::optional<std::int64_t> HeadingSectionGatherer::headingLevel(const ax::Element& element) {
-    if (const auto level = levelFrom(access_.attribute(element, "AXHeadingLevel"))) {
+    if (const auto level = levelFrom(access_.attribute(element, ax::Attribute::headingLevel))) {
         return level;
     }
-    const std::u16string role = access_.string(element, "AXRole").value_or(u"");
-    if (role == u"AXHeading") {
-        const auto value = access_.attribute(element, "AXValue");
+    const ElementRole role = access_.role(element);
+    if (role == ElementRole::heading) {
+        const auto value = access_.attribute(element, ax::Attribute::value);
         if (value) {
             if (const double* number = std::get_if<double>(&*value)) {
                 return static_cast<std::int64_t>(*number);
@@ -82,11 +82,11 @@ std::optional<std::int64_t> HeadingSectionGatherer::headingLevel(const ax::Eleme
         }
         return 0;
     }
-    if (role != u"AXStaticText") {
+    if (role != ElementRole::staticText) {
         return std::nullopt;
     }
-    const auto answer =
-        access_.parameter(element, "AXAttributedStringForRange", ax::Value{TextRange{0, 1}});
+    const auto answer = access_.parameter(element, ax::Attribute::attributedStringForRange,
+                                          ax::Value{TextRange{0, 1}});
     const auto* attributed = answer ? std::get_if<ax::AttributedString>(&*answer) : nullptr;
     if (attributed == nullptr || attributed->string.empty()) {
         return std::nullopt;
@@ -102,7 +102,8 @@ std::optional<std::int64_t> HeadingSectionGatherer::headingLevel(const ax::Eleme
         }
         access_.recorder().recordAttributedKeys(element, std::move(keys));
     }
-    for (const char* name : {"AXHeadingLevel", "AXTextHeadingLevel", "NSHeadingLevel"}) {
+    for (const char* name :
+         {ax::AttributedString::headingLevelKey, "AXTextHeadingLevel", "NSHeadingLevel"}) {
         const auto it = attributes->find(name);
         if (it != attributes->end()) {
             if (const double* number = std::get_if<double>(&it->second);
@@ -126,11 +127,11 @@ std::optional<ax::Element> HeadingSectionGatherer::root(Walk& walk, const ax::El
     ax::Element current = start;
     walk.ancestors = {start};
     while (true) {
-        const std::u16string role = access_.string(current, "AXRole").value_or(u"");
-        if (isOneOf(role, {u"AXWebArea", u"AXTextArea"})) {
+        const ElementRole role = access_.role(current);
+        if (isOneOf(role, {ElementRole::webArea, ElementRole::textArea})) {
             return current;
         }
-        if (sectionMode && role == u"AXGroup" && walk.ancestors.size() > 1 &&
+        if (sectionMode && role == ElementRole::group && walk.ancestors.size() > 1 &&
             access_.frame(current).height() > 1.8 * startHeight) {
             const std::vector<ax::Element> children = access_.children(current);
             const auto onPath = std::find_if(children.begin(), children.end(), [&](const auto& c) {
@@ -143,9 +144,9 @@ std::optional<ax::Element> HeadingSectionGatherer::root(Walk& walk, const ax::El
                 if (!walk.enclosing) {
                     for (std::size_t k = i + 1;
                          k < children.size() && k <= i + siblingWindow && !bounded; ++k) {
-                        const std::u16string childRole =
-                            access_.string(children[k], "AXRole").value_or(u"");
-                        bounded = isOneOf(childRole, {u"AXParagraph", u"AXGroup", u"AXStaticText"});
+                        const ElementRole childRole = access_.role(children[k]);
+                        bounded = isOneOf(childRole, {ElementRole::paragraph, ElementRole::group,
+                                                      ElementRole::staticText});
                     }
                 } else {
                     const std::size_t from = i > siblingWindow ? i - siblingWindow : 0;
@@ -159,7 +160,7 @@ std::optional<ax::Element> HeadingSectionGatherer::root(Walk& walk, const ax::El
                 }
             }
         }
-        const auto parent = access_.elementAttribute(current, "AXParent");
+        const auto parent = access_.elementAttribute(current, ax::Attribute::parent);
         if (!parent) {
             return std::nullopt;
         }
@@ -190,12 +191,13 @@ void HeadingSectionGatherer::add(Walk& walk, ContextBlockInput input) {
 }
 
 bool HeadingSectionGatherer::isPlainStaticText(const ax::Element& element) {
-    return access_.string(element, "AXRole") == u"AXStaticText" && !headingLevel(element);
+    return access_.role(element) == ElementRole::staticText && !headingLevel(element);
 }
 
 InlineTextNode HeadingSectionGatherer::piece(const ax::Element& element) {
     std::u16string text = access_.textValue(element, true);
-    return InlineTextNode{u"AXStaticText", std::move(text), access_.frame(element), {}, true};
+    return InlineTextNode{
+        ElementRole::staticText, std::move(text), access_.frame(element), {}, true};
 }
 
 void HeadingSectionGatherer::textAreaInput(Walk& walk, const ax::Element& element) {
@@ -207,7 +209,7 @@ void HeadingSectionGatherer::textAreaInput(Walk& walk, const ax::Element& elemen
         unreadable();
         return;
     }
-    const auto value = access_.string(element, "AXValue");
+    const auto value = access_.string(element, ax::Attribute::value);
     if (!value) {
         unreadable();
         return;
@@ -225,9 +227,10 @@ void HeadingSectionGatherer::textAreaInput(Walk& walk, const ax::Element& elemen
             walk.stop();
             return;
         }
-        bounds.push_back(ElementAccess::rectangle(access_.parameter(element, "AXBoundsForRange",
-                                                                    ax::Value{paragraph.range}))
-                             .value_or(frame));
+        bounds.push_back(
+            ElementAccess::rectangle(access_.parameter(element, ax::Attribute::boundsForRange,
+                                                       ax::Value{paragraph.range}))
+                .value_or(frame));
     }
     if (frame.contains(walk.point) && paragraphs->size() >= 2) {
         const auto holding = std::count_if(bounds.begin(), bounds.end(),
@@ -250,13 +253,14 @@ void HeadingSectionGatherer::visit(Walk& walk, const ax::Element& element, int d
         return;
     }
     --walk.budget;
-    const std::u16string role = access_.string(element, "AXRole").value_or(u"");
-    const std::u16string subrole = access_.string(element, "AXSubrole").value_or(u"");
-    if (subrole == u"AXSecureTextField" ||
-        isOneOf(role, {u"AXButton", u"AXTextField", u"AXComboBox", u"AXMenu", u"AXToolbar"})) {
+    const ElementRole role = access_.role(element);
+    const ElementSubrole subrole = access_.subrole(element);
+    if (subrole == ElementSubrole::secureTextField ||
+        isOneOf(role, {ElementRole::button, ElementRole::textField, ElementRole::comboBox,
+                       ElementRole::menu, ElementRole::toolbar})) {
         return;
     }
-    if (role == u"AXTextArea") {
+    if (role == ElementRole::textArea) {
         textAreaInput(walk, element);
         return;
     }
@@ -267,8 +271,8 @@ void HeadingSectionGatherer::visit(Walk& walk, const ax::Element& element, int d
         const InlineTextNode tree = access_.inlineTree(element, 0, budget);
         std::u16string text =
             InlineParagraph::text(tree, std::nullopt)
-                .value_or(role == u"AXStaticText" ? access_.textValue(element, true)
-                                                  : std::u16string());
+                .value_or(role == ElementRole::staticText ? access_.textValue(element, true)
+                                                          : std::u16string());
         if (text.empty()) {
             walk.complete = false;
             return;
@@ -277,13 +281,14 @@ void HeadingSectionGatherer::visit(Walk& walk, const ax::Element& element, int d
                                                         std::nullopt, std::nullopt}));
         return;
     }
-    if (role == u"AXStaticText") {
+    if (role == ElementRole::staticText) {
         add(walk,
             ContextBlockInput::block(SectionBlock{access_.textValue(element, true), std::nullopt,
                                                   frame, frame, frame.height(), true}));
         return;
     }
-    if (isOneOf(role, {u"AXParagraph", u"AXGroup"}) && frame.height() <= inlineHeightLimit) {
+    if (isOneOf(role, {ElementRole::paragraph, ElementRole::group}) &&
+        frame.height() <= inlineHeightLimit) {
         int budget = 48;
         const InlineTextNode tree = access_.inlineTree(element, 0, budget);
         if (auto text = InlineParagraph::text(tree, std::nullopt)) {
@@ -370,7 +375,7 @@ void HeadingSectionGatherer::visitChildren(Walk& walk, const ax::Element& elemen
             ++i;
         }
         add(walk, ContextBlockInput::line(
-                      InlineTextNode{u"AXGroup", {}, Rect{}, std::move(pieces), true}));
+                      InlineTextNode{ElementRole::group, {}, Rect{}, std::move(pieces), true}));
     }
 }
 
@@ -386,7 +391,7 @@ HeadingSectionGatherer::headingSection(const ax::Element& start, Point point,
     if (!rootElement) {
         return std::nullopt;
     }
-    walk.inferLayout = access_.string(*rootElement, "AXRole") == u"AXTextArea";
+    walk.inferLayout = access_.role(*rootElement) == ElementRole::textArea;
     visit(walk, *rootElement, 0);
     if (walk.found) {
         walk.complete = false;

@@ -135,6 +135,51 @@ void checkKeys(const json& value, const std::string& path,
     }
 }
 
+Attribute attributeNamed(const std::string& name, const std::string& path) {
+    const auto attribute = Attributes::named(name);
+    if (!attribute) {
+        fail(path, "unknown attribute '" + name + "'");
+    }
+    return *attribute;
+}
+
+// A key of "failures" or "delays": an attribute or one of the other requests.
+SceneRequestKey requestNamed(const std::string& name, const std::string& path) {
+    static constexpr std::pair<std::string_view, SceneRequest> requests[] = {
+        {"hitTest", SceneRequest::hitTest},
+        {"processID", SceneRequest::processID},
+        {"settable", SceneRequest::settable},
+        {"set", SceneRequest::set},
+    };
+    for (const auto& [text, request] : requests) {
+        if (name == text) {
+            return request;
+        }
+    }
+    if (const auto attribute = Attributes::named(name)) {
+        return *attribute;
+    }
+    fail(path, "unknown request '" + name + "'");
+}
+
+ElementRole roleNamed(const json& value, const std::string& path) {
+    const std::string name = string(value, path);
+    const auto role = ElementRoles::roleNamed(name);
+    if (!role) {
+        fail(path, "unknown role '" + name + "'");
+    }
+    return *role;
+}
+
+ElementSubrole subroleNamed(const json& value, const std::string& path) {
+    const std::string name = string(value, path);
+    const auto subrole = ElementRoles::subroleNamed(name);
+    if (!subrole) {
+        fail(path, "unknown subrole '" + name + "'");
+    }
+    return *subrole;
+}
+
 class Parser {
 public:
     Scene parse(const json& document) {
@@ -145,7 +190,7 @@ public:
         }
         SceneNode systemWide;
         systemWide.path = "";
-        systemWide.attributes["AXRole"] = Value{std::u16string(u"AXSystemWide")};
+        systemWide.attributes[Attribute::role] = Value{ElementRole::systemWide};
         scene_.nodes.push_back(std::move(systemWide));
         if (!document.contains("applications")) {
             fail("/applications", "missing key");
@@ -237,19 +282,19 @@ private:
     void fillApplication(const json& value, const std::string& path, std::size_t& next) {
         const std::size_t index = next++;
         SceneNode& app = scene_.nodes[index];
-        app.attributes["AXRole"] = Value{std::u16string(u"AXApplication")};
+        app.attributes[Attribute::role] = Value{ElementRole::application};
         if (value.contains("name")) {
-            app.attributes["AXTitle"] =
+            app.attributes[Attribute::title] =
                 Value{Utf16::fromUtf8(string(value["name"], child(path, "name")))};
         }
         if (value.contains("focused")) {
-            app.attributes["AXFocusedUIElement"] =
+            app.attributes[Attribute::focusedUIElement] =
                 Value{element(value["focused"], child(path, "focused"))};
         }
         if (value.contains("hitTarget")) {
             app.hitTarget = boolean(value["hitTarget"], child(path, "hitTarget"));
         }
-        app.attributes["AXChildren"] = Value{childElements(app)};
+        app.attributes[Attribute::children] = Value{childElements(app)};
         if (value.contains("windows")) {
             const std::string windowsPath = child(path, "windows");
             for (std::size_t i = 0; i < value["windows"].size(); ++i) {
@@ -275,21 +320,27 @@ private:
         const std::size_t index = next++;
         {
             SceneNode& node = scene_.nodes[index];
-            const auto text = [&](std::string_view key, const char* attribute) {
+            const auto text = [&](std::string_view key, Attribute attribute) {
                 if (value.contains(key)) {
                     node.attributes[attribute] =
                         Value{Utf16::fromUtf8(string(value[key], child(path, key)))};
                 }
             };
-            text("role", "AXRole");
-            text("subrole", "AXSubrole");
-            text("value", "AXValue");
-            text("title", "AXTitle");
-            text("description", "AXDescription");
+            if (value.contains("role")) {
+                node.attributes[Attribute::role] =
+                    Value{roleNamed(value["role"], child(path, "role"))};
+            }
+            if (value.contains("subrole")) {
+                node.attributes[Attribute::subrole] =
+                    Value{subroleNamed(value["subrole"], child(path, "subrole"))};
+            }
+            text("value", Attribute::value);
+            text("title", Attribute::title);
+            text("description", Attribute::description);
             if (value.contains("frame")) {
                 node.frame = rect(value["frame"], child(path, "frame"));
-                node.attributes["AXPosition"] = Value{node.frame->origin};
-                node.attributes["AXSize"] = Value{node.frame->size};
+                node.attributes[Attribute::position] = Value{node.frame->origin};
+                node.attributes[Attribute::size] = Value{node.frame->size};
             }
             if (value.contains("hitTarget")) {
                 node.hitTarget = boolean(value["hitTarget"], child(path, "hitTarget"));
@@ -297,17 +348,16 @@ private:
             if (value.contains("layout")) {
                 node.layout = layout(value["layout"], child(path, "layout"));
             }
-            node.attributes["AXParent"] = Value{Element(*node.parent + 1)};
-            node.attributes["AXChildren"] = Value{childElements(node)};
+            node.attributes[Attribute::parent] = Value{Element(*node.parent + 1)};
+            node.attributes[Attribute::children] = Value{childElements(node)};
             // The window of an element is its nearest ancestor (or itself) with the role
             // "AXWindow".
             for (std::optional<std::size_t> up = index; up && *up != 0;
                  up = scene_.nodes[*up].parent) {
-                const auto role = scene_.nodes[*up].attributes.find("AXRole");
+                const auto role = scene_.nodes[*up].attributes.find(Attribute::role);
                 if (role != scene_.nodes[*up].attributes.end() && role->second &&
-                    std::get_if<std::u16string>(&*role->second) != nullptr &&
-                    std::get<std::u16string>(*role->second) == u"AXWindow") {
-                    node.attributes["AXWindow"] = Value{Element(*up + 1)};
+                    role->second == Value{ElementRole::window}) {
+                    node.attributes[Attribute::window] = Value{Element(*up + 1)};
                     break;
                 }
             }
@@ -355,20 +405,31 @@ private:
         if (value.contains("attributes")) {
             const std::string attributesPath = child(path, "attributes");
             for (const auto& [name, item] : object(value["attributes"], attributesPath).items()) {
-                node.attributes[name] = this->value(item, child(attributesPath, name));
+                const std::string itemPath = child(attributesPath, name);
+                const Attribute attribute = attributeNamed(name, itemPath);
+                // Roles and subroles are written by name, as under "role" and "subrole".
+                if (attribute == Attribute::role && item.is_string()) {
+                    node.attributes[attribute] = Value{roleNamed(item, itemPath)};
+                } else if (attribute == Attribute::subrole && item.is_string()) {
+                    node.attributes[attribute] = Value{subroleNamed(item, itemPath)};
+                } else {
+                    node.attributes[attribute] = this->value(item, itemPath);
+                }
             }
         }
         if (value.contains("settable")) {
             const std::string settablePath = child(path, "settable");
             const json& names = array(value["settable"], settablePath, "an array of names");
             for (std::size_t i = 0; i < names.size(); ++i) {
-                node.settable.insert(string(names[i], child(settablePath, i)));
+                node.settable.insert(attributeNamed(string(names[i], child(settablePath, i)),
+                                                    child(settablePath, i)));
             }
         }
         if (value.contains("failures")) {
             const std::string failuresPath = child(path, "failures");
             for (const auto& [name, item] : object(value["failures"], failuresPath).items()) {
-                node.failures[name] = status(item, child(failuresPath, name));
+                node.failures[requestNamed(name, child(failuresPath, name))] =
+                    status(item, child(failuresPath, name));
             }
         }
         if (value.contains("delays")) {
@@ -378,7 +439,7 @@ private:
                 if (seconds < 0) {
                     fail(child(delaysPath, name), "a delay may not be negative");
                 }
-                node.delays[name] = seconds;
+                node.delays[requestNamed(name, child(delaysPath, name))] = seconds;
             }
         }
     }
@@ -409,7 +470,7 @@ private:
                 } else if (answer.status == Statuses::success) {
                     fail(answerPath, "an answer needs \"answer\" or a failing \"status\"");
                 }
-                node.parameterized[name].push_back(std::move(answer));
+                node.parameterized[attributeNamed(name, answersPath)].push_back(std::move(answer));
             }
         }
     }

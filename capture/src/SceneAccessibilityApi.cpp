@@ -7,7 +7,7 @@ namespace skerra::ax {
 
 namespace {
 
-const std::u16string* stringValue(const SceneNode& node, std::string_view attribute) {
+const std::u16string* stringValue(const SceneNode& node, Attribute attribute) {
     const auto it = node.attributes.find(attribute);
     if (it == node.attributes.end() || !it->second) {
         return nullptr;
@@ -92,7 +92,7 @@ Status SceneAccessibilityApi::setMessagingTimeout(const Element& element, float 
     return Statuses::success;
 }
 
-bool SceneAccessibilityApi::wait(const SceneNode& target, std::string_view name) {
+bool SceneAccessibilityApi::wait(const SceneNode& target, SceneRequestKey request) {
     double timeout = -1;
     {
         const std::lock_guard lock(mutex_);
@@ -107,7 +107,7 @@ bool SceneAccessibilityApi::wait(const SceneNode& target, std::string_view name)
             }
         }
     }
-    const auto delay = target.delays.find(name);
+    const auto delay = target.delays.find(request);
     if (delay == target.delays.end() || delay->second <= 0) {
         return true;
     }
@@ -143,10 +143,11 @@ ElementAnswer SceneAccessibilityApi::elementAtPosition(const Element& root, floa
     if (target == nullptr) {
         return {Statuses::invalidElement, std::nullopt};
     }
-    if (!wait(*target, "hitTest")) {
+    if (!wait(*target, SceneRequest::hitTest)) {
         return {Statuses::cannotComplete, std::nullopt};
     }
-    if (const auto failure = target->failures.find("hitTest"); failure != target->failures.end()) {
+    if (const auto failure = target->failures.find(SceneRequest::hitTest);
+        failure != target->failures.end()) {
         return {failure->second, std::nullopt};
     }
     const auto index = static_cast<std::size_t>(target - scene_.nodes.data());
@@ -162,18 +163,17 @@ ProcessAnswer SceneAccessibilityApi::processID(const Element& element) {
     if (target == nullptr || target == &scene_.nodes[0]) {
         return {Statuses::invalidElement, 0};
     }
-    if (!wait(*target, "processID")) {
+    if (!wait(*target, SceneRequest::processID)) {
         return {Statuses::cannotComplete, 0};
     }
-    if (const auto failure = target->failures.find("processID");
+    if (const auto failure = target->failures.find(SceneRequest::processID);
         failure != target->failures.end()) {
         return {failure->second, 0};
     }
     return {Statuses::success, target->processID};
 }
 
-ValueAnswer SceneAccessibilityApi::attributeValue(const Element& element,
-                                                  std::string_view attribute) {
+ValueAnswer SceneAccessibilityApi::attributeValue(const Element& element, Attribute attribute) {
     const SceneNode* target = node(element);
     if (target == nullptr) {
         return {Statuses::invalidElement, std::nullopt};
@@ -193,16 +193,16 @@ ValueAnswer SceneAccessibilityApi::attributeValue(const Element& element,
 }
 
 std::optional<Value> SceneAccessibilityApi::layoutAnswer(const SceneNode& target,
-                                                         std::string_view attribute,
+                                                         Attribute attribute,
                                                          const Value& parameter) const {
-    const std::u16string* text = stringValue(target, "AXValue");
+    const std::u16string* text = stringValue(target, Attribute::value);
     if (!target.layout || !target.frame || text == nullptr) {
         return std::nullopt;
     }
     const SceneNode::TextLayout& layout = *target.layout;
     const std::vector<TextRange> lines = layoutLines(*text, layout);
     const Rect frame = target.frame->standardized();
-    if (attribute == "AXRangeForPosition") {
+    if (attribute == Attribute::rangeForPosition) {
         const Point* at = std::get_if<Point>(&parameter);
         if (at == nullptr) {
             return std::nullopt;
@@ -220,7 +220,7 @@ std::optional<Value> SceneAccessibilityApi::layoutAnswer(const SceneNode& target
         const auto offset = std::min(static_cast<std::int64_t>(column), line.length - 1);
         return Value{TextRange{line.location + offset, 1}};
     }
-    if (attribute == "AXBoundsForRange") {
+    if (attribute == Attribute::boundsForRange) {
         const TextRange* range = std::get_if<TextRange>(&parameter);
         if (range == nullptr || range->location < 0 || range->length < 0 ||
             range->end() > static_cast<std::int64_t>(text->size())) {
@@ -249,7 +249,7 @@ std::optional<Value> SceneAccessibilityApi::layoutAnswer(const SceneNode& target
 }
 
 ValueAnswer SceneAccessibilityApi::parameterizedAttributeValue(const Element& element,
-                                                               std::string_view attribute,
+                                                               Attribute attribute,
                                                                const Value& parameter) {
     const SceneNode* target = node(element);
     if (target == nullptr) {
@@ -285,39 +285,39 @@ ValueAnswer SceneAccessibilityApi::parameterizedAttributeValue(const Element& el
     }
     if (answers != target->parameterized.end() ||
         (target->layout &&
-         (attribute == "AXRangeForPosition" || attribute == "AXBoundsForRange"))) {
+         (attribute == Attribute::rangeForPosition || attribute == Attribute::boundsForRange))) {
         return {Statuses::noValue, std::nullopt};
     }
     return {Statuses::parameterizedAttributeUnsupported, std::nullopt};
 }
 
 SettableAnswer SceneAccessibilityApi::isAttributeSettable(const Element& element,
-                                                          std::string_view attribute) {
+                                                          Attribute attribute) {
     const SceneNode* target = node(element);
     if (target == nullptr) {
         return {Statuses::invalidElement, false};
     }
-    if (!wait(*target, "settable")) {
+    if (!wait(*target, SceneRequest::settable)) {
         return {Statuses::cannotComplete, false};
     }
     return {Statuses::success, target->settable.count(attribute) != 0};
 }
 
-Status SceneAccessibilityApi::setAttributeValue(const Element& element, std::string_view attribute,
+Status SceneAccessibilityApi::setAttributeValue(const Element& element, Attribute attribute,
                                                 const Value& value) {
     const SceneNode* target = node(element);
     if (target == nullptr) {
         return Statuses::invalidElement;
     }
-    if (!wait(*target, "set")) {
+    if (!wait(*target, SceneRequest::set)) {
         return Statuses::cannotComplete;
     }
     if (target->settable.count(attribute) == 0) {
         return Statuses::attributeUnsupported;
     }
     const std::lock_guard lock(mutex_);
-    scene_.nodes[static_cast<std::size_t>(target - scene_.nodes.data())]
-        .attributes[std::string(attribute)] = value;
+    scene_.nodes[static_cast<std::size_t>(target - scene_.nodes.data())].attributes[attribute] =
+        value;
     return Statuses::success;
 }
 

@@ -20,7 +20,7 @@ constexpr int scanBudget = 160;
 constexpr int scanDepth = 12;
 constexpr std::int64_t excerptMargin = 256;
 
-bool isOneOf(const std::u16string& role, std::initializer_list<std::u16string_view> roles) {
+bool isOneOf(ElementRole role, std::initializer_list<ElementRole> roles) {
     return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
@@ -31,8 +31,9 @@ ax::Element SelectionStrategies::descendant(Point point, const ax::Element& hit)
     int budget = descentBudget;
     int levels = 0;
     while (true) {
-        const std::u16string role = access_.string(current, "AXRole").value_or(u"");
-        if (isOneOf(role, {u"AXStaticText", u"AXTextArea", u"AXTextField", u"AXComboBox"})) {
+        const ElementRole role = access_.role(current);
+        if (isOneOf(role, {ElementRole::staticText, ElementRole::textArea, ElementRole::textField,
+                           ElementRole::comboBox})) {
             return current;
         }
         const std::vector<ax::Element> children = access_.children(current);
@@ -67,7 +68,7 @@ ax::Element SelectionStrategies::descendant(Point point, const ax::Element& hit)
 std::optional<ax::Element> SelectionStrategies::focusedField(Point point,
                                                              const ax::Element& application,
                                                              std::int32_t processID) {
-    const auto focused = access_.elementAttribute(application, "AXFocusedUIElement");
+    const auto focused = access_.elementAttribute(application, ax::Attribute::focusedUIElement);
     if (!focused) {
         return std::nullopt;
     }
@@ -75,11 +76,11 @@ std::optional<ax::Element> SelectionStrategies::focusedField(Point point,
     if (owner.status != ax::Statuses::success || owner.processID != processID) {
         return std::nullopt;
     }
-    const std::u16string role = access_.string(*focused, "AXRole").value_or(u"");
-    const std::u16string subrole = access_.string(*focused, "AXSubrole").value_or(u"");
+    const ElementRole role = access_.role(*focused);
+    const ElementSubrole subrole = access_.subrole(*focused);
     const Rect f = access_.frame(*focused);
-    if (isOneOf(role, {u"AXTextField", u"AXComboBox"}) && subrole != u"AXSecureTextField" &&
-        f.contains(point)) {
+    if (isOneOf(role, {ElementRole::textField, ElementRole::comboBox}) &&
+        subrole != ElementSubrole::secureTextField && f.contains(point)) {
         return focused;
     }
     return std::nullopt;
@@ -89,7 +90,8 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
                                                               const std::vector<ax::Element>& chain,
                                                               std::int32_t processID) {
     std::vector<ax::Element> candidates = chain;
-    if (const auto focused = access_.elementAttribute(application, "AXFocusedUIElement")) {
+    if (const auto focused =
+            access_.elementAttribute(application, ax::Attribute::focusedUIElement)) {
         candidates.insert(candidates.begin(), *focused);
     }
     if (candidates.size() > selectionCandidates) {
@@ -101,29 +103,31 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
             continue;
         }
         examined.push_back(candidate);
-        const std::u16string role = access_.string(candidate, "AXRole").value_or(u"");
-        if (!isOneOf(role, {u"AXTextArea", u"AXTextField", u"AXComboBox", u"AXWebArea"})) {
+        const ElementRole role = access_.role(candidate);
+        if (!isOneOf(role, {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox,
+                            ElementRole::webArea})) {
             continue;
         }
-        if (access_.string(candidate, "AXSubrole") == u"AXSecureTextField") {
+        if (access_.subrole(candidate) == ElementSubrole::secureTextField) {
             continue;
         }
         const auto range =
-            ElementAccess::cfRange(access_.attribute(candidate, "AXSelectedTextRange"));
+            ElementAccess::cfRange(access_.attribute(candidate, ax::Attribute::selectedTextRange));
         std::optional<std::u16string> text;
-        if (const auto selected = access_.string(candidate, "AXSelectedText")) {
+        if (const auto selected = access_.string(candidate, ax::Attribute::selectedText)) {
             text = TextBlockResolver::selectedText(*selected, std::nullopt);
         }
         if (!text && range && range->length >= 1) {
-            if (const auto value = access_.string(candidate, "AXValue")) {
+            if (const auto value = access_.string(candidate, ax::Attribute::value)) {
                 text = TextBlockResolver::selectedText(*value, range);
             }
         }
         std::optional<ax::Value> marker;
-        if (role == u"AXWebArea" || !text) {
-            marker = access_.attribute(candidate, "AXSelectedTextMarkerRange");
+        if (role == ElementRole::webArea || !text) {
+            marker = access_.attribute(candidate, ax::Attribute::selectedTextMarkerRange);
             if (!text && marker) {
-                auto answer = access_.parameter(candidate, "AXStringForTextMarkerRange", *marker);
+                auto answer =
+                    access_.parameter(candidate, ax::Attribute::stringForTextMarkerRange, *marker);
                 if (answer) {
                     if (const auto* string = std::get_if<std::u16string>(&*answer)) {
                         text = TextBlockResolver::selectedText(*string, std::nullopt);
@@ -141,18 +145,18 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
             }
         }
         if (rect.isEmpty() && marker) {
-            if (const auto bounds = ElementAccess::rectangle(
-                    access_.parameter(candidate, "AXBoundsForTextMarkerRange", *marker))) {
+            if (const auto bounds = ElementAccess::rectangle(access_.parameter(
+                    candidate, ax::Attribute::boundsForTextMarkerRange, *marker))) {
                 rect = *bounds;
             }
         }
-        if (role == u"AXWebArea" && !rect.isEmpty()) {
+        if (role == ElementRole::webArea && !rect.isEmpty()) {
             if (auto spaced = spacedSelection(*text, candidate, rect)) {
                 return access_.recorder().captured(std::move(*spaced), rect, processID,
                                                    "selected text", 1);
             }
         }
-        if (role == u"AXWebArea" && rect.isEmpty()) {
+        if (role == ElementRole::webArea && rect.isEmpty()) {
             access_.recorder().note("selection spacing unavailable: no selection bounds");
         }
         CaptureFixture fixture;
@@ -179,15 +183,15 @@ std::optional<std::u16string> SelectionStrategies::spacedSelection(const std::u1
             return;
         }
         --budget;
-        if (access_.string(current, "AXSubrole") == u"AXSecureTextField") {
+        if (access_.subrole(current) == ElementSubrole::secureTextField) {
             return;
         }
-        const std::u16string role = access_.string(current, "AXRole").value_or(u"");
+        const ElementRole role = access_.role(current);
         const Rect f = access_.frame(current);
         if (!f.isEmpty() && !f.intersects(bounds)) {
             return;
         }
-        if (role == u"AXStaticText") {
+        if (role == ElementRole::staticText) {
             std::u16string text = access_.textValue(current, true);
             if (!f.isEmpty() && !text.empty()) {
                 runs.push_back(InlineTextNode{role, std::move(text), f, {}, true});
@@ -196,8 +200,8 @@ std::optional<std::u16string> SelectionStrategies::spacedSelection(const std::u1
             }
             return;
         }
-        if (isOneOf(role,
-                    {u"AXTextArea", u"AXTextField", u"AXComboBox", u"AXMenu", u"AXToolbar"})) {
+        if (isOneOf(role, {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox,
+                           ElementRole::menu, ElementRole::toolbar})) {
             return;
         }
         for (const ax::Element& child : access_.children(current)) {
@@ -206,7 +210,7 @@ std::optional<std::u16string> SelectionStrategies::spacedSelection(const std::u1
     };
     visit(visit, element, 0);
     complete = complete && access_.open();
-    const InlineTextNode root{u"AXGroup", {}, Rect{}, std::move(runs), complete};
+    const InlineTextNode root{ElementRole::group, {}, Rect{}, std::move(runs), complete};
     std::optional<std::u16string> result = SelectionSpacing::text(selected, root, bounds);
     CaptureFixture fixture;
     fixture.operation = CaptureFixture::Operation::selection;

@@ -15,12 +15,12 @@ constexpr std::size_t maximumPieces = 15;
 
 std::optional<CapturedText> SiblingLineStrategy::siblingLine(const ax::Element& element,
                                                              Point point, std::int32_t processID) {
-    const auto parent = access_.elementAttribute(element, "AXParent");
+    const auto parent = access_.elementAttribute(element, ax::Attribute::parent);
     if (!parent) {
         return std::nullopt;
     }
-    const std::u16string parentRole = access_.string(*parent, "AXRole").value_or(u"");
-    if (parentRole != u"AXWebArea" && parentRole != u"AXGroup") {
+    const ElementRole parentRole = access_.role(*parent);
+    if (parentRole != ElementRole::webArea && parentRole != ElementRole::group) {
         return std::nullopt;
     }
     const std::vector<ax::Element> children = access_.children(*parent);
@@ -37,8 +37,8 @@ std::optional<CapturedText> SiblingLineStrategy::siblingLine(const ax::Element& 
         if (!access_.open()) {
             return std::nullopt;
         }
-        const std::u16string role = access_.string(children[i], "AXRole").value_or(u"");
-        if (role == u"AXStaticText") {
+        const ElementRole role = access_.role(children[i]);
+        if (role == ElementRole::staticText) {
             std::u16string text = access_.textValue(children[i], true);
             nodes.push_back(
                 InlineTextNode{role, std::move(text), access_.frame(children[i]), {}, true});

@@ -50,7 +50,7 @@ Blocks fromLine(const ContextBlockInput::Line& input) {
     const auto& pieces = node.children;
     if (!node.complete || pieces.empty() ||
         !std::all_of(pieces.begin(), pieces.end(), [](const InlineTextNode& piece) {
-            return piece.complete && piece.role == u"AXStaticText";
+            return piece.complete && piece.role == ElementRole::staticText;
         })) {
         return std::nullopt;
     }

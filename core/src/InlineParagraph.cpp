@@ -14,30 +14,30 @@ namespace skerra::InlineParagraph {
 
 namespace {
 
-constexpr std::u16string_view staticTextRole = u"AXStaticText";
-constexpr std::u16string_view linkRole = u"AXLink";
-constexpr std::u16string_view groupRole = u"AXGroup";
-constexpr std::u16string_view paragraphRole = u"AXParagraph";
-constexpr std::u16string_view headingRole = u"AXHeading";
-constexpr std::u16string_view webAreaRole = u"AXWebArea";
+constexpr ElementRole staticTextRole = ElementRole::staticText;
+constexpr ElementRole linkRole = ElementRole::link;
+constexpr ElementRole groupRole = ElementRole::group;
+constexpr ElementRole paragraphRole = ElementRole::paragraph;
+constexpr ElementRole headingRole = ElementRole::heading;
+constexpr ElementRole webAreaRole = ElementRole::webArea;
 
 // Pieces of a sibling line are short, single-line and at most this tall.
 constexpr std::size_t maximumPieceLength = 160;
 constexpr double maximumPieceHeight = 64;
 
-bool isParagraphRoot(std::u16string_view role) {
+bool isParagraphRoot(ElementRole role) {
     return role == paragraphRole || role == groupRole || role == headingRole;
 }
-bool isLeafCapableRoot(std::u16string_view role) {
+bool isLeafCapableRoot(ElementRole role) {
     return role == headingRole || role == groupRole;
 }
-bool isInlineContainer(std::u16string_view role) {
+bool isInlineContainer(ElementRole role) {
     return role == paragraphRole || role == groupRole || role == linkRole || role == headingRole;
 }
-bool isRootOnlyContainer(std::u16string_view role) {
+bool isRootOnlyContainer(ElementRole role) {
     return role == paragraphRole || role == headingRole;
 }
-bool isSiblingLineContainer(std::u16string_view role) {
+bool isSiblingLineContainer(ElementRole role) {
     return role == webAreaRole || role == groupRole;
 }
 
@@ -201,7 +201,7 @@ std::optional<InlineTextNode> siblingLine(const InlineTextNode& container, Point
         return std::nullopt;
     }
     InlineTextNode line;
-    line.role = std::u16string(groupRole);
+    line.role = groupRole;
     line.bounds = Rect::null();
     for (std::size_t i = start; i <= end; ++i) {
         line.bounds = line.bounds.united(children[i].bounds);

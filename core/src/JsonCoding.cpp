@@ -79,7 +79,7 @@ json encode(const InlineTextNode& node) {
     for (const InlineTextNode& child : node.children) {
         children.push_back(encode(child));
     }
-    return json{{"role", encode(node.role)},
+    return json{{"role", std::string(ElementRoles::name(node.role))},
                 {"text", encode(node.text)},
                 {"bounds", encode(node.bounds)},
                 {"children", std::move(children)},
@@ -158,7 +158,12 @@ TextRange decodeRange(const json& value, const std::string& path) {
 
 InlineTextNode decodeNode(const json& value, const std::string& path) {
     InlineTextNode node;
-    node.role = decodeString(required(value, "role", path), member(path, "role"));
+    // Roles the capture does not tell apart were recorded under names of their own.
+    const json& role = required(value, "role", path);
+    if (!role.is_string()) {
+        fail(member(path, "role"), "expected a string");
+    }
+    node.role = ElementRoles::roleNamed(role.get<std::string>()).value_or(ElementRole::unknown);
     node.text = decodeString(required(value, "text", path), member(path, "text"));
     node.bounds = decodeRect(required(value, "bounds", path), member(path, "bounds"));
     node.complete = decodeBool(required(value, "complete", path), member(path, "complete"));

@@ -50,7 +50,7 @@ std::optional<std::size_t> uniqueOccurrence(std::u16string_view haystack,
 }
 
 bool isFlatPiece(const InlineTextNode& child, const Rect& selectionBounds) {
-    return child.complete && child.role == u"AXStaticText" && !child.text.empty() &&
+    return child.complete && child.role == ElementRole::staticText && !child.text.empty() &&
            child.bounds.intersects(selectionBounds);
 }
 

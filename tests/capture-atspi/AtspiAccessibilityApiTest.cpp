@@ -1,8 +1,7 @@
 #include "skerra/capture/atspi/AtspiAccessibilityApi.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace skerra::atspi {
@@ -19,10 +18,11 @@ TEST(AtspiAccessibilityApi, WithoutAnAccessibilityBusIsNotTrustedAndAnswersNothi
     EXPECT_EQ(hit.status, ax::Statuses::apiDisabled);
     EXPECT_FALSE(hit.element);
     const ax::Element application = api.applicationElement(4242);
-    EXPECT_EQ(api.attributeValue(application, "AXRole").status, ax::Statuses::apiDisabled);
+    EXPECT_EQ(api.attributeValue(application, ax::Attribute::role).status,
+              ax::Statuses::apiDisabled);
     // This process is never asked about, even by its own process identifier.
     const ax::Element own = api.applicationElement(static_cast<std::int32_t>(::getpid()));
-    EXPECT_NE(api.attributeValue(own, "AXChildren").status, ax::Statuses::success);
+    EXPECT_NE(api.attributeValue(own, ax::Attribute::children).status, ax::Statuses::success);
 }
 
 } // namespace

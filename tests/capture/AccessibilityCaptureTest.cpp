@@ -336,7 +336,7 @@ TEST(AccessibilityCapture, Cancellation) {
     // Cancelled while the application is slow to answer: the token is cancelled from the
     // clock's timeline, in the middle of a request.
     ax::Scene slow = SceneHarness::load("text-editor.json");
-    slow.nodes[*slow.nodeWithID("editor")].delays["AXValue"] = 0.2;
+    slow.nodes[*slow.nodeWithID("editor")].delays[ax::Attribute::value] = 0.2;
     SceneHarness during(slow);
     during.trace();
     auto token = std::make_shared<CancellationToken>();
@@ -357,7 +357,7 @@ TEST(AccessibilityCapture, CapturesRunOnOneWorkerOneAfterAnother) {
     int active = 0;
     int mostActive = 0;
     ax::Scene scene = SceneHarness::load("text-editor.json");
-    scene.nodes[*scene.nodeWithID("editor")].delays["AXValue"] = 0.01;
+    scene.nodes[*scene.nodeWithID("editor")].delays[ax::Attribute::value] = 0.01;
     ManualClock clock;
     ax::SceneAccessibilityApi api(scene, [&](std::chrono::nanoseconds) {
         {

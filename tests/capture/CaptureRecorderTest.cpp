@@ -19,7 +19,7 @@ TEST(CaptureRecorder, WithoutTraceOnlyNotesAreKept) {
     CaptureRecorder recorder;
     recorder.begin(false, Uuid::random(), Point{}, std::chrono::system_clock::now());
     EXPECT_FALSE(recorder.nodeID(element(1)));
-    recorder.recordAttribute(element(1), "AXValue", 0, ax::Value{std::u16string(u"x")});
+    recorder.recordAttribute(element(1), ax::Attribute::value, 0, ax::Value{std::u16string(u"x")});
     recorder.note("kept");
     EXPECT_EQ(recorder.notes(), std::vector<std::string>{"kept"});
     EXPECT_FALSE(recorder.finish(1, false));
@@ -45,10 +45,11 @@ TEST(CaptureRecorder, At128NodesNewElementsGetNoID) {
     EXPECT_FALSE(recorder.nodeID(element(129)));
     EXPECT_EQ(recorder.nodeID(element(5)), 4); // known elements keep their number
     // The 129th is skipped among children and absent as a parent.
-    recorder.recordAttribute(element(1), "AXChildren", 0,
+    recorder.recordAttribute(element(1), ax::Attribute::children, 0,
                              ax::Value{std::vector<ax::Element>{element(2), element(129)}});
-    recorder.recordAttribute(element(1), "AXParent", 0, ax::Value{element(129)});
-    recorder.recordAttribute(element(129), "AXValue", 0, ax::Value{std::u16string(u"lost")});
+    recorder.recordAttribute(element(1), ax::Attribute::parent, 0, ax::Value{element(129)});
+    recorder.recordAttribute(element(129), ax::Attribute::value, 0,
+                             ax::Value{std::u16string(u"lost")});
     const CaptureTrace trace = *recorder.finish(1, false);
     EXPECT_EQ(trace.nodes.size(), 128U);
     EXPECT_EQ(trace.nodes[0].children, std::vector<std::int64_t>{1});
@@ -61,7 +62,7 @@ TEST(CaptureRecorder, OnlyTheFirst64ChildrenAreRecorded) {
     for (std::uint64_t i = 0; i < 70; ++i) {
         children.push_back(element(100 + i));
     }
-    recorder.recordAttribute(element(1), "AXChildren", 0, ax::Value{children});
+    recorder.recordAttribute(element(1), ax::Attribute::children, 0, ax::Value{children});
     EXPECT_EQ(recorder.trace()->nodes[0].children->size(), 64U);
 }
 
@@ -69,9 +70,9 @@ TEST(CaptureRecorder, StringsAreCutByLengthAndBudget) {
     CaptureRecorder recorder = tracing();
     const std::u16string exact(4000, u'a');
     const std::u16string over(4001, u'b');
-    recorder.recordAttribute(element(1), "AXValue", 0, ax::Value{exact});
-    recorder.recordAttribute(element(1), "AXTitle", 0, ax::Value{over});
-    recorder.recordAttribute(element(1), "AXDescription", -25204, std::nullopt);
+    recorder.recordAttribute(element(1), ax::Attribute::value, 0, ax::Value{exact});
+    recorder.recordAttribute(element(1), ax::Attribute::title, 0, ax::Value{over});
+    recorder.recordAttribute(element(1), ax::Attribute::description, -25204, std::nullopt);
     AXNodeTrace node = recorder.trace()->nodes[0];
     EXPECT_EQ(node.strings["AXValue"], exact);
     EXPECT_EQ(node.strings.count("AXTitle"), 0U);
@@ -81,12 +82,15 @@ TEST(CaptureRecorder, StringsAreCutByLengthAndBudget) {
 
     // Spend the budget down to 10 characters.
     for (std::uint64_t i = 0; i < 14; ++i) {
-        recorder.recordAttribute(element(2 + i), "AXValue", 0, ax::Value{exact});
+        recorder.recordAttribute(element(2 + i), ax::Attribute::value, 0, ax::Value{exact});
     }
-    recorder.recordAttribute(element(20), "AXValue", 0, ax::Value{std::u16string(3990, u'c')});
+    recorder.recordAttribute(element(20), ax::Attribute::value, 0,
+                             ax::Value{std::u16string(3990, u'c')});
     ASSERT_EQ(recorder.remainingCharacters(), 10);
-    recorder.recordAttribute(element(21), "AXValue", 0, ax::Value{std::u16string(25, u'd')});
-    recorder.recordAttribute(element(22), "AXValue", 0, ax::Value{std::u16string(u"more")});
+    recorder.recordAttribute(element(21), ax::Attribute::value, 0,
+                             ax::Value{std::u16string(25, u'd')});
+    recorder.recordAttribute(element(22), ax::Attribute::value, 0,
+                             ax::Value{std::u16string(u"more")});
     const CaptureTrace trace = *recorder.finish(1, false);
     const AXNodeTrace& cut = trace.nodes[trace.nodes.size() - 2];
     EXPECT_EQ(cut.strings.at("AXValue"), std::u16string(10, u'd'));

@@ -23,6 +23,15 @@ TEST(Scene, MalformedScenesNameThePlace) {
          "/applications/0/windows/1/id: duplicate element identifier 'a'"},
         {R"({"applications": [{"processID": 1, "windows": [{"attributes": {"AXSize": {"size": [1]}}}]}]})",
          "/applications/0/windows/0/attributes/AXSize/size: expected [width, height]"},
+        // Names of roles, attributes and requests are checked against the port's own.
+        {R"({"applications": [{"processID": 1, "windows": [{"role": "AXStaticTxt"}]}]})",
+         "/applications/0/windows/0/role: unknown role 'AXStaticTxt'"},
+        {R"({"applications": [{"processID": 1, "windows": [{"attributes": {"AXRole": "AXWindw"}}]}]})",
+         "/applications/0/windows/0/attributes/AXRole: unknown role 'AXWindw'"},
+        {R"({"applications": [{"processID": 1, "windows": [{"attributes": {"AXVal": "x"}}]}]})",
+         "/applications/0/windows/0/attributes/AXVal: unknown attribute 'AXVal'"},
+        {R"({"applications": [{"processID": 1, "windows": [{"failures": {"hitTests": -25204}}]}]})",
+         "/applications/0/windows/0/failures/hitTests: unknown request 'hitTests'"},
     };
     for (const auto& row : rows) {
         const Scene::Loaded loaded = Scene::parse(row.json);
@@ -47,26 +56,32 @@ TEST(Scene, AnswersLikeTheAccessibilityService) {
     const ElementAnswer hit = api.elementAtPosition(api.systemWideElement(), 15, 15);
     EXPECT_EQ(hit.element, field);
     EXPECT_EQ(api.processID(field).processID, 7);
-    EXPECT_EQ(api.attributeValue(field, "AXValue").value, Value{std::u16string(u"abc")});
-    EXPECT_EQ(api.attributeValue(field, "AXTitle").status, Statuses::cannotComplete);
-    EXPECT_EQ(api.attributeValue(field, "AXHelp").status, Statuses::attributeUnsupported);
-    EXPECT_EQ(api.attributeValue(api.applicationElement(7), "AXFocusedUIElement").value,
+    EXPECT_EQ(api.attributeValue(field, Attribute::value).value, Value{std::u16string(u"abc")});
+    EXPECT_EQ(api.attributeValue(field, Attribute::title).status, Statuses::cannotComplete);
+    EXPECT_EQ(api.attributeValue(field, Attribute::description).status,
+              Statuses::attributeUnsupported);
+    EXPECT_EQ(api.attributeValue(api.applicationElement(7), Attribute::focusedUIElement).value,
               Value{field});
     EXPECT_EQ(
-        (api.parameterizedAttributeValue(field, "AXBoundsForRange", Value{TextRange{0, 1}}).value),
+        (api.parameterizedAttributeValue(field, Attribute::boundsForRange, Value{TextRange{0, 1}})
+             .value),
         (Value{Rect(10, 10, 8, 20)}));
     EXPECT_EQ(
-        (api.parameterizedAttributeValue(field, "AXBoundsForRange", Value{TextRange{1, 1}}).status),
+        (api.parameterizedAttributeValue(field, Attribute::boundsForRange, Value{TextRange{1, 1}})
+             .status),
         Statuses::noValue);
     // Laid-out text: "one " and "two" wrap at four columns, then "x" after the line feed.
     EXPECT_EQ(
-        (api.parameterizedAttributeValue(text, "AXRangeForPosition", Value{Point{19, 65}}).value),
+        (api.parameterizedAttributeValue(text, Attribute::rangeForPosition, Value{Point{19, 65}})
+             .value),
         (Value{TextRange{5, 1}}));
     EXPECT_EQ(
-        (api.parameterizedAttributeValue(text, "AXBoundsForRange", Value{TextRange{2, 4}}).value),
+        (api.parameterizedAttributeValue(text, Attribute::boundsForRange, Value{TextRange{2, 4}})
+             .value),
         (Value{Rect(10, 40, 32, 40)}));
     // Setting needs a settable attribute.
-    EXPECT_EQ(api.setAttributeValue(field, "AXValue", Value{true}), Statuses::attributeUnsupported);
+    EXPECT_EQ(api.setAttributeValue(field, Attribute::value, Value{true}),
+              Statuses::attributeUnsupported);
 }
 
 TEST(Scene, DelaysEndAtTheMessagingTimeout) {
@@ -77,9 +92,9 @@ TEST(Scene, DelaysEndAtTheMessagingTimeout) {
     SceneAccessibilityApi api(*loaded.scene,
                               [&](std::chrono::nanoseconds d) { slept.push_back(d); });
     const Element slow = *api.element("slow");
-    EXPECT_EQ(api.attributeValue(slow, "AXRole").status, Statuses::success);
+    EXPECT_EQ(api.attributeValue(slow, Attribute::role).status, Statuses::success);
     api.setMessagingTimeout(api.applicationElement(7), 0.5F);
-    EXPECT_EQ(api.attributeValue(slow, "AXRole").status, Statuses::cannotComplete);
+    EXPECT_EQ(api.attributeValue(slow, Attribute::role).status, Statuses::cannotComplete);
     EXPECT_EQ(slept, (std::vector<std::chrono::nanoseconds>{std::chrono::seconds(2),
                                                             std::chrono::milliseconds(500)}));
 }

@@ -10,10 +10,10 @@ namespace {
 using Blocks = std::optional<std::vector<SectionBlock>>;
 
 InlineTextNode piece(std::u16string text, Rect bounds) {
-    return InlineTextNode{u"AXStaticText", std::move(text), bounds, {}, true};
+    return InlineTextNode{ElementRole::staticText, std::move(text), bounds, {}, true};
 }
 InlineTextNode lineOf(std::vector<InlineTextNode> pieces) {
-    return InlineTextNode{u"AXGroup", u"", Rect::null(), std::move(pieces), true};
+    return InlineTextNode{ElementRole::group, u"", Rect::null(), std::move(pieces), true};
 }
 SectionBlock body(std::u16string text, Rect bounds) {
     SectionBlock block;
@@ -46,9 +46,9 @@ TEST(ContextBlocks, BlocksFromOneInput) {
     auto brokenPiece = lineOf({piece(u"a", {0, 0, 10, 16}), piece(u"b", {12, 0, 10, 16})});
     brokenPiece.children[1].complete = false;
     auto linkPiece = lineOf({piece(u"a", {0, 0, 10, 16}), piece(u"b", {12, 0, 10, 16})});
-    linkPiece.children[1].role = u"AXLink";
+    linkPiece.children[1].role = ElementRole::link;
     auto paragraphLine = lineOf({piece(u"Read", {0, 0, 40, 18}), piece(u"on", {43, 0, 20, 18})});
-    paragraphLine.role = u"AXParagraph";
+    paragraphLine.role = ElementRole::paragraph;
 
     const BlocksCase cases[] = {
         {"blank block", ContextBlockInput::block(body(u"   ", field)), std::vector<SectionBlock>{}},

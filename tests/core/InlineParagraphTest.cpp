@@ -7,13 +7,13 @@
 namespace skerra {
 namespace {
 
-InlineTextNode leaf(std::u16string role, std::u16string text, Rect bounds) {
+InlineTextNode leaf(ElementRole role, std::u16string text, Rect bounds) {
     return InlineTextNode{std::move(role), std::move(text), bounds, {}, true};
 }
 InlineTextNode staticText(std::u16string text, Rect bounds) {
-    return leaf(u"AXStaticText", std::move(text), bounds);
+    return leaf(ElementRole::staticText, std::move(text), bounds);
 }
-InlineTextNode container(std::u16string role, std::vector<InlineTextNode> children,
+InlineTextNode container(ElementRole role, std::vector<InlineTextNode> children,
                          Rect bounds = {0, 0, 500, 100}) {
     return InlineTextNode{std::move(role), u"", bounds, std::move(children), true};
 }
@@ -34,87 +34,99 @@ struct TextCase {
 TEST(InlineParagraph, Text) {
     const auto hello = staticText(u"Hello", first);
     const auto world = [](Rect r) {
-        return leaf(u"AXLink", u"world", r);
+        return leaf(ElementRole::link, u"world", r);
     };
     const TextCase cases[] = {
-        {"gap wider than threshold", container(u"AXParagraph", {hello, world({44, 0, 40, 20})}),
-         std::nullopt, u"Hello world"},
-        {"gap under threshold glues", container(u"AXParagraph", {hello, world({40.5, 0, 40, 20})}),
-         std::nullopt, u"Helloworld"},
-        {"next line gets a line feed", container(u"AXParagraph", {hello, world({0, 24, 40, 20})}),
-         std::nullopt, u"Hello\nworld"},
+        {"gap wider than threshold",
+         container(ElementRole::paragraph, {hello, world({44, 0, 40, 20})}), std::nullopt,
+         u"Hello world"},
+        {"gap under threshold glues",
+         container(ElementRole::paragraph, {hello, world({40.5, 0, 40, 20})}), std::nullopt,
+         u"Helloworld"},
+        {"next line gets a line feed",
+         container(ElementRole::paragraph, {hello, world({0, 24, 40, 20})}), std::nullopt,
+         u"Hello\nworld"},
         {"group with a gap of two lines",
-         container(u"AXGroup", {hello, staticText(u"world", {0, 60, 40, 20})}), std::nullopt,
-         std::nullopt},
+         container(ElementRole::group, {hello, staticText(u"world", {0, 60, 40, 20})}),
+         std::nullopt, std::nullopt},
         {"paragraph skips the gap check",
-         container(u"AXParagraph", {hello, staticText(u"world", {0, 60, 40, 20})}), std::nullopt,
-         u"Hello\nworld"},
+         container(ElementRole::paragraph, {hello, staticText(u"world", {0, 60, 40, 20})}),
+         std::nullopt, u"Hello\nworld"},
         {"group within the allowed gap",
-         container(u"AXGroup", {hello, staticText(u"world", {0, 37, 40, 20})}), std::nullopt,
-         u"Hello\nworld"},
+         container(ElementRole::group, {hello, staticText(u"world", {0, 37, 40, 20})}),
+         std::nullopt, u"Hello\nworld"},
         {"heading is gap-checked too",
-         container(u"AXHeading", {hello, staticText(u"world", {0, 60, 40, 20})}), std::nullopt,
-         std::nullopt},
+         container(ElementRole::heading, {hello, staticText(u"world", {0, 60, 40, 20})}),
+         std::nullopt, std::nullopt},
         {"trailing space needs no separator",
-         container(u"AXParagraph", {staticText(u"Hello ", first), world({60, 0, 40, 20})}),
+         container(ElementRole::paragraph, {staticText(u"Hello ", first), world({60, 0, 40, 20})}),
          std::nullopt, u"Hello world"},
         {"image spoils the paragraph",
-         container(u"AXParagraph", {hello, leaf(u"AXImage", u"", {44, 0, 20, 20})}), std::nullopt,
-         std::nullopt},
+         container(ElementRole::paragraph, {hello, leaf(ElementRole::image, u"", {44, 0, 20, 20})}),
+         std::nullopt, std::nullopt},
         {"button spoils the paragraph",
-         container(u"AXParagraph", {hello, leaf(u"AXButton", u"Go", {44, 0, 20, 20})}),
+         container(ElementRole::paragraph,
+                   {hello, leaf(ElementRole::button, u"Go", {44, 0, 20, 20})}),
          std::nullopt, std::nullopt},
         {"empty static text is skipped",
-         container(u"AXParagraph", {hello, staticText(u"", {44, 0, 0, 0}), world({44, 0, 40, 20})}),
+         container(ElementRole::paragraph,
+                   {hello, staticText(u"", {44, 0, 0, 0}), world({44, 0, 40, 20})}),
          std::nullopt, u"Hello world"},
         {"empty link spoils the paragraph",
-         container(u"AXParagraph", {hello, leaf(u"AXLink", u"", {44, 0, 40, 20})}), std::nullopt,
+         container(ElementRole::paragraph, {hello, leaf(ElementRole::link, u"", {44, 0, 40, 20})}),
+         std::nullopt, std::nullopt},
+        {"group with one run and no text", container(ElementRole::group, {hello}), std::nullopt,
          std::nullopt},
-        {"group with one run and no text", container(u"AXGroup", {hello}), std::nullopt,
-         std::nullopt},
-        {"heading leaf with text", leaf(u"AXHeading", u"Title", first), std::nullopt, u"Title"},
-        {"group leaf with text", leaf(u"AXGroup", u"Note", first), std::nullopt, u"Note"},
-        {"paragraph leaf is not a run", leaf(u"AXParagraph", u"Text", first), std::nullopt,
+        {"heading leaf with text", leaf(ElementRole::heading, u"Title", first), std::nullopt,
+         u"Title"},
+        {"group leaf with text", leaf(ElementRole::group, u"Note", first), std::nullopt, u"Note"},
+        {"paragraph leaf is not a run", leaf(ElementRole::paragraph, u"Text", first), std::nullopt,
          std::nullopt},
         {"nested paragraph",
-         container(u"AXParagraph", {hello, container(u"AXParagraph", {world({44, 0, 40, 20})})}),
+         container(ElementRole::paragraph,
+                   {hello, container(ElementRole::paragraph, {world({44, 0, 40, 20})})}),
          std::nullopt, std::nullopt},
         {"nested heading",
-         container(u"AXGroup", {hello, container(u"AXHeading", {world({44, 0, 40, 20})})}),
+         container(ElementRole::group,
+                   {hello, container(ElementRole::heading, {world({44, 0, 40, 20})})}),
          std::nullopt, std::nullopt},
         {"nested group is flattened",
-         container(u"AXParagraph",
-                   {hello, container(u"AXGroup", {world({44, 0, 40, 20}),
-                                                  staticText(u"again", {88, 0, 40, 20})})}),
+         container(ElementRole::paragraph,
+                   {hello, container(ElementRole::group, {world({44, 0, 40, 20}),
+                                                          staticText(u"again", {88, 0, 40, 20})})}),
          std::nullopt, u"Hello world again"},
         {"link with children is a container",
-         container(u"AXParagraph", {hello, container(u"AXLink", {world({44, 0, 40, 20})})}),
+         container(ElementRole::paragraph,
+                   {hello, container(ElementRole::link, {world({44, 0, 40, 20})})}),
          std::nullopt, u"Hello world"},
-        {"empty nested group", container(u"AXParagraph", {hello, container(u"AXGroup", {})}),
+        {"empty nested group",
+         container(ElementRole::paragraph, {hello, container(ElementRole::group, {})}),
          std::nullopt, std::nullopt},
-        {"incomplete run", container(u"AXParagraph", {hello, incomplete(world({44, 0, 40, 20}))}),
+        {"incomplete run",
+         container(ElementRole::paragraph, {hello, incomplete(world({44, 0, 40, 20}))}),
          std::nullopt, std::nullopt},
         {"incomplete nested group",
-         container(u"AXParagraph",
-                   {hello, incomplete(container(u"AXGroup", {world({44, 0, 40, 20})}))}),
+         container(ElementRole::paragraph,
+                   {hello, incomplete(container(ElementRole::group, {world({44, 0, 40, 20})}))}),
          std::nullopt, std::nullopt},
-        {"incomplete root", incomplete(leaf(u"AXHeading", u"Title", first)), std::nullopt,
+        {"incomplete root", incomplete(leaf(ElementRole::heading, u"Title", first)), std::nullopt,
          std::nullopt},
-        {"pointer in a run", container(u"AXParagraph", {hello, world({44, 0, 40, 20})}),
+        {"pointer in a run", container(ElementRole::paragraph, {hello, world({44, 0, 40, 20})}),
          Point{50, 10}, u"Hello world"},
-        {"pointer between runs", container(u"AXParagraph", {hello, world({44, 0, 40, 20})}),
+        {"pointer between runs", container(ElementRole::paragraph, {hello, world({44, 0, 40, 20})}),
          Point{42, 10}, std::nullopt},
-        {"root role outside the set", container(u"AXWebArea", {hello, world({44, 0, 40, 20})}),
-         std::nullopt, std::nullopt},
+        {"root role outside the set",
+         container(ElementRole::webArea, {hello, world({44, 0, 40, 20})}), std::nullopt,
+         std::nullopt},
         {"NUL cells become spaces and are trimmed",
-         container(u"AXParagraph",
+         container(ElementRole::paragraph,
                    {staticText(std::u16string(u"\0a\0b", 4), first), world({44, 0, 40, 20})}),
          std::nullopt, u"a b world"},
-        {"only blank runs", container(u"AXParagraph", {staticText(u"  ", first)}), std::nullopt,
-         std::nullopt},
+        {"only blank runs", container(ElementRole::paragraph, {staticText(u"  ", first)}),
+         std::nullopt, std::nullopt},
         {"runs joined in tree order, not by position",
-         container(u"AXParagraph", {staticText(u"second", {0, 24, 40, 20}), hello}), std::nullopt,
-         u"secondHello"},
+         container(ElementRole::paragraph, {staticText(u"second", {0, 24, 40, 20}), hello}),
+         std::nullopt, u"secondHello"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InlineParagraph::text(c.root, c.point), c.expected) << c.name;
@@ -122,8 +134,9 @@ TEST(InlineParagraph, Text) {
 }
 
 TEST(InlineParagraph, TextLongerThanAParagraphIsAbsent) {
-    const auto root = container(u"AXParagraph", {staticText(std::u16string(2000, u'a'), first),
-                                                 staticText(std::u16string(2000, u'b'), first)});
+    const auto root =
+        container(ElementRole::paragraph, {staticText(std::u16string(2000, u'a'), first),
+                                           staticText(std::u16string(2000, u'b'), first)});
     EXPECT_EQ(InlineParagraph::text(root, std::nullopt)->size(), 4000u);
     auto longer = root;
     longer.children[1].text += u'b';
@@ -197,7 +210,7 @@ TEST(InlineParagraph, Adjacent) {
         {"different rows", piece(a), piece({52, 18, 30, 18}), false},
         {"line break in text", staticText(u"a\nb", a), piece({52, 0, 30, 18}), false},
         {"empty text", staticText(u"", a), piece({52, 0, 30, 18}), false},
-        {"link", leaf(u"AXLink", u"word", a), piece({52, 0, 30, 18}), false},
+        {"link", leaf(ElementRole::link, u"word", a), piece({52, 0, 30, 18}), false},
         {"incomplete", incomplete(piece(a)), piece({52, 0, 30, 18}), false},
         {"empty bounds", piece({0, 0, 50, 0}), piece({52, 0, 30, 18}), false},
     };
@@ -212,29 +225,33 @@ TEST(InlineParagraph, SiblingLine) {
     const auto three = staticText(u"three", {84, 0, 40, 18});
     const auto far = staticText(u"far", {300, 0, 40, 18});
     const auto below = staticText(u"below", {0, 40, 40, 18});
-    const auto page = container(u"AXWebArea", {below, one, two, three, far});
+    const auto page = container(ElementRole::webArea, {below, one, two, three, far});
 
     const auto line = InlineParagraph::siblingLine(page, {60, 5});
     ASSERT_TRUE(line);
-    EXPECT_EQ(*line, (InlineTextNode{u"AXGroup", u"", {0, 0, 124, 18}, {one, two, three}, true}));
+    EXPECT_EQ(*line,
+              (InlineTextNode{ElementRole::group, u"", {0, 0, 124, 18}, {one, two, three}, true}));
     // Gaps of 2 points are under the 2.16-point threshold of 18-point text.
     EXPECT_EQ(InlineParagraph::text(*line, std::nullopt), u"Onetwothree");
 
     EXPECT_EQ(InlineParagraph::siblingLine(page, {310, 5}), std::nullopt) << "lone piece";
     EXPECT_EQ(InlineParagraph::siblingLine(page, {200, 5}), std::nullopt) << "on no piece";
-    EXPECT_EQ(InlineParagraph::siblingLine(container(u"AXParagraph", {one, two, three}), {60, 5}),
-              std::nullopt)
+    EXPECT_EQ(
+        InlineParagraph::siblingLine(container(ElementRole::paragraph, {one, two, three}), {60, 5}),
+        std::nullopt)
         << "container role";
-    const auto overlapping = container(u"AXGroup", {one, two, staticText(u"x", {55, 0, 10, 18})});
+    const auto overlapping =
+        container(ElementRole::group, {one, two, staticText(u"x", {55, 0, 10, 18})});
     EXPECT_EQ(InlineParagraph::siblingLine(overlapping, {60, 5}), std::nullopt)
         << "two pieces under the pointer";
     EXPECT_EQ(InlineParagraph::siblingLine(
-                  container(u"AXGroup", {one, leaf(u"AXLink", u"two", two.bounds)}), {60, 5}),
+                  container(ElementRole::group, {one, leaf(ElementRole::link, u"two", two.bounds)}),
+                  {60, 5}),
               std::nullopt)
         << "piece under the pointer is a link";
     // The line stops at the first piece that does not join.
-    const auto partial =
-        InlineParagraph::siblingLine(container(u"AXGroup", {one, two, far, three}), {10, 5});
+    const auto partial = InlineParagraph::siblingLine(
+        container(ElementRole::group, {one, two, far, three}), {10, 5});
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->children, (std::vector<InlineTextNode>{one, two}));
 }

@@ -8,10 +8,10 @@ namespace skerra {
 namespace {
 
 InlineTextNode piece(std::u16string text, Rect bounds) {
-    return InlineTextNode{u"AXStaticText", std::move(text), bounds, {}, true};
+    return InlineTextNode{ElementRole::staticText, std::move(text), bounds, {}, true};
 }
 InlineTextNode group(std::vector<InlineTextNode> children) {
-    return InlineTextNode{u"AXGroup", u"", {0, 0, 500, 100}, std::move(children), true};
+    return InlineTextNode{ElementRole::group, u"", {0, 0, 500, 100}, std::move(children), true};
 }
 
 const Rect selection{0, 0, 200, 50};
@@ -27,7 +27,7 @@ TEST(SelectionSpacing, RespacesPieces) {
     const auto hello = piece(u"Hello", {0, 0, 40, 20});
     const auto sideBySide = group({hello, piece(u"world", {46, 0, 45, 20})});
     InlineTextNode link = piece(u"world", {46, 0, 45, 20});
-    link.role = u"AXLink";
+    link.role = ElementRole::link;
     InlineTextNode partial = piece(u"world", {46, 0, 45, 20});
     partial.complete = false;
     const SpacingCase cases[] = {

@@ -56,7 +56,7 @@ private:
     ax::Element application_;
     ax::Element start_;
     std::vector<ax::Element> chain_;
-    std::vector<std::u16string> roles_;
+    std::vector<ElementRole> roles_;
     std::optional<Rect> anchorBounds_;
     bool sawText_ = false;
     bool sawLongText_ = false;

@@ -41,9 +41,9 @@ public:
     // The element's trace node number, giving it one when it is new and fewer than 128
     // elements have one; none without a trace.
     std::optional<std::int64_t> nodeID(const ax::Element& element);
-    void recordAttribute(const ax::Element& element, std::string_view name, ax::Status status,
+    void recordAttribute(const ax::Element& element, ax::Attribute attribute, ax::Status status,
                          const std::optional<ax::Value>& value);
-    void recordParameterFailure(const ax::Element& element, std::string_view name,
+    void recordParameterFailure(const ax::Element& element, ax::Attribute attribute,
                                 ax::Status status);
     void recordBounds(const ax::Element& element, const Rect& bounds);
     void recordAttributedKeys(const ax::Element& element, std::vector<std::string> keys);

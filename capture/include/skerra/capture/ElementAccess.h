@@ -34,15 +34,19 @@ public:
     ax::AccessibilityApi& api() { return api_; }
     CaptureRecorder& recorder() { return recorder_; }
 
-    std::optional<ax::Value> attribute(const ax::Element& element, std::string_view name);
-    std::optional<std::u16string> string(const ax::Element& element, std::string_view name);
-    std::optional<ax::Element> elementAttribute(const ax::Element& element, std::string_view name);
+    std::optional<ax::Value> attribute(const ax::Element& element, ax::Attribute attribute);
+    std::optional<std::u16string> string(const ax::Element& element, ax::Attribute attribute);
+    std::optional<ax::Element> elementAttribute(const ax::Element& element,
+                                                ax::Attribute attribute);
+    // The element's role; `unknown` when it has none or it cannot be read.
+    ElementRole role(const ax::Element& element);
+    ElementSubrole subrole(const ax::Element& element);
     std::vector<ax::Element> children(const ax::Element& element);
     // The first non-empty of "AXValue" (when allowed), "AXTitle", "AXDescription", as read.
     std::u16string textValue(const ax::Element& element, bool allowValue);
     // The element's frame from "AXPosition" and "AXSize"; the zero rectangle without one.
     Rect frame(const ax::Element& element);
-    std::optional<ax::Value> parameter(const ax::Element& element, std::string_view name,
+    std::optional<ax::Value> parameter(const ax::Element& element, ax::Attribute attribute,
                                        const ax::Value& value);
     std::optional<TextRange> characterRange(const ax::Element& element, Point point);
     std::optional<Rect> rangeBounds(const ax::Element& element, TextRange range);
@@ -55,9 +59,10 @@ public:
     // A packed rectangle that is neither empty nor infinite.
     static std::optional<Rect> rectangle(const std::optional<ax::Value>& value);
     static std::string statusNote(std::string_view name, ax::Status status);
+    static std::string statusNote(ax::Attribute attribute, ax::Status status);
 
 private:
-    InlineTextNode leaf(const std::u16string& role, const ax::Element& element, bool allowValue,
+    InlineTextNode leaf(ElementRole role, const ax::Element& element, bool allowValue,
                         const Rect& bounds);
 
     ax::AccessibilityApi& api_;

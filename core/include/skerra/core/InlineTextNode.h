@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skerra/core/ElementRole.h"
 #include "skerra/core/Geometry.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace skerra {
 // `complete` is false for a node whose content the builder could not read in full; such a
 // node is unusable for every resolver.
 struct InlineTextNode {
-    std::u16string role;
+    ElementRole role = ElementRole::unknown;
     std::u16string text;
     Rect bounds;
     std::vector<InlineTextNode> children;

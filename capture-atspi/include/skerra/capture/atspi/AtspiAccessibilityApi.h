@@ -37,13 +37,12 @@ public:
     ax::Status setMessagingTimeout(const ax::Element& element, float seconds) override;
     ax::ElementAnswer elementAtPosition(const ax::Element& root, float x, float y) override;
     ax::ProcessAnswer processID(const ax::Element& element) override;
-    ax::ValueAnswer attributeValue(const ax::Element& element, std::string_view attribute) override;
-    ax::ValueAnswer parameterizedAttributeValue(const ax::Element& element,
-                                                std::string_view attribute,
+    ax::ValueAnswer attributeValue(const ax::Element& element, ax::Attribute attribute) override;
+    ax::ValueAnswer parameterizedAttributeValue(const ax::Element& element, ax::Attribute attribute,
                                                 const ax::Value& parameter) override;
     ax::SettableAnswer isAttributeSettable(const ax::Element& element,
-                                           std::string_view attribute) override;
-    ax::Status setAttributeValue(const ax::Element& element, std::string_view attribute,
+                                           ax::Attribute attribute) override;
+    ax::Status setAttributeValue(const ax::Element& element, ax::Attribute attribute,
                                  const ax::Value& value) override;
 
 private:

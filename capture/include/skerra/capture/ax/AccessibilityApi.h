@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skerra/capture/ax/Attribute.h"
 #include "skerra/capture/ax/Element.h"
 #include "skerra/capture/ax/Value.h"
 
@@ -48,9 +49,9 @@ struct SettableAnswer {
 
 // The accessibility port: exactly the platform operations the capture relies on. Every
 // request may block until the other application answers, bounded by the messaging timeout
-// of the element it goes through. Attribute and role names are the platform's strings
-// ("AXRole", "AXStaticText"); a backend translates its own vocabulary into them. Called
-// from one thread at a time.
+// of the element it goes through. Attributes, roles and subroles are the port's own
+// (`Attribute`, `ElementRole`); a backend translates its vocabulary into them. Called from
+// one thread at a time.
 class AccessibilityApi {
 public:
     virtual ~AccessibilityApi() = default;
@@ -74,13 +75,11 @@ public:
     // The process that owns the element.
     virtual ProcessAnswer processID(const Element& element) = 0;
 
-    virtual ValueAnswer attributeValue(const Element& element, std::string_view attribute) = 0;
-    virtual ValueAnswer parameterizedAttributeValue(const Element& element,
-                                                    std::string_view attribute,
+    virtual ValueAnswer attributeValue(const Element& element, Attribute attribute) = 0;
+    virtual ValueAnswer parameterizedAttributeValue(const Element& element, Attribute attribute,
                                                     const Value& parameter) = 0;
-    virtual SettableAnswer isAttributeSettable(const Element& element,
-                                               std::string_view attribute) = 0;
-    virtual Status setAttributeValue(const Element& element, std::string_view attribute,
+    virtual SettableAnswer isAttributeSettable(const Element& element, Attribute attribute) = 0;
+    virtual Status setAttributeValue(const Element& element, Attribute attribute,
                                      const Value& value) = 0;
 };
 

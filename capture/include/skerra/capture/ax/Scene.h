@@ -9,9 +9,21 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace skerra::ax {
+
+// The requests other than attribute reads that a scene's failures and delays may name.
+enum class SceneRequest {
+    hitTest,   // "hitTest"
+    processID, // "processID"
+    settable,  // "settable"
+    set,       // "set"
+};
+
+// What a failure or delay of a scene applies to: an attribute or another request.
+using SceneRequestKey = std::variant<Attribute, SceneRequest>;
 
 // One node of a scene: an element of an application's tree (or the application element
 // itself) with everything the scene backend answers about it.
@@ -44,11 +56,11 @@ struct SceneNode {
     std::int32_t processID = 0;
     std::optional<Rect> frame;
     bool hitTarget = false; // a hit test ends here instead of descending into the children
-    std::map<std::string, std::optional<Value>, std::less<>> attributes;
-    std::map<std::string, std::vector<ParameterAnswer>, std::less<>> parameterized;
-    std::map<std::string, Status, std::less<>> failures; // attribute name or "hitTest"
-    std::map<std::string, double, std::less<>> delays;   // seconds, by the same names
-    std::set<std::string, std::less<>> settable;
+    std::map<Attribute, std::optional<Value>> attributes;
+    std::map<Attribute, std::vector<ParameterAnswer>> parameterized;
+    std::map<SceneRequestKey, Status> failures;
+    std::map<SceneRequestKey, double> delays; // seconds
+    std::set<Attribute> settable;
     std::optional<TextLayout> layout;
 };
 

@@ -27,11 +27,11 @@ public:
     Status setMessagingTimeout(const Element& element, float seconds) override;
     ElementAnswer elementAtPosition(const Element& root, float x, float y) override;
     ProcessAnswer processID(const Element& element) override;
-    ValueAnswer attributeValue(const Element& element, std::string_view attribute) override;
-    ValueAnswer parameterizedAttributeValue(const Element& element, std::string_view attribute,
+    ValueAnswer attributeValue(const Element& element, Attribute attribute) override;
+    ValueAnswer parameterizedAttributeValue(const Element& element, Attribute attribute,
                                             const Value& parameter) override;
-    SettableAnswer isAttributeSettable(const Element& element, std::string_view attribute) override;
-    Status setAttributeValue(const Element& element, std::string_view attribute,
+    SettableAnswer isAttributeSettable(const Element& element, Attribute attribute) override;
+    Status setAttributeValue(const Element& element, Attribute attribute,
                              const Value& value) override;
 
     // How many requests reached the scene (every operation but the trust checks).
@@ -43,11 +43,11 @@ public:
 
 private:
     const SceneNode* node(const Element& element) const;
-    // Waits the scene's delay for `name` on `node` against the messaging timeout; false
+    // Waits the scene's delay for `request` on `node` against the messaging timeout; false
     // when the timeout ran out first.
-    bool wait(const SceneNode& node, std::string_view name);
+    bool wait(const SceneNode& node, SceneRequestKey request);
     std::optional<std::size_t> hit(std::size_t index, Point point) const;
-    std::optional<Value> layoutAnswer(const SceneNode& node, std::string_view attribute,
+    std::optional<Value> layoutAnswer(const SceneNode& node, Attribute attribute,
                                       const Value& parameter) const;
 
     Scene scene_;

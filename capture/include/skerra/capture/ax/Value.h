@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skerra/capture/ax/Element.h"
+#include "skerra/core/ElementRole.h"
 #include "skerra/core/Geometry.h"
 #include "skerra/core/TextRange.h"
 
@@ -36,6 +37,10 @@ struct AttributedString {
         friend bool operator==(const Run&, const Run&) = default;
     };
 
+    // Run attribute names are the toolkit's own free text; a backend that knows a run's
+    // heading level gives it under this name.
+    static constexpr const char* headingLevelKey = "AXHeadingLevel";
+
     std::u16string string;
     std::vector<Run> runs;
 
@@ -64,6 +69,8 @@ using Value = std::variant<std::u16string,       // string
                            Rect,                 // packed rectangle
                            TextRange,            // packed character range
                            MarkerRange,          // opaque marker range
-                           AttributedString>;
+                           AttributedString,
+                           ElementRole,     // "AXRole"
+                           ElementSubrole>; // "AXSubrole"
 
 } // namespace skerra::ax

@@ -1,0 +1,100 @@
+#include "AtspiFocus.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace skerra::atspi {
+
+namespace {
+
+constexpr std::size_t focusChainLimit = 12;
+
+// The focused element below `window`, asked of the application in one request where it
+// offers the Collection interface (GTK does); absent when it does not or nothing is focused.
+std::optional<std::optional<ax::Element>> focusedByCollection(AtspiNode& window) {
+    if (window.kind != AtspiNode::Kind::object) {
+        return std::nullopt;
+    }
+    const GObjectPtr<AtspiCollection> collection(
+        atspi_accessible_get_collection_iface(window.object.get()));
+    if (!collection) {
+        return std::nullopt;
+    }
+    const ArrayPtr wanted(g_array_new(FALSE, FALSE, sizeof(AtspiStateType)));
+    const AtspiStateType focused = ATSPI_STATE_FOCUSED;
+    g_array_append_val(wanted.get(), focused);
+    const StateSetPtr states(atspi_state_set_new(wanted.get()));
+    const GObjectPtr<AtspiMatchRule> rule(atspi_match_rule_new(
+        states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
+        ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+    ErrorSlot error;
+    const ArrayPtr matches(atspi_collection_get_matches(
+        collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error.out()));
+    if (error || !matches) {
+        return std::nullopt;
+    }
+    std::vector<AccessiblePtr> owned;
+    for (guint i = 0; i < matches->len; ++i) {
+        owned.emplace_back(g_array_index(matches.get(), AtspiAccessible*, i));
+    }
+    if (owned.empty() || !owned.front()) {
+        return std::optional<ax::Element>();
+    }
+    return std::optional<ax::Element>(elementOf(window.session, std::move(owned.front())));
+}
+
+} // namespace
+
+// The focused element of an application: asked of the window under the pointer, else looked
+// for on the chain of the element hit (applications without the Collection interface, such as
+// Qt's, are not searched further: a whole-window search costs tens of requests).
+std::optional<ax::Element> focusedElement(AtspiNode& application) {
+    AtspiSession& session = *application.session;
+    if (const auto it = session.focused.find(application.processID); it != session.focused.end()) {
+        return it->second;
+    }
+    const NodePtr window = nodeOf(session.hitWindow);
+    const NodePtr hit = nodeOf(session.lastHit);
+    const auto onChain = [&]() -> std::optional<ax::Element> {
+        if (!hit || hit->processID != application.processID) {
+            return std::nullopt;
+        }
+        NodePtr current = hit->kind == AtspiNode::Kind::textRun ? hit->owner : hit;
+        for (std::size_t i = 0; i < focusChainLimit && current; ++i) {
+            const std::optional<ElementRole> role = NodeReads::elementRole(*current);
+            if (current->kind != AtspiNode::Kind::object || role == ElementRole::window ||
+                role == ElementRole::application) {
+                break;
+            }
+            if (NodeReads::hasState(*current, ATSPI_STATE_FOCUSED)) {
+                return elementOf(current);
+            }
+            const auto up = NodeReads::parent(*current);
+            current = up.value ? nodeOf(*up.value) : nullptr;
+        }
+        return std::nullopt;
+    };
+    const auto asked = [&]() -> std::optional<std::optional<ax::Element>> {
+        if (!window || window->processID != application.processID) {
+            return std::nullopt;
+        }
+        return focusedByCollection(*window);
+    };
+    std::optional<ax::Element> found;
+    if (application.app.web || (hit && hit->app.web)) {
+        // A browser answers Collection by walking its whole interface and page; the page
+        // itself, on the chain, usually holds the focus.
+        found = onChain();
+        if (!found) {
+            found = asked().value_or(std::nullopt);
+        }
+    } else if (const auto answer = asked()) {
+        found = *answer;
+    } else {
+        found = onChain();
+    }
+    session.focused[application.processID] = found;
+    return found;
+}
+
+} // namespace skerra::atspi

@@ -1,0 +1,197 @@
+#include "AtspiHitTest.h"
+
+#include "AtspiAnswers.h"
+#include "AtspiApplications.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace skerra::atspi {
+
+namespace {
+
+namespace Statuses = ax::Statuses;
+
+constexpr int descentLimit = 32;
+
+// The child of `node` whose usable extents contain the point and that is showing. A showing
+// child without usable extents is looked through (`levels` deep): GTK 3 notebook pages
+// report (-1, -1, -1, -1) while their content covers the page. `direct` tells whether the
+// answer is a child of `node` itself.
+NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels = 2) {
+    const auto list = NodeReads::children(node);
+    if (!list.value) {
+        return nullptr;
+    }
+    std::vector<NodePtr> unplaced;
+    for (const ax::Element& element : *list.value) {
+        const NodePtr child = nodeOf(element);
+        const auto rect = NodeReads::extents(*child);
+        const bool showing = child->kind != AtspiNode::Kind::object ||
+                             NodeReads::hasState(*child, ATSPI_STATE_SHOWING);
+        if (rect.value && contains(*rect.value, x, y) && showing) {
+            direct = true;
+            return child;
+        }
+        if (!rect.value && rect.status != Statuses::cannotComplete && showing) {
+            unplaced.push_back(child);
+        }
+    }
+    for (const NodePtr& child : unplaced) {
+        bool ignored = false;
+        if (levels > 1) {
+            if (NodePtr found = childContaining(*child, x, y, ignored, levels - 1)) {
+                direct = false;
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// One hit test below `node`; the status tells a failed request from an empty answer.
+std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
+    const ComponentPtr component(node.kind == AtspiNode::Kind::object
+                                     ? atspi_accessible_get_component_iface(node.object.get())
+                                     : nullptr);
+    if (!component) {
+        return {Statuses::success, nullptr};
+    }
+    ErrorSlot error;
+    AccessiblePtr hit(atspi_component_get_accessible_at_point(
+        component.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (error) {
+        return {Statuses::cannotComplete, nullptr};
+    }
+    if (!hit) {
+        return {Statuses::success, nullptr};
+    }
+    return {Statuses::success, nodeOf(elementOf(node.session, std::move(hit)))};
+}
+
+} // namespace
+
+bool contains(const Rect& rect, int x, int y) {
+    return rect.contains(Point{static_cast<double>(x), static_cast<double>(y)});
+}
+
+// Asks for the element at the point level by level, from `start` down, until the answer is
+// nothing or the same element.
+ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
+    NodePtr current = start;
+    AtspiSession& session = *start->session;
+    for (int depth = 0; depth < descentLimit; ++depth) {
+        if (session.isSilent(current->processID)) {
+            if (depth == 0) {
+                return {Statuses::cannotComplete, std::nullopt};
+            }
+            break;
+        }
+        auto [status, next] = [&] {
+            const SilenceWatch watch(session, current->processID);
+            return hitBelow(*current, x, y);
+        }();
+        if (status != Statuses::success) {
+            if (depth == 0) {
+                return {status, std::nullopt};
+            }
+            break;
+        }
+        if (next && current->app.chromium) {
+            // Chromium hit-tests asynchronously: its first answer after a load can be the
+            // previous layout's neighbour. The second answer is current.
+            if (auto [again, second] = hitBelow(*current, x, y); again == Statuses::success) {
+                next = second;
+            }
+        }
+        bool direct = current->app.gtk;
+        if ((next && !NodeReads::extents(*next).value) ||
+            (!next && current->app.gtk && !NodeReads::hasText(*current))) {
+            // GTK 3 notebooks (gedit, mousepad) answer with their hidden page tabs, whose
+            // extents are (-1, -1, -1, -1), or with nothing: search the children instead.
+            next = childContaining(*current, x, y, direct);
+        }
+        if (!next || next->identity == current->identity) {
+            break;
+        }
+        if (direct && !next->parent) {
+            // GTK answers one level at a time: the answer's parent is the element asked.
+            next->parent = Read<ax::Element>{Statuses::success, elementOf(current)};
+        }
+        current = next;
+    }
+    // Qt 6 answers a QTextEdit hit with its viewport (a filler without text); the text is
+    // on the viewport's parent. Any element without text inside a text field stands for it.
+    if (current->kind == AtspiNode::Kind::object && !NodeReads::hasText(*current)) {
+        if (const auto up = NodeReads::parent(*current); up.value) {
+            const NodePtr parentNode = nodeOf(*up.value);
+            if (NodeReads::hasText(*parentNode) && isField(NodeReads::elementRole(*parentNode))) {
+                current = parentNode;
+            }
+        }
+    }
+    return {Statuses::success, elementOf(current)};
+}
+
+ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
+                                   const std::optional<x11::WindowUnderPoint>& window) {
+    AtspiSession& session = *application.session;
+    const auto key = std::tuple{application.processID, x, y};
+    if (const auto it = session.hits.find(key); it != session.hits.end()) {
+        return it->second;
+    }
+    const auto list = windows(application);
+    if (!list.value) {
+        return {list.status, std::nullopt};
+    }
+    // The application's top-level containing the point; of several, the one closest to the
+    // X11 window under the point.
+    std::vector<NodePtr> candidates;
+    for (const ax::Element& element : *list.value) {
+        const NodePtr candidate = nodeOf(element);
+        if (session.isSilent(application.processID)) {
+            return {Statuses::cannotComplete, std::nullopt};
+        }
+        const SilenceWatch watch(session, application.processID);
+        const auto rect = NodeReads::extents(*candidate);
+        if (rect.status == Statuses::cannotComplete) {
+            return {rect.status, std::nullopt};
+        }
+        if (rect.value && contains(*rect.value, x, y) &&
+            NodeReads::hasState(*candidate, ATSPI_STATE_SHOWING)) {
+            candidates.push_back(candidate);
+        }
+    }
+    NodePtr best = candidates.empty() ? nullptr : candidates.front();
+    const auto placed =
+        candidates.size() > 1 && window ? session.windows().placement(*window) : std::nullopt;
+    if (placed) {
+        double bestDistance = std::numeric_limits<double>::infinity();
+        for (const NodePtr& candidate : candidates) {
+            const Rect& rect = *NodeReads::extents(*candidate).value;
+            const double distance =
+                std::abs(rect.minX() - placed->x) + std::abs(rect.minY() - placed->y) +
+                std::abs(rect.width() - placed->width) + std::abs(rect.height() - placed->height);
+            if (distance < bestDistance) {
+                best = candidate;
+                bestDistance = distance;
+            }
+        }
+    }
+    if (!best) {
+        return {Statuses::noValue, std::nullopt};
+    }
+    ax::ElementAnswer answer = descend(best, x, y);
+    session.hits[key] = answer;
+    if (answer.element) {
+        session.lastHit = *answer.element;
+        session.hitWindow = elementOf(best);
+    }
+    return answer;
+}
+
+} // namespace skerra::atspi

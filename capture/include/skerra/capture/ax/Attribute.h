@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace skerra::ax {
+
+// The attributes of an element the capture reads or writes, plain and parameterised.
+enum class Attribute {
+    role,
+    subrole,
+    value,
+    title,
+    description,
+    position,
+    size,
+    parent,
+    children,
+    window,
+    focusedUIElement,
+    headingLevel,
+    selectedText,
+    selectedTextRange,
+    selectedTextMarkerRange,
+    visibleCharacterRange,
+    manualAccessibility,
+    enhancedUserInterface,
+    // Parameterised
+    rangeForPosition,
+    boundsForRange,
+    attributedStringForRange,
+    stringForTextMarkerRange,
+    boundsForTextMarkerRange,
+};
+
+// The names of attributes in scene files, traces and notes ("AXValue"): one table each way.
+namespace Attributes {
+
+std::string_view name(Attribute attribute);
+// The attribute of a name; nothing for a name that is not one.
+std::optional<Attribute> named(std::string_view name);
+
+} // namespace Attributes
+
+} // namespace skerra::ax
