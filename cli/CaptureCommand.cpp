@@ -85,8 +85,13 @@ int runCapture(const std::vector<std::string>& args) {
     std::optional<std::int32_t> pid;
     std::optional<double> timeout;
     std::optional<std::string> traceFolder;
+    bool textCursor = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--text-cursor") {
+            textCursor = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             return badInput("option " + option + " needs a value (or is unknown)");
         }
@@ -131,8 +136,11 @@ int runCapture(const std::vector<std::string>& args) {
             return badInput("unknown option " + option);
         }
     }
-    if (!at) {
-        return badInput("--at X,Y is required");
+    if (!at && !textCursor) {
+        return badInput("--at X,Y or --text-cursor is required");
+    }
+    if (at && textCursor) {
+        return badInput("give --at X,Y or --text-cursor, not both");
     }
     // A scene when one is given, else the live desktop through AT-SPI.
     std::unique_ptr<ax::AccessibilityApi> api;
@@ -165,8 +173,9 @@ int runCapture(const std::vector<std::string>& args) {
     using Outcome = CaptureRetryOutcome<CapturedText, CaptureError>;
     const auto attempt = [&](CaptureScope captureScope,
                              std::chrono::nanoseconds budget) -> Outcome {
-        const CaptureOutcome outcome =
-            service.capture(CaptureRequest{*at, budget, requestID, pid, captureScope}).get();
+        CaptureRequest request{at.value_or(Point{}), budget, requestID, pid, captureScope};
+        request.target = textCursor ? CaptureTarget::textCursor : CaptureTarget::pointer;
+        const CaptureOutcome outcome = service.capture(request).get();
         if (const auto* captured = std::get_if<CapturedText>(&outcome)) {
             return Outcome::success(*captured);
         }

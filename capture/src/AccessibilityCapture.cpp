@@ -2,6 +2,7 @@
 
 #include "skerra/capture/CapturePipeline.h"
 #include "skerra/capture/ElementAccess.h"
+#include "skerra/capture/TextCursorCapture.h"
 
 namespace skerra {
 
@@ -91,8 +92,13 @@ CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
     CaptureOutcome outcome = CaptureError::unavailable;
     try {
         ElementAccess access(api_, clock_, token, start + request.timeout, recorder_);
-        CapturePipeline pipeline(access, ownProcessID_);
-        outcome = pipeline.run(request);
+        if (request.target == CaptureTarget::textCursor) {
+            TextCursorCapture textCursor(access, ownProcessID_);
+            outcome = textCursor.run(request);
+        } else {
+            CapturePipeline pipeline(access, ownProcessID_);
+            outcome = pipeline.run(request);
+        }
     } catch (const std::exception& error) {
         // A fault of this program, not of the other application: the capture fails plainly.
         log_.write(LogSink::Level::error, "accessibility",
