@@ -4,7 +4,8 @@
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. command-line checks of skerra-cli on real files and standard input;
 #   4. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
-#      tray application itself driven by keys and its tray menu.
+#      tray application itself driven by keys and its tray menu, and reading at the text
+#      cursor on that desktop and on weston nested in it (Wayland clients).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -31,3 +32,5 @@ tests/desktop/session.sh tests/desktop/smoke.sh build/default
 tests/desktop/session.sh tests/desktop/reader.sh build/default
 tests/desktop/session.sh tests/desktop/capture.sh build/default
 tests/desktop/session.sh tests/desktop/app.sh build/default
+tests/desktop/session.sh tests/desktop/textcursor.sh build/default
+tests/desktop/session.sh tests/desktop/wayland.sh build/default

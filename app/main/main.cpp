@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
     QtLogSink log;
     CaptureDiagnostics diagnostics(CaptureDiagnostics::defaultFolder(), log);
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
+    // Reading at the text cursor also finds the focus where the desktop marks none.
+    accessibility.followFocus();
     AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
     WorkerCaptureClient captureClient(capture, clock);
     // Anywhere but on Qt's X11 platform (a Wayland session) no X11 call is made: the

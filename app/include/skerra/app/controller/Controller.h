@@ -158,6 +158,8 @@ private:
     void captureAnswered(CaptureAnswer answer, const CaptureRequestState& request);
     void narrowToSentence();
     void requeryScope(CaptureScope target, int step);
+    // A capture of the passage's source (its point, or the text cursor) in `scope`.
+    CaptureRequest sourceRequest(CaptureScope scope) const;
     void scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
                        const std::shared_ptr<CancellationToken>& token,
                        const std::u16string& current, bool narrowing);

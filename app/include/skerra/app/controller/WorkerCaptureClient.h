@@ -29,6 +29,9 @@ public:
     static constexpr std::chrono::seconds pointerBudget{3};
 
 private:
+    // The retry loop of the pointer capture around `request`, whose timeout it sets.
+    void retried(CaptureRequest request, std::shared_ptr<CancellationToken> token, QObject* context,
+                 Completion done);
     void run(std::shared_ptr<CancellationToken> token, QObject* context, Completion done,
              std::function<CaptureAnswer(const std::shared_ptr<CancellationToken>&)> work);
 
