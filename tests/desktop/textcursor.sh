@@ -187,6 +187,13 @@ if [ "$mode" = x11 ]; then
         fail "X11: Control–Alt–Enter reads at the text cursor"
     fi
     wait_until 5 panel_hidden
+
+    # Nothing marked focused (the keyboard focus went to the root window): the element last
+    # seen taking the focus or moving its caret is read.
+    keys ctrl+Home Down Down
+    xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+    # shellcheck disable=SC2046
+    reads_exactly "X11: with no focused window, the last caret seen is read" $(paragraph_words gtk 1)
 fi
 stop_fixture
 
