@@ -72,6 +72,32 @@ void ReadingDocumentConstruction(benchmark::State& state) {
 }
 BENCHMARK(ReadingDocumentConstruction)->Unit(benchmark::kMicrosecond);
 
+// A Chinese passage of the same length, cut into words by the dictionary word rules.
+void ReadingDocumentConstructionChinese(benchmark::State& state) {
+    const std::u16string paragraph =
+        u"\u6E2F\u53E3\u5C0F\u9547\u7684\u65E9\u6668\u6765\u5F97\u5F88\u6162\u3002"
+        u"\u6E14\u8239\u5728\u7801\u5934\u8FB9\u8F7B\u8F7B\u6447\u6643\uFF0C\u6D77"
+        u"\u9E25\u5728\u65E7\u6D77\u5173\u5927\u697C\u9644\u8FD1\u4E89\u62A2\u98DF"
+        u"\u7269\u3002\u5979\u95EE\u4ED6\uFF1A\u201C\u4F60\u662F\u6765\u770B\u671B"
+        u"\u5BB6\u4EBA\u7684\u5417\uFF1F\u201D\u4ED6\u7B11\u4E86\u7B11\uFF0C\u8BF4"
+        u"\u81EA\u5DF1\u5728\u5C9B\u4E0A\u7684\u7814\u7A76\u7AD9\u5DE5\u4F5C\u3002\n\n";
+    std::u16string text;
+    while (text.size() < passageLength) {
+        text += paragraph;
+    }
+    text.resize(passageLength);
+    std::size_t tokens = 0;
+    for (auto _ : state) {
+        const skerra::ReadingDocument document(text, "zh");
+        tokens = document.tokens().size();
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["tokens"] = static_cast<double>(tokens);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size() * sizeof(char16_t)));
+}
+BENCHMARK(ReadingDocumentConstructionChinese)->Unit(benchmark::kMicrosecond);
+
 // The reference: ICU's sentence and word break iterators (built once, outside the loop) run
 // over every boundary of the same text.
 void SentenceAndWordBreakIterators(benchmark::State& state) {

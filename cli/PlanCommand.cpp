@@ -23,6 +23,8 @@ constexpr int defaultWordsPerMinute = 300;
 
 struct PlanOptions {
     int wordsPerMinute = defaultWordsPerMinute;
+    // The text's language tag; empty for the user's locale.
+    std::string language;
     std::string file = "-";
 };
 
@@ -84,6 +86,16 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& args,
             error = applySpeed(args[++i], options);
         } else if (!optionsEnded && arg.rfind("--wpm=", 0) == 0) {
             error = applySpeed(arg.substr(6), options);
+        } else if (!optionsEnded && arg == "--language") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                return "--language needs a language tag such as 'de' or 'en-GB'";
+            }
+            options.language = args[++i];
+        } else if (!optionsEnded && arg.rfind("--language=", 0) == 0) {
+            options.language = arg.substr(11);
+            if (options.language.empty()) {
+                return "--language needs a language tag such as 'de' or 'en-GB'";
+            }
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             return "unknown option '" + arg + "' for plan";
         } else if (haveFile) {
@@ -111,7 +123,7 @@ int runPlan(const std::vector<std::string>& args) {
         return 2;
     }
 
-    const ReadingDocument document(Utf16::fromUtf8(*bytes));
+    const ReadingDocument document(Utf16::fromUtf8(*bytes), options.language);
     const int speed = ReadingPace::clamped(options.wordsPerMinute);
     std::string out;
     std::int64_t index = 0;

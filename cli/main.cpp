@@ -8,7 +8,7 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: skerra-cli plan [--wpm N] [FILE|-]\n"
+    "usage: skerra-cli plan [--wpm N] [--language TAG] [FILE|-]\n"
     "       skerra-cli replay FILE...\n"
     "       skerra-cli capture --at X,Y|--text-cursor [--scene FILE] [--scope "
     "automatic|paragraph|section|blocks:N]\n"

@@ -3,11 +3,15 @@
 # Usage: scripts/install-deps.sh [build|desktop|all]   (default: all)
 set -euo pipefail
 
-build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpulse-dev
     libatspi2.0-dev libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libx11-dev libxi-dev libxtst-dev)
+    libx11-dev libxi-dev libxtst-dev libxdamage-dev
+    # The word canvas is checked in Hebrew and Arabic (DejaVu), Chinese and Japanese (Droid
+    # Sans Fallback) and Devanagari (Lohit).
+    fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva)
 desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xserver-utils
-    imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium jq libglib2.0-bin
+    imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium firefox-esr jq
+    libglib2.0-bin
     procps iproute2 weston qt6-wayland)
 
 case "${1:-all}" in

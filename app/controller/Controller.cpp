@@ -1,18 +1,14 @@
 #include "skerra/app/controller/Controller.h"
 
 #include "ShortcutTexts.h"
+#include "TrayMenu.h"
 #include "skerra/app/model/Preferences.h"
 #include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/capture/Uuid.h"
 #include "skerra/core/ShortcutPolicy.h"
 #include "skerra/core/Utf16.h"
 #include "system/Logging.h"
-#include "system/TrayIcon.h"
 
-#include <QAction>
-#include <QCursor>
-#include <QMenu>
-#include <QSystemTrayIcon>
 #include <chrono>
 #include <utility>
 
@@ -48,6 +44,18 @@ Controller::Controller(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
     , model_(true, services_.preferences, services_.scheduler, controllerDelays()) {}
+
+QMenu* Controller::menu() const {
+    return trayMenu_ ? trayMenu_->menu() : nullptr;
+}
+
+QSystemTrayIcon* Controller::trayIcon() const {
+    return trayMenu_ ? trayMenu_->icon() : nullptr;
+}
+
+QString Controller::trayToolTip() const {
+    return trayMenu_ ? trayMenu_->toolTip() : QString();
+}
 
 Controller::~Controller() {
     shutdown();
@@ -88,7 +96,10 @@ void Controller::start() {
         }
     };
     installCallbacks();
-    createMenu();
+    trayMenu_ = std::make_unique<TrayMenu>(*this, model_, services_.preferences, services_.trayIcon,
+                                           services_.pointerReading,
+                                           services_.textCursorShortcut != nullptr);
+    updateShortcutLabels();
 
     // Without pointer reading no key is grabbed: the desktop's own shortcuts call
     // `skerra --read-focus`.
@@ -170,31 +181,18 @@ void Controller::updateTextCursorShortcut() {
 }
 
 void Controller::installCallbacks() {
-    QPointer<Controller> self(this);
-    const auto weakly = [self](auto member) {
-        return [self, member](auto... args) {
-            if (self) {
-                (self.data()->*member)(args...);
-            }
-        };
-    };
-    model_.onScopeChange = weakly(&Controller::changeScope);
-    model_.onContextChange = weakly(&Controller::changeContext);
-    model_.onWordTick = [self](ReadingTick tick) {
-        if (self) {
-            self->services_.wordTick.play(tick);
-        }
-    };
-    model_.onSoundPreferenceChanged = weakly(&Controller::soundPreferenceChanged);
-    model_.onDismissRequested = weakly(&Controller::dismissReader);
-    model_.onControlsExpanded = weakly(&Controller::controlsExpanded);
-    model_.onModeChanged = weakly(&Controller::modeChanged);
+    connect(&model_, &ReadingModel::scopeChangeRequested, this, &Controller::changeScope);
+    connect(&model_, &ReadingModel::contextChangeRequested, this, &Controller::changeContext);
+    connect(&model_, &ReadingModel::wordTick, this,
+            [this](ReadingTick tick) { services_.wordTick.play(tick); });
+    connect(&model_, &ReadingModel::soundPreferenceChanged, this,
+            &Controller::soundPreferenceChanged);
+    connect(&model_, &ReadingModel::dismissRequested, this, &Controller::dismissReader);
+    connect(&model_, &ReadingModel::controlsOpened, this, &Controller::controlsExpanded);
+    connect(&model_, &ReadingModel::shortcutModeChanged, this, &Controller::modeChanged);
 }
 
 void Controller::soundPreferenceChanged() {
-    if (wordTickItem_) {
-        wordTickItem_->setChecked(model_.wordTickEnabled());
-    }
     if (!model_.wordTickEnabled()) {
         stopWordTick();
     }
@@ -211,12 +209,6 @@ void Controller::controlsExpanded() {
 void Controller::modeChanged() {
     triggerState_.reset();
     dismissReader();
-    if (holdModeItem_) {
-        holdModeItem_->setChecked(model_.pushToReadEnabled());
-    }
-    if (modifierOnlyItem_) {
-        modifierOnlyItem_->setChecked(model_.modifierOnlyEnabled());
-    }
     if (shortcut_) {
         const ShortcutStatus status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
             model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
@@ -438,77 +430,10 @@ void Controller::delayedCapture() {
                                      delayedCaptureWait, this, [this] { capturePointer(false); })};
 }
 
-// ---- the tray menu
-
-void Controller::createMenu() {
-    menu_ = std::make_unique<QMenu>();
-    menu_->setTitle(QStringLiteral("Skerra"));
-    const auto add = [this](const QString& title, void (Controller::*action)()) {
-        QAction* item = menu_->addAction(title);
-        connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
-        return item;
-    };
-    QAction* delayed =
-        add(QStringLiteral("Read under pointer in 2 seconds"), &Controller::delayedCapture);
-    delayed->setEnabled(services_.pointerReading);
-    add(QStringLiteral("Read at text cursor"), &Controller::captureTextCursor);
-    add(QStringLiteral("Try sample"), &Controller::showSample);
-    add(QStringLiteral("Read clipboard"), &Controller::readClipboard);
-    add(QStringLiteral("Copy last passage"), &Controller::copyLastPassage);
-    holdModeItem_ = add(QStringLiteral("Push to read"), &Controller::toggleHoldMode);
-    modifierOnlyItem_ =
-        add(QStringLiteral("Hold Control–Alt only"), &Controller::toggleModifierOnly);
-    if (services_.textCursorShortcut != nullptr) {
-        textCursorShortcutItem_ = add(QStringLiteral("Control–Alt–Enter reads at text cursor"),
-                                      &Controller::toggleTextCursorShortcut);
-        textCursorShortcutItem_->setCheckable(true);
-        textCursorShortcutItem_->setChecked(Preferences::textCursorShortcut(services_.preferences));
-    }
-    wordTickItem_ = add(QStringLiteral("Word tick"), &Controller::toggleWordTick);
-    menu_->addSeparator();
-    add(QStringLiteral("Enable Accessibility…"), &Controller::enableAccess);
-    diagnosticsItem_ = add(QStringLiteral("Record capture diagnostics (saves read text)"),
-                           &Controller::toggleDiagnostics);
-    add(QStringLiteral("Open capture logs"), &Controller::showCaptureLogs);
-    add(QStringLiteral("Third-party notices"), &Controller::showNotices);
-    menu_->addSeparator();
-    add(QStringLiteral("Quit Skerra"), &Controller::quit);
-
-    for (QAction* item : {holdModeItem_.data(), modifierOnlyItem_.data(), wordTickItem_.data(),
-                          diagnosticsItem_.data()}) {
-        item->setCheckable(true);
-    }
-    holdModeItem_->setChecked(model_.pushToReadEnabled());
-    modifierOnlyItem_->setChecked(model_.modifierOnlyEnabled());
-    wordTickItem_->setChecked(model_.wordTickEnabled());
-    diagnosticsItem_->setChecked(CaptureDiagnostics::isEnabled(services_.preferences));
-    diagnosticsItem_->setToolTip(QStringLiteral(
-        "Saves the text Skerra reads and the app's accessibility structure to files on this "
-        "computer, for debugging. Records older than 7 days, and beyond the newest 200, are "
-        "deleted."));
-    menu_->setToolTipsVisible(true);
-
-    toolTip_ = ShortcutTexts::tooltip(false, false);
-    if (services_.trayIcon) {
-        trayIcon_ = std::make_unique<QSystemTrayIcon>();
-        trayIcon_->setIcon(TrayIcon::make());
-        trayIcon_->setToolTip(toolTip_);
-        trayIcon_->setContextMenu(menu_.get());
-        // A left click opens the same menu.
-        connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger) {
-                        menu_->popup(QCursor::pos());
-                    }
-                });
-        trayIcon_->show();
-    }
-}
-
 void Controller::updateShortcutLabels() {
-    toolTip_ = ShortcutTexts::tooltip(model_.pushToReadEnabled(), model_.modifierOnlyEnabled());
-    if (trayIcon_) {
-        trayIcon_->setToolTip(toolTip_);
+    if (trayMenu_) {
+        trayMenu_->setToolTip(
+            ShortcutTexts::tooltip(model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
     }
 }
 
@@ -571,16 +496,16 @@ void Controller::toggleWordTick() {
 void Controller::toggleDiagnostics() {
     const bool enabled = !CaptureDiagnostics::isEnabled(services_.preferences);
     services_.preferences.setValue(CaptureDiagnostics::settingKey, enabled);
-    if (diagnosticsItem_) {
-        diagnosticsItem_->setChecked(enabled);
+    if (trayMenu_) {
+        trayMenu_->setDiagnosticsChecked(enabled);
     }
 }
 
 void Controller::toggleTextCursorShortcut() {
     const bool enabled = !Preferences::textCursorShortcut(services_.preferences);
     services_.preferences.setValue(Preferences::Keys::textCursorShortcut, enabled);
-    if (textCursorShortcutItem_) {
-        textCursorShortcutItem_->setChecked(enabled);
+    if (trayMenu_) {
+        trayMenu_->setTextCursorShortcutChecked(enabled);
     }
     updateTextCursorShortcut();
 }

@@ -205,10 +205,10 @@ Scheduler::Duration ReadingModel::wordDuration() const {
 }
 
 void ReadingModel::tick() {
-    if (!wordTickEnabled_ || !isPresented_ || tokenCount() == 0 || !onWordTick) {
+    if (!wordTickEnabled_ || !isPresented_ || tokenCount() == 0) {
         return;
     }
-    onWordTick(document_.isSentenceEnd(index_) ? ReadingTick::ending : ReadingTick::word);
+    emit wordTick(document_.isSentenceEnd(index_) ? ReadingTick::ending : ReadingTick::word);
 }
 
 void ReadingModel::moveTo(std::int64_t target) {
@@ -276,8 +276,8 @@ void ReadingModel::finishDismissal(bool notice) {
         return;
     }
     const bool finishedAndIdle = isFinished_ && !isLooping_ && !isHovered_ && !controlsExpanded_;
-    if ((notice || finishedAndIdle) && onDismissRequested) {
-        onDismissRequested();
+    if (notice || finishedAndIdle) {
+        emit dismissRequested();
     }
 }
 
@@ -371,15 +371,21 @@ void ReadingModel::setHovered(bool hovered) {
     scheduleDismissal();
 }
 
+void ReadingModel::requestScopeChange(int step) {
+    emit scopeChangeRequested(step);
+}
+
+void ReadingModel::requestContextChange(int steps) {
+    emit contextChangeRequested(steps);
+}
+
 void ReadingModel::setControlsExpanded(bool expanded) {
     if (assign(controlsExpanded_, expanded)) {
         emit controlsExpandedChanged();
     }
     if (expanded) {
         pause();
-        if (onControlsExpanded) {
-            onControlsExpanded();
-        }
+        emit controlsOpened();
     }
     scheduleDismissal();
 }
@@ -389,9 +395,7 @@ void ReadingModel::setPushToReadEnabled(bool enabled) {
         emit pushToReadEnabledChanged();
     }
     persist(Preferences::Keys::pushToRead, enabled);
-    if (onModeChanged) {
-        onModeChanged();
-    }
+    emit shortcutModeChanged();
 }
 
 void ReadingModel::setModifierOnlyEnabled(bool enabled) {
@@ -399,9 +403,7 @@ void ReadingModel::setModifierOnlyEnabled(bool enabled) {
         emit modifierOnlyEnabledChanged();
     }
     persist(Preferences::Keys::modifierOnly, enabled);
-    if (onModeChanged) {
-        onModeChanged();
-    }
+    emit shortcutModeChanged();
 }
 
 void ReadingModel::setWordTickEnabled(bool enabled) {
@@ -409,9 +411,7 @@ void ReadingModel::setWordTickEnabled(bool enabled) {
         emit wordTickEnabledChanged();
     }
     persist(Preferences::Keys::wordTickEnabled, enabled);
-    if (onSoundPreferenceChanged) {
-        onSoundPreferenceChanged();
-    }
+    emit soundPreferenceChanged();
 }
 
 void ReadingModel::setTranslucentBackgroundEnabled(bool enabled) {

@@ -170,9 +170,7 @@ void ReaderPanel::wheelEvent(QWheelEvent* event) {
         scroll.deltaY = event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines();
     }
     if (const std::optional<int> steps = scroll_.step(scroll)) {
-        if (model_.onContextChange) {
-            model_.onContextChange(*steps);
-        }
+        model_.requestContextChange(*steps);
     }
 }
 

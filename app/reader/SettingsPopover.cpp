@@ -1,8 +1,8 @@
 #include "skerra/app/reader/SettingsPopover.h"
 
 #include "reader/widgets/ReaderFonts.h"
-#include "skerra/app/model/ReadingModel.h"
 #include "reader/widgets/SymbolButton.h"
+#include "skerra/app/model/ReadingModel.h"
 #include "skerra/core/Utf16.h"
 
 #include <QCheckBox>
@@ -182,13 +182,13 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
     scopeRow_ = row({scopeTitle_}, {shrink_, expand_});
     stack->addWidget(scopeRow_);
     connect(shrink_, &QAbstractButton::clicked, this, [this] {
-        if (!model_.scopeIsChanging() && model_.onScopeChange) {
-            model_.onScopeChange(-1);
+        if (!model_.scopeIsChanging()) {
+            model_.requestScopeChange(-1);
         }
     });
     connect(expand_, &QAbstractButton::clicked, this, [this] {
-        if (!model_.scopeIsChanging() && model_.onScopeChange) {
-            model_.onScopeChange(1);
+        if (!model_.scopeIsChanging()) {
+            model_.requestScopeChange(1);
         }
     });
 

@@ -1,12 +1,14 @@
 #include "skerra/app/reader/WordCanvas.h"
 
+#include "WordCanvasAccessible.h"
 #include "skerra/app/reader/FocalWordLayout.h"
 #include "skerra/app/reader/ReaderPalette.h"
-#include "WordCanvasAccessible.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
 
 namespace skerra {
 
@@ -60,20 +62,34 @@ void WordCanvas::paintEvent(QPaintEvent*) {
     const ReaderPalette palette = ReaderPalette::forScheme(dark_);
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    // The fonts are laid out at the nominal size and scaled as a whole, which keeps their
+    // The word is laid out at the nominal size and scaled as a whole, which keeps its
     // unhinted advances, and with them the focal letter's centre, exact.
     painter.translate(layout.originX, layout.baseline);
     painter.scale(layout.scale, layout.scale);
-    const double focalX = layout.prefixWidth / layout.scale;
-    const double suffixX = (layout.prefixWidth + layout.focalWidth) / layout.scale;
 
-    painter.setFont(FocalWordLayout::nominalFont(QFont::Normal));
+    // One layout drawn twice, each time through a clip: the focal cluster's box in the
+    // accent colour, everything else in the text colour. Colouring by clip leaves the
+    // shaping of the word, and so the joins between its letters, untouched.
+    const double focalLeft = layout.focalLeft / layout.scale;
+    const double focalRight = (layout.focalLeft + layout.focalWidth) / layout.scale;
+    const double fullWidth = layout.fullWidth / layout.scale;
+    const QRectF everything(-fullWidth, -FocalWordLayout::nominalSize * 4, fullWidth * 3,
+                            FocalWordLayout::nominalSize * 8);
+    QPainterPath focalBox;
+    focalBox.addRect(
+        QRectF(focalLeft, everything.top(), focalRight - focalLeft, everything.height()));
+    QPainterPath rest;
+    rest.addRect(everything);
+    rest = rest.subtracted(focalBox);
+
+    painter.save();
+    painter.setClipPath(rest);
     painter.setPen(palette.text);
-    painter.drawText(QPointF(0, 0), layout.prefix);
-    painter.drawText(QPointF(suffixX, 0), layout.suffix);
-    painter.setFont(FocalWordLayout::nominalFont(QFont::DemiBold));
+    layout.text->draw(&painter, QPointF(0, 0));
+    painter.restore();
+    painter.setClipPath(focalBox);
     painter.setPen(palette.accent);
-    painter.drawText(QPointF(focalX, 0), layout.focal);
+    layout.text->draw(&painter, QPointF(0, 0));
 }
 
 void WordCanvas::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,12 +1,10 @@
 #include "skerra/app/sound/WordTickSound.h"
 
+#include "PulseTickStream.h"
 #include "skerra/app/sound/TickSynthesis.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QLoggingCategory>
-#include <QMediaDevices>
+#include <algorithm>
 
 namespace skerra {
 
@@ -14,111 +12,64 @@ namespace {
 
 Q_LOGGING_CATEGORY(audioLog, "skerra.audio")
 
-// 62.5 ms of samples buffered ahead (a click follows its word by at most that much).
-// Qt 6.4's PulseAudio output stalls before playing anything with buffers of 40 ms or less:
-// its first write stays below the stream's pre-buffering level and it never writes again.
-constexpr qsizetype bufferBytes =
-    TickSynthesis::sampleRate / 16 * static_cast<qsizetype>(sizeof(float));
-
-QAudioFormat clickFormat() {
-    QAudioFormat format;
-    format.setSampleRate(TickSynthesis::sampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Float);
-    return format;
+std::vector<float> atVolume(std::vector<float> samples) {
+    std::transform(samples.begin(), samples.end(), samples.begin(),
+                   [](float sample) { return sample * WordTickSound::volume; });
+    return samples;
 }
 
-QString describe(QAudio::Error error) {
-    switch (error) {
-    case QAudio::NoError:
-        return QStringLiteral("the output stopped");
-    case QAudio::OpenError:
-        return QStringLiteral("the audio output could not be opened");
-    case QAudio::IOError:
-        return QStringLiteral("the audio output failed while playing");
-    case QAudio::UnderrunError:
-        return QStringLiteral("the audio output ran out of samples");
-    case QAudio::FatalError:
-        return QStringLiteral("the audio output is not usable");
-    }
-    return QStringLiteral("unknown audio error");
-}
+static_assert(TickSynthesis::sampleRate == PulseTickStream::sampleRate);
 
 } // namespace
 
 WordTickSound::WordTickSound(QObject* parent)
     : QObject(parent)
-    , normal_(TickSynthesis::click(TickSynthesis::wordPitch))
-    , ending_(TickSynthesis::click(TickSynthesis::endingPitch)) {}
-
-WordTickSound::~WordTickSound() {
-    if (sink_) {
-        sink_->stop();
-    }
+    , normal_(atVolume(TickSynthesis::click(TickSynthesis::wordPitch)))
+    , ending_(atVolume(TickSynthesis::click(TickSynthesis::endingPitch))) {
+    // The handlers run on the output's own thread: they only touch the atomic flag and log.
+    output_ = std::make_unique<PulseTickStream>(
+        PulseTickStream::Handlers{[this] { reportedFailure_ = false; },
+                                  [this](const std::string& reason) {
+                                      reportFailure(reason);
+                                  }});
+    rest_.setSingleShot(true);
+    rest_.setTimerType(Qt::CoarseTimer);
+    rest_.setInterval(restAfter);
+    connect(&rest_, &QTimer::timeout, this, [this] { output_->rest(); });
 }
 
+WordTickSound::~WordTickSound() = default;
+
 bool WordTickSound::isRunning() const {
-    return sink_ && (sink_->state() == QAudio::ActiveState || sink_->state() == QAudio::IdleState);
+    return output_->state() == PulseTickStream::State::ready;
+}
+
+bool WordTickSound::isResting() const {
+    return output_->isResting();
 }
 
 void WordTickSound::prepare() {
-    if (isRunning()) {
-        return;
-    }
-    if (sink_ && sink_->state() == QAudio::SuspendedState) {
-        sink_->resume();
-        if (isRunning() && sink_->error() == QAudio::NoError) {
-            reportedFailure_ = false;
-            return;
-        }
-    }
-    if (sink_) {
-        sink_->stop();
-        sink_.reset();
-    }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        reportFailure(QStringLiteral("no audio output device"));
-        return;
-    }
-    sink_ = std::make_unique<QAudioSink>(device, clickFormat());
-    sink_->setVolume(volume);
-    sink_->setBufferSize(bufferBytes);
-    if (!source_.isOpen()) {
-        source_.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    source_.stop();
-    sink_->start(&source_);
-    if (sink_->error() != QAudio::NoError || !isRunning()) {
-        const QAudio::Error error = sink_->error();
-        sink_.reset();
-        reportFailure(describe(error));
-        return;
-    }
-    reportedFailure_ = false;
+    output_->open();
+    output_->wake();
+    rest_.start();
 }
 
 void WordTickSound::play(ReadingTick tick) {
-    prepare();
-    if (!isRunning()) {
-        return;
-    }
-    source_.start(tick == ReadingTick::ending ? ending_ : normal_);
+    output_->open();
+    output_->play(tick == ReadingTick::ending ? ending_ : normal_);
+    rest_.start();
 }
 
 void WordTickSound::pause() {
-    source_.stop();
-    if (sink_ && isRunning()) {
-        sink_->suspend();
-    }
+    rest_.stop();
+    output_->rest();
 }
 
-void WordTickSound::reportFailure(const QString& reason) {
-    if (reportedFailure_) {
+void WordTickSound::reportFailure(const std::string& reason) {
+    if (reportedFailure_.exchange(true)) {
         return;
     }
-    reportedFailure_ = true;
-    qCCritical(audioLog, "Word tick output could not start: %s", qUtf8Printable(reason));
+    qCCritical(audioLog, "Word tick output could not start: %s", reason.c_str());
 }
 
 } // namespace skerra

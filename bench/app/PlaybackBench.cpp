@@ -4,7 +4,7 @@
 // stray from the ideal schedule (the first deadline plus the durations and sentence pauses
 // of the words between): a drift would show in the last two.
 
-#include "skerra/app/timing/BootScheduler.h"
+#include "DeadlineRecorder.h"
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 #include "skerra/core/ReadingPace.h"
@@ -50,30 +50,11 @@ double milliseconds(Scheduler::Duration value) {
     return std::chrono::duration<double, std::milli>(value).count();
 }
 
-// Passes every timer on to the boot scheduler and remembers the deadline of the timer that
-// is firing, so that a word change can be compared with the deadline that caused it.
-class DeadlineRecorder final : public Scheduler {
-public:
-    TimePoint now() const override { return scheduler_.now(); }
-    TimerHandle scheduleAt(TimePoint deadline, QObject* owner,
-                           std::function<void()> action) override {
-        return scheduler_.scheduleAt(deadline, owner, [this, deadline, run = std::move(action)] {
-            firing = deadline;
-            run();
-        });
-    }
-
-    TimePoint firing;
-
-private:
-    BootScheduler scheduler_;
-};
-
 void PlaybackLateness(benchmark::State& state) {
     std::vector<double> lateness;
     double scheduleError = 0;
     for (auto _ : state) {
-        DeadlineRecorder scheduler;
+        bench::DeadlineRecorder scheduler;
         MemoryPreferenceStore store;
         const ReadingDelays delays;
         ReadingModel model(false, store, scheduler, delays);

@@ -427,8 +427,10 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     if (!presentsRuns(node)) {
         return *node.children;
     }
-    if (!real.empty() && role(*nodeOf(real.front())).value == ATSPI_ROLE_STATIC) {
-        // Chromium exposes the text runs as leaves of their own.
+    if (node.app.chromium && !real.empty() &&
+        role(*nodeOf(real.front())).value == ATSPI_ROLE_STATIC) {
+        // Chromium exposes the text runs as leaves of their own. Gecko's static children
+        // (a <code> run) are embedded objects like its links: their marks are in the text.
         return *node.children;
     }
     const Read<ToolkitText> content = text(node);

@@ -23,6 +23,9 @@ ElementRole elementRole(AtspiRole role, bool multiLine) {
     case ATSPI_ROLE_GROUPING:
     case ATSPI_ROLE_FILLER:
     case ATSPI_ROLE_BLOCK_QUOTE:
+    // Web references ("[2]") sit in a superscript inside the sentence: inline, like a span.
+    case ATSPI_ROLE_SUPERSCRIPT:
+    case ATSPI_ROLE_SUBSCRIPT:
     case ATSPI_ROLE_LIST_ITEM:
         return ElementRole::group;
     case ATSPI_ROLE_LINK:

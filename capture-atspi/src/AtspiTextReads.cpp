@@ -67,6 +67,16 @@ std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budge
             }
         }
     }
+    // Chromium lists its text leaves among the children, but only the other children (links,
+    // references) stand behind a mark: pairing marks with every child put a neighbouring
+    // text leaf in place of a link.
+    const auto marks =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), embeddedObject));
+    if (embedded.size() != marks) {
+        std::erase_if(embedded, [](const NodePtr& child) {
+            return NodeReads::role(*child).value == ATSPI_ROLE_STATIC;
+        });
+    }
     std::size_t index = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), embeddedObject));
     std::u16string result;

@@ -1,6 +1,7 @@
 #include "skerra/capture/HeadingSectionGatherer.h"
 
 #include "skerra/core/AccessibilityText.h"
+#include "skerra/core/CharacterClasses.h"
 #include "skerra/core/ContextBlocks.h"
 #include "skerra/core/HeadingSections.h"
 #include "skerra/core/InlineParagraph.h"
@@ -282,9 +283,11 @@ void HeadingSectionGatherer::visit(Walk& walk, const ax::Element& element, int d
         return;
     }
     if (role == ElementRole::staticText) {
-        add(walk,
-            ContextBlockInput::block(SectionBlock{access_.textValue(element, true), std::nullopt,
-                                                  frame, frame, frame.height(), true}));
+        // Gecko gives a list item one text, its bullet first: a bullet is not a word.
+        std::u16string text = access_.textValue(element, true);
+        text.erase(0, CharacterClasses::listMarkerLength(text));
+        add(walk, ContextBlockInput::block(SectionBlock{std::move(text), std::nullopt, frame, frame,
+                                                        frame.height(), true}));
         return;
     }
     if (isOneOf(role, {ElementRole::paragraph, ElementRole::group}) &&

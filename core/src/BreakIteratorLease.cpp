@@ -13,8 +13,8 @@ namespace {
 std::unique_ptr<icu::BreakIterator> create(BreakKind kind) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> iterator(
-        kind == BreakKind::sentence
-            ? icu::BreakIterator::createSentenceInstance(icu::Locale::getRoot(), status)
+        kind == BreakKind::word
+            ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status)
             : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status)) {
         return nullptr;
@@ -22,9 +22,9 @@ std::unique_ptr<icu::BreakIterator> create(BreakKind kind) {
     return iterator;
 }
 
-// Points `iterator` at `text` without copying it; the iterator keeps only a shallow clone
-// of the UText, so the characters must stay alive while it is used.
-bool setText(icu::BreakIterator& iterator, std::u16string_view text) {
+} // namespace
+
+bool setIteratorText(icu::BreakIterator& iterator, std::u16string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     UText ut = UTEXT_INITIALIZER;
     // A null pointer with length 0 is ICU's empty string.
@@ -37,11 +37,9 @@ bool setText(icu::BreakIterator& iterator, std::u16string_view text) {
     return U_SUCCESS(status);
 }
 
-} // namespace
-
 BreakIteratorLease::Slot& BreakIteratorLease::slot(BreakKind kind) {
     thread_local std::array<Slot, 2> slots;
-    return slots[kind == BreakKind::sentence ? 0 : 1];
+    return slots[kind == BreakKind::word ? 0 : 1];
 }
 
 BreakIteratorLease::BreakIteratorLease(BreakKind kind, std::u16string_view text) {
@@ -64,7 +62,7 @@ BreakIteratorLease::BreakIteratorLease(BreakKind kind, std::u16string_view text)
         clone_.reset(shared.iterator->clone());
         candidate = clone_.get();
     }
-    if (candidate != nullptr && setText(*candidate, text)) {
+    if (candidate != nullptr && setIteratorText(*candidate, text)) {
         iterator_ = candidate;
     }
 }
@@ -72,7 +70,7 @@ BreakIteratorLease::BreakIteratorLease(BreakKind kind, std::u16string_view text)
 BreakIteratorLease::~BreakIteratorLease() {
     if (borrowed_ != nullptr) {
         // Drop the reference to the caller's characters before they go away.
-        setText(*borrowed_->iterator, {});
+        setIteratorText(*borrowed_->iterator, {});
         borrowed_->lent = false;
     }
 }

@@ -6,7 +6,9 @@
 
 namespace skerra {
 
-enum class BreakKind { sentence, character };
+// Kinds of text boundaries: the root locale's rules, with the dictionaries that find the
+// words of scripts written without spaces.
+enum class BreakKind { character, word };
 
 // Lends this thread's ICU break iterator of one kind, set to a text for the lifetime of the
 // lease. Building a break iterator loads and compiles its rules, which costs far more than
@@ -35,5 +37,9 @@ private:
     std::unique_ptr<icu::BreakIterator> clone_;
     icu::BreakIterator* iterator_ = nullptr;
 };
+
+// Points `iterator` at `text` without copying it; the iterator keeps only a shallow clone
+// of the UText, so the characters must stay alive while it is used. False when ICU refuses.
+bool setIteratorText(icu::BreakIterator& iterator, std::u16string_view text);
 
 } // namespace skerra

@@ -72,4 +72,18 @@ std::u16string_view trimmed(std::u16string_view text) {
     return text.substr(b.first, b.last - b.first);
 }
 
+std::size_t listMarkerLength(std::u16string_view text) {
+    static constexpr std::u16string_view bullets =
+        u"\u2022\u25E6\u25AA\u25AB\u2023\u2043\u2219\u25CF\u25CB\u25A0\u25A1";
+    if (text.size() < 2 || bullets.find(text.front()) == std::u16string_view::npos ||
+        !isWhiteSpaceOrLineBreak(text[1])) {
+        return 0;
+    }
+    std::size_t length = 1;
+    while (length < text.size() && isWhiteSpaceOrLineBreak(text[length])) {
+        ++length;
+    }
+    return length;
+}
+
 } // namespace skerra::CharacterClasses

@@ -56,7 +56,9 @@ Blocks fromLine(const ContextBlockInput::Line& input) {
     }
     if (pieces.size() == 1) {
         const InlineTextNode& piece = pieces.front();
-        return std::vector<SectionBlock>{SectionBlock{piece.text, std::nullopt, piece.bounds,
+        // A list item given as one text, its bullet first: a bullet is not a word.
+        std::u16string text = piece.text.substr(CharacterClasses::listMarkerLength(piece.text));
+        return std::vector<SectionBlock>{SectionBlock{std::move(text), std::nullopt, piece.bounds,
                                                       piece.bounds, piece.bounds.height(), true}};
     }
     const Rect& first = pieces.front().bounds;

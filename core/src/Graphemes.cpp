@@ -35,6 +35,12 @@ std::vector<std::size_t> codePointBoundaries(std::u16string_view text) {
     return result;
 }
 
+// A Khmer coeng or a Myanmar virama stacks the consonant after it below the one before:
+// the three are drawn as one, though the cluster rules of ICU 72 break after the sign.
+bool stacksNext(char16_t unit) {
+    return unit == u'\u17D2' || unit == u'\u1039';
+}
+
 } // namespace
 
 std::size_t count(std::u16string_view text) {
@@ -68,7 +74,11 @@ std::vector<std::size_t> boundaries(std::u16string_view text) {
         return codePointBoundaries(text);
     }
     for (int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next()) {
-        result.push_back(static_cast<std::size_t>(b));
+        const auto position = static_cast<std::size_t>(b);
+        if (position > 0 && position < text.size() && stacksNext(text[position - 1])) {
+            continue;
+        }
+        result.push_back(position);
     }
     return result;
 }

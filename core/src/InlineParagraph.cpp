@@ -164,7 +164,9 @@ std::optional<std::u16string> text(const InlineTextNode& root, std::optional<Poi
         joined += (*runs)[i]->text;
     }
     const std::u16string normalized = AccessibilityText::normalizeNullCells(joined);
-    const std::u16string_view result = CharacterClasses::trimmed(normalized);
+    std::u16string_view result = CharacterClasses::trimmed(normalized);
+    // A list item's bullet, in a run of its own or at the start of the item's text.
+    result.remove_prefix(CharacterClasses::listMarkerLength(result));
     if (result.empty() ||
         static_cast<std::int64_t>(result.size()) > TextBlockResolver::maximumLength) {
         return std::nullopt;

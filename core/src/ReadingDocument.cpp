@@ -1,6 +1,8 @@
 #include "skerra/core/ReadingDocument.h"
 
-#include "BreakIteratorLease.h"
+#include "SentenceBreaks.h"
+#include "SentenceSuppressions.h"
+#include "WordPieces.h"
 #include "skerra/core/CharacterClasses.h"
 
 #include <algorithm>
@@ -24,25 +26,6 @@ bool separatesWords(char16_t unit) {
     return (U_GET_GC_MASK(static_cast<UChar32>(unit)) & U_GC_Z_MASK) != 0;
 }
 
-std::vector<TextRange> segmentSentences(std::u16string_view text) {
-    std::vector<TextRange> sentences;
-    if (text.empty()) {
-        return sentences;
-    }
-    const BreakIteratorLease lease(BreakKind::sentence, text);
-    icu::BreakIterator* iterator = lease.get();
-    if (iterator == nullptr) {
-        sentences.push_back(TextRange{0, static_cast<std::int64_t>(text.size())});
-        return sentences;
-    }
-    int32_t start = iterator->first();
-    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE;
-         start = end, end = iterator->next()) {
-        sentences.push_back(TextRange{start, end - start});
-    }
-    return sentences;
-}
-
 std::size_t countWords(std::u16string_view text) {
     std::size_t words = 0;
     bool inWord = false;
@@ -56,10 +39,10 @@ std::size_t countWords(std::u16string_view text) {
 
 } // namespace
 
-ReadingDocument::ReadingDocument(std::u16string text)
+ReadingDocument::ReadingDocument(std::u16string text, std::string_view language)
     : source_(std::move(text)) {
     const std::u16string_view view = source_;
-    sentences_ = segmentSentences(view);
+    sentences_ = SentenceBreaks::ranges(view, SentenceSuppressions::languageOf(language));
     // Counting first costs a fraction of growing the token list step by step.
     tokens_.reserve(countWords(view));
 
@@ -79,15 +62,21 @@ ReadingDocument::ReadingDocument(std::u16string text)
         while (index < size && !separatesWords(view[index])) {
             ++index;
         }
-        const auto location = static_cast<std::int64_t>(start);
-        while (sentence + 1 < sentences_.size() && sentences_[sentence + 1].location <= location) {
-            ++sentence;
+        for (const WordPieces::Piece& piece :
+             WordPieces::split(view.substr(start, index - start))) {
+            const std::size_t pieceStart = start + piece.start;
+            const std::size_t length = piece.end - piece.start;
+            const auto location = static_cast<std::int64_t>(pieceStart);
+            while (sentence + 1 < sentences_.size() &&
+                   sentences_[sentence + 1].location <= location) {
+                ++sentence;
+            }
+            tokens_.push_back(ReadingToken{
+                std::u16string(view.substr(pieceStart, length)),
+                TextRange{location, static_cast<std::int64_t>(length)},
+                static_cast<std::int64_t>(sentence),
+            });
         }
-        tokens_.push_back(ReadingToken{
-            std::u16string(view.substr(start, index - start)),
-            TextRange{location, static_cast<std::int64_t>(index - start)},
-            static_cast<std::int64_t>(sentence),
-        });
     }
 }
 

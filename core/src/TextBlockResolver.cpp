@@ -61,11 +61,15 @@ std::int64_t toIndex(std::size_t value) {
     return static_cast<std::int64_t>(value);
 }
 
-// The span's text trimmed of white space and line breaks, as a span of the whole text.
+// The span's text trimmed of white space and line breaks, and of a list item's bullet, as a
+// span of the whole text.
 Span trimmedSpan(std::u16string_view text, Span span) {
     const auto bounds =
         CharacterClasses::trimBounds(text.substr(span.start, span.end - span.start));
-    return Span{span.start + bounds.first, span.start + bounds.last};
+    Span result{span.start + bounds.first, span.start + bounds.last};
+    result.start +=
+        CharacterClasses::listMarkerLength(text.substr(result.start, result.end - result.start));
+    return result;
 }
 
 TextBlock blockAt(std::u16string_view text, Span trimmed) {

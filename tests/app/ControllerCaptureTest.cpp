@@ -24,7 +24,7 @@ TEST_F(ControllerCaptureTest, StartUpBuildsTheMenuAndEndsWithTheWelcomeSample) {
     EXPECT_FALSE(items[6]->isChecked());
     EXPECT_TRUE(items[7]->isChecked());
     EXPECT_FALSE(items[10]->isChecked());
-    EXPECT_EQ(app->statusToolTip().toStdString(), "Skerra · Control–Alt–Space");
+    EXPECT_EQ(app->trayToolTip().toStdString(), "Skerra · Control–Alt–Space");
 
     EXPECT_EQ(desktop.events, (Events{"presented: Sample"}));
     EXPECT_TRUE(QString::fromStdU16String(source()).endsWith(
@@ -212,7 +212,7 @@ TEST_F(ControllerHoldTest, ModeChangesReRegisterAndUpdateMarksAndTooltip) {
     EXPECT_TRUE(model().pushToReadEnabled());
     EXPECT_TRUE(modifierOnly->isChecked());
     EXPECT_TRUE(monitor.watching);
-    EXPECT_EQ(app->statusToolTip().toStdString(), "Skerra · hold Control–Alt");
+    EXPECT_EQ(app->trayToolTip().toStdString(), "Skerra · hold Control–Alt");
     EXPECT_FALSE(reader->isVisible());
     app->showSample();
     EXPECT_TRUE(QString::fromStdU16String(source()).endsWith(u"and hold Control and Alt."));

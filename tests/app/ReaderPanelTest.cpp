@@ -1,8 +1,8 @@
 #include "skerra/app/reader/ReaderPanel.h"
 
 #include "ManualScheduler.h"
-#include "skerra/app/reader/ReaderPlacement.h"
 #include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/ReaderPlacement.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QApplication>
@@ -34,9 +34,8 @@ protected:
         auto grab = std::make_unique<RecordingKeyGrab>();
         keys = grab.get();
         panel = std::make_unique<ReaderPanel>(model, scheduler, std::move(grab));
-        model.onContextChange = [this](int steps) {
-            contextSteps.push_back(steps);
-        };
+        QObject::connect(&model, &ReadingModel::contextChangeRequested,
+                         [this](int steps) { contextSteps.push_back(steps); });
         model.load(u"One two three. Four five six seven. Eight nine.", "Test", false);
     }
 

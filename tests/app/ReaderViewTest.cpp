@@ -155,9 +155,7 @@ TEST_F(ReaderViewTest, SettingsAreBoundToTheModel) {
     EXPECT_EQ(labelText(popover, QStringLiteral("72")), QStringLiteral("72%"));
 
     int scopeChanges = 0;
-    model.onScopeChange = [&](int) {
-        ++scopeChanges;
-    };
+    QObject::connect(&model, &ReadingModel::scopeChangeRequested, [&](int) { ++scopeChanges; });
     QAbstractButton* expand =
         named<QAbstractButton>(popover, QStringLiteral("Expand reading scope"));
     ASSERT_NE(expand, nullptr);

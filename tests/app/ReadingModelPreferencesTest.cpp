@@ -1,6 +1,6 @@
+#include "ManualScheduler.h"
 #include "TemporaryFolder.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
-#include "ManualScheduler.h"
 #include "skerra/app/model/Preferences.h"
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/core/MemoryPreferenceStore.h"
@@ -43,9 +43,7 @@ TEST_F(ReadingModelPreferences, AModelThatDoesNotPersistIgnoresTheStoreBothWays)
     EXPECT_DOUBLE_EQ(model.backgroundOpacity(), 0.72);
 
     int modeChanges = 0;
-    model.onModeChanged = [&] {
-        ++modeChanges;
-    };
+    QObject::connect(&model, &ReadingModel::shortcutModeChanged, [&] { ++modeChanges; });
     model.changeSpeed(300);
     model.setPushToReadEnabled(false);
     model.setWordTickEnabled(false);
@@ -115,12 +113,8 @@ TEST_F(ReadingModelPreferences, EveryAssignmentPersistsAndCallsBackEvenWhenEqual
     int modeChanges = 0;
     int soundChanges = 0;
     int tickSignals = 0;
-    model.onModeChanged = [&] {
-        ++modeChanges;
-    };
-    model.onSoundPreferenceChanged = [&] {
-        ++soundChanges;
-    };
+    QObject::connect(&model, &ReadingModel::shortcutModeChanged, [&] { ++modeChanges; });
+    QObject::connect(&model, &ReadingModel::soundPreferenceChanged, [&] { ++soundChanges; });
     QObject::connect(&model, &ReadingModel::wordTickEnabledChanged, [&] { ++tickSignals; });
 
     model.setWordTickEnabled(true); // already on

@@ -35,9 +35,7 @@ TEST_F(ReadingModelDismissal, HoveringOverAFinishedPassageHoldsItUntilThePointer
 
 TEST_F(ReadingModelDismissal, OpenControlsHoldAFinishedPassageAndClosingThemRestartsTheDelay) {
     int expansions = 0;
-    model.onControlsExpanded = [&] {
-        ++expansions;
-    };
+    QObject::connect(&model, &ReadingModel::controlsOpened, [&] { ++expansions; });
     const auto finished = finishPresented();
     scheduler.advanceBy(1s);
     model.setControlsExpanded(true);

@@ -32,12 +32,10 @@ struct Step {
 class ReadingModelHarness : public ::testing::Test {
 protected:
     ReadingModelHarness() {
-        model.onWordTick = [this](ReadingTick tick) {
-            ticks.push_back(tick);
-        };
-        model.onDismissRequested = [this] {
-            dismissals.push_back(scheduler.now() - start);
-        };
+        QObject::connect(&model, &ReadingModel::wordTick,
+                         [this](ReadingTick tick) { ticks.push_back(tick); });
+        QObject::connect(&model, &ReadingModel::dismissRequested,
+                         [this] { dismissals.push_back(scheduler.now() - start); });
         QObject::connect(&model, &ReadingModel::indexChanged, &model, [this] {
             steps.push_back({elapsed(), model.index()});
         });

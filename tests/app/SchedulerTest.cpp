@@ -1,5 +1,5 @@
-#include "skerra/app/timing/BootScheduler.h"
 #include "ManualScheduler.h"
+#include "skerra/app/timing/BootScheduler.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -135,8 +135,78 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"Url", QStringLiteral("https://example.com/articles/2024/reading-at-one-point-x"),
                  true},
         WordCase{"Emoji", QStringLiteral("🎉party"), false},
-        WordCase{"Cjk", QStringLiteral("読書する"), false}),
+        WordCase{"Cjk", QStringLiteral("読書する"), false},
+        // Clusters are coloured whole: a base with its combining mark, a Devanagari
+        // conjunct with its vowel sign.
+        WordCase{"CombiningMarks", QStringLiteral("x\u0301y\u0301z\u0301"), false},
+        WordCase{"Devanagari", QStringLiteral("हिन्दी"), false},
+        WordCase{"Hebrew", QStringLiteral("שלום"), false}),
     [](const ::testing::TestParamInfo<WordCase>& param) { return param.param.name; });
+
+struct RightToLeftCase {
+    std::string name;
+    QString word;
+    QString focal; // one of the first letters in reading order
+};
+
+class WordCanvasRightToLeftTest : public ::testing::TestWithParam<RightToLeftCase> {};
+
+// A right-to-left word reads from the right: its first letter stands right of the focal
+// letter, the rest to the left, and the focal letter's colour sits on the midline. Arabic
+// letters keep their joined forms: the word's ink is the ink of the word drawn in one piece.
+TEST_P(WordCanvasRightToLeftTest, ReadsInOrderJoinedWithTheFocalLetterOnTheLine) {
+    const RightToLeftCase& c = GetParam();
+    WordCanvas canvas;
+    canvas.resize(canvasWidth, canvasHeight);
+    canvas.setWord(c.word);
+    const QImage image = render(canvas);
+    const FocalWordLayout layout = FocalWordLayout::compute(c.word, canvas.size());
+    ASSERT_EQ(layout.focal, c.focal);
+    EXPECT_TRUE(layout.rightToLeft);
+
+    const auto [left, right] = inkExtent(image);
+    const double centre = canvasWidth / 2.0;
+    ASSERT_LT(left, right);
+    // Fewer letters before the focal letter than after it.
+    EXPECT_LT(right - centre, centre - left);
+    const std::optional<double> accent = accentCentroid(image);
+    ASSERT_TRUE(accent);
+    EXPECT_NEAR(*accent, centre, layout.focalWidth * 0.35);
+
+    if (layout.singleWeight) {
+        QImage whole(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.translate(layout.originX, layout.baseline);
+            painter.scale(layout.scale, layout.scale);
+            painter.setFont(FocalWordLayout::nominalFont(QFont::Normal));
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(0, 0), c.word);
+        }
+        int differing = 0;
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int a = qAlpha(image.pixel(x, y));
+                const int b = qAlpha(whole.pixel(x, y));
+                inked += (a > 0 || b > 0) ? 1 : 0;
+                differing += std::abs(a - b) > 64 ? 1 : 0;
+            }
+        }
+        ASSERT_GT(inked, 0);
+        EXPECT_LT(differing, inked / 50) << differing << " of " << inked;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, WordCanvasRightToLeftTest,
+    ::testing::Values(RightToLeftCase{"Hebrew", QStringLiteral("שלומך"), QStringLiteral("ל")},
+                      RightToLeftCase{"Arabic", QStringLiteral("مرحبا"), QStringLiteral("ر")},
+                      RightToLeftCase{"ArabicWithQuestionMark", QStringLiteral("بالعالم؟"),
+                                      QStringLiteral("ل")}),
+    [](const ::testing::TestParamInfo<RightToLeftCase>& param) { return param.param.name; });
 
 TEST(WordCanvasDrawingTest, EmptyWordDrawsNothing) {
     WordCanvas canvas;

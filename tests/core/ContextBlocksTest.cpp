@@ -72,6 +72,10 @@ TEST(ContextBlocks, BlocksFromOneInput) {
         {"line of one piece", ContextBlockInput::line(lineOf({piece(u"Menu", {10, 20, 40, 16})})),
          std::vector<SectionBlock>{
              {u"Menu", std::nullopt, {10, 20, 40, 16}, Rect{10, 20, 40, 16}, 16.0, true}}},
+        {"list item of one piece loses its bullet",
+         ContextBlockInput::line(lineOf({piece(u"\u2022 Brenda", {10, 20, 60, 16})})),
+         std::vector<SectionBlock>{
+             {u"Brenda", std::nullopt, {10, 20, 60, 16}, Rect{10, 20, 60, 16}, 16.0, true}}},
         {"line of two pieces",
          ContextBlockInput::line(
              lineOf({piece(u"Read", {0, 0, 40, 18}), piece(u"on", {43, 0, 20, 18})})),

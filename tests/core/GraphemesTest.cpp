@@ -49,6 +49,27 @@ TEST(Graphemes, CountsUserPerceivedCharacters) {
     }
 }
 
+// A Khmer coeng or a Myanmar virama stacks the next consonant under the one before: the
+// three are one character on screen, though ICU's rules break after the sign. Devanagari
+// conjuncts are already whole in ICU's rules.
+TEST(Graphemes, StackedConsonantsStayWithTheirBase) {
+    struct Row {
+        std::u16string text;
+        std::vector<std::size_t> boundaries;
+    };
+    const Row rows[] = {
+        {u"\u1781\u17D2\u1789\u17BB\u17C6", {0, 5}}, // ខ្ញុំ
+        {u"\u1797\u17B6\u179F\u17B6\u1781\u17D2\u1798\u17C2\u179A", {0, 2, 4, 8, 9}}, // ភាសាខ្មែរ
+        {u"\u1019\u1039\u1018", {0, 3}},                                              // မ္ဘ
+        {u"\u0915\u094D\u0937\u0924\u094D\u0930\u093F\u092F", {0, 3, 7, 8}}, // क्षत्रिय
+        {u"\u17D2", {0, 1}},                                                 // a lone coeng
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(Graphemes::boundaries(row.text), row.boundaries);
+        EXPECT_EQ(Graphemes::count(row.text), row.boundaries.size() - 1);
+    }
+}
+
 // Text below U+0300 takes a shortcut past the break iterator; it must agree with it for
 // every such character between letters, after a carriage return and before a line feed.
 TEST(Graphemes, ShortcutBelowCombiningMarksAgreesWithTheBreakIterator) {

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <vector>
 
 namespace skerra {
@@ -81,13 +83,196 @@ INSTANTIATE_TEST_SUITE_P(
                              {{u"hi", 0}, {u"\U0001F600!", 3}, {u"ok", 7}}}),
     [](const testing::TestParamInfo<WordCase>& row) { return std::string(row.param.name); });
 
+struct ScriptWord {
+    std::u16string text;
+    std::int64_t location;
+    std::int64_t sentence;
+
+    friend bool operator==(const ScriptWord&, const ScriptWord&) = default;
+};
+
+void PrintTo(const ScriptWord& word, std::ostream* out) {
+    *out << "\"" << Utf16::toUtf8(word.text) << "\"@" << word.location << "/" << word.sentence;
+}
+
+struct ScriptCase {
+    const char* name;
+    std::u16string text;
+    std::vector<ScriptWord> words;
+};
+
+class ReadingDocumentScripts : public testing::TestWithParam<ScriptCase> {};
+
+// Scripts without spaces are cut into dictionary words; punctuation never stands alone: it
+// closes the word before, or, when it opens, leans on the word after. Ranges stay exact in
+// UTF-16, and the marks of each script end sentences.
+TEST_P(ReadingDocumentScripts, CutsWordsWithExactRanges) {
+    const ScriptCase& c = GetParam();
+    const ReadingDocument document(c.text);
+    std::vector<ScriptWord> words;
+    for (const ReadingToken& token : document.tokens()) {
+        EXPECT_EQ(token.text, c.text.substr(static_cast<std::size_t>(token.range.location),
+                                            static_cast<std::size_t>(token.range.length)));
+        words.push_back(ScriptWord{token.text, token.range.location, token.sentence});
+    }
+    EXPECT_EQ(words, c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadingDocumentScripts,
+    testing::Values(
+        ScriptCase{
+            "Chinese",
+            u"我喜欢读书。你呢？",
+            {{u"我", 0, 0}, {u"喜欢", 1, 0}, {u"读书。", 3, 0}, {u"你", 6, 1}, {u"呢？", 7, 1}}},
+        ScriptCase{"JapaneseKanaAndKanji",
+                   u"私はコーヒーが好きです。",
+                   {{u"私", 0, 0},
+                    {u"は", 1, 0},
+                    {u"コーヒー", 2, 0},
+                    {u"が", 6, 0},
+                    {u"好き", 7, 0},
+                    {u"です。", 9, 0}}},
+        ScriptCase{"JapaneseCornerQuotes",
+                   u"「こんにちは」と彼女",
+                   {{u"「こんにちは」", 0, 0}, {u"と", 7, 0}, {u"彼女", 8, 0}}},
+        ScriptCase{
+            "Thai",
+            u"ภาษาไทยง่ายนิดเดียว",
+            {{u"ภาษา", 0, 0}, {u"ไทย", 4, 0}, {u"ง่าย", 7, 0}, {u"นิด", 11, 0}, {u"เดียว", 14, 0}}},
+        ScriptCase{"KhmerStackedConsonants",
+                   u"ខ្ញុំស្រលាញ់ភាសាខ្មែរ",
+                   {{u"ខ្ញុំ", 0, 0}, {u"ស្រលាញ់", 5, 0}, {u"ភាសាខ្មែរ", 12, 0}}},
+        ScriptCase{"Arabic",
+                   u"مرحبا بالعالم؟ كيف حالك",
+                   {{u"مرحبا", 0, 0}, {u"بالعالم؟", 6, 0}, {u"كيف", 15, 1}, {u"حالك", 19, 1}}},
+        ScriptCase{"Hebrew",
+                   u"שלום עולם. מה שלומך?",
+                   {{u"שלום", 0, 0}, {u"עולם.", 5, 0}, {u"מה", 11, 1}, {u"שלומך?", 14, 1}}},
+        ScriptCase{"HindiWithDandaAndConjuncts",
+                   u"हिन्दी पढ़ना आसान है। क्षत्रिय",
+                   {{u"हिन्दी", 0, 0},
+                    {u"पढ़ना", 7, 0},
+                    {u"आसान", 13, 0},
+                    {u"है।", 18, 0},
+                    {u"क्षत्रिय", 22, 1}}},
+        ScriptCase{"EnglishWithChineseNames",
+                   u"I met 李明 and (王小明) in 北京.",
+                   {{u"I", 0, 0},
+                    {u"met", 2, 0},
+                    {u"李明", 6, 0},
+                    {u"and", 9, 0},
+                    {u"(王小明)", 13, 0},
+                    {u"in", 19, 0},
+                    {u"北京.", 22, 0}}},
+        ScriptCase{"LatinWordAndUrlInsideChinese",
+                   u"我的朋友Skerra说：“你好！”请看https://example.com/a。",
+                   {{u"我的", 0, 0},
+                    {u"朋友", 2, 0},
+                    {u"Skerra", 4, 0},
+                    {u"说：", 10, 0},
+                    {u"“你好！”", 12, 0},
+                    {u"请看", 17, 1},
+                    {u"https://example.com/a。", 19, 1}}},
+        ScriptCase{"EmojiSequencesStayInTheirWord",
+                   u"👨‍👩‍👧家族🇯🇵",
+                   {{u"👨‍👩‍👧家族🇯🇵", 0, 0}}}),
+    [](const testing::TestParamInfo<ScriptCase>& row) { return std::string(row.param.name); });
+
+struct SentenceCase {
+    const char* name;
+    const char* language;
+    std::u16string text;
+    std::vector<std::u16string> sentences;
+};
+
+class ReadingDocumentAbbreviations : public testing::TestWithParam<SentenceCase> {};
+
+// A sentence goes on after an abbreviation of the text's language that stands as a word,
+// and still ends after a word that merely ends like one.
+TEST_P(ReadingDocumentAbbreviations, DoNotEndASentence) {
+    const SentenceCase& c = GetParam();
+    const ReadingDocument document(c.text, c.language);
+    std::vector<std::u16string> sentences;
+    for (const TextRange& range : document.sentences()) {
+        sentences.emplace_back(CharacterClasses::trimmed(std::u16string_view(c.text).substr(
+            static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length))));
+    }
+    EXPECT_EQ(sentences, c.sentences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadingDocumentAbbreviations,
+    testing::Values(SentenceCase{"EnglishTitles",
+                                 "en",
+                                 u"I met Dr. Smith and Mr. Jones. Prof. Brown came too.",
+                                 {u"I met Dr. Smith and Mr. Jones.", u"Prof. Brown came too."}},
+                    SentenceCase{"EnglishAbbreviations",
+                                 "en-GB",
+                                 u"The U.S. Army came, e.g. Tuesday. Then St. Paul spoke.",
+                                 {u"The U.S. Army came, e.g. Tuesday.", u"Then St. Paul spoke."}},
+                    SentenceCase{"EnglishWordEndingLikeAnAbbreviation",
+                                 "en",
+                                 u"Get a Phd. Then rest. He saw Mr. Z. Then left. It is OK. We go.",
+                                 {u"Get a Phd.", u"Then rest.", u"He saw Mr. Z. Then left.",
+                                  u"It is OK.", u"We go."}},
+                    SentenceCase{"German",
+                                 "de_DE.UTF-8",
+                                 u"Er mag z. B. Äpfel. Prof. Dr. Weber liest. Er kam. Das ist gut.",
+                                 {u"Er mag z. B. Äpfel.", u"Prof. Dr. Weber liest.", u"Er kam.",
+                                  u"Das ist gut."}},
+                    SentenceCase{"GermanRulesDoNotApplyToEnglish",
+                                 "en",
+                                 u"Er kam. Das ist gut.",
+                                 {u"Er kam.", u"Das ist gut."}},
+                    SentenceCase{"French",
+                                 "fr",
+                                 u"Mme. Dupont arrive. Elle part.",
+                                 {u"Mme. Dupont arrive.", u"Elle part."}},
+                    SentenceCase{"LanguageWithoutAList",
+                                 "zh",
+                                 u"我喜欢读书。Dr. Li agrees. 你呢？",
+                                 {u"我喜欢读书。", u"Dr. Li agrees.", u"你呢？"}}),
+    [](const testing::TestParamInfo<SentenceCase>& row) { return std::string(row.param.name); });
+
+// Without a language the user's locale decides.
+TEST(ReadingDocument, UsesTheUserLocaleWithoutALanguage) {
+    const icu::Locale saved = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("de_AT"), status);
+    const ReadingDocument german(u"Er kam. Er mag z. B. Äpfel.");
+    icu::Locale::setDefault(saved, status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_EQ(german.sentences().size(), 2u);
+    EXPECT_EQ(german.sentenceText(german.nextSentence(0)), u"Er mag z. B. Äpfel.");
+    // The pause after the abbreviation is not a sentence end's.
+    EXPECT_FALSE(german.isSentenceEnd(4));
+}
+
+bool isUnspaced(char32_t c) {
+    UErrorCode status = U_ZERO_ERROR;
+    UScriptCode scripts[8];
+    const int32_t count = uscript_getScriptExtensions(static_cast<UChar32>(c), scripts, 8, &status);
+    for (int32_t i = 0; i < count; ++i) {
+        for (const UScriptCode unspaced :
+             {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_THAI, USCRIPT_LAO,
+              USCRIPT_KHMER, USCRIPT_MYANMAR}) {
+            if (scripts[i] == unspaced) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Words are maximal runs outside [\t\n\f\r\p{Z}]. ICU's own "\s" also takes vertical tab and
 // U+0085, so the reference is the explicit class; compare over every BMP character and a
 // few surrogate pairs.
 TEST(ReadingDocument, WordsAreTheMatchesOfNonWhiteSpaceRuns) {
     std::u16string text;
     for (char32_t c = 1; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF) {
+        // Surrogates, and the scripts written without spaces, whose runs are cut further.
+        if ((c >= 0xD800 && c <= 0xDFFF) || isUnspaced(c)) {
             continue;
         }
         text += u'x';

@@ -72,7 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing to add: only closing marks, punctuation elsewhere, or a hyphen.
         DurationCase{u")", 1.0}, DurationCase{u"\"\u201D)", 1.0}, DurationCase{u"3.14", 1.0},
         DurationCase{u"well-", 1.0}, DurationCase{u"\u201Cquoted", 1.0},
-        DurationCase{u".\u201Copen", 1.0}));
+        DurationCase{u".\u201Copen", 1.0},
+        // A Chinese or Japanese character or a Korean syllable counts as two characters,
+        // punctuation and other scripts as one.
+        DurationCase{u"\u8BFB\u4E66", 1.0},                                // 读书
+        DurationCase{u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD", 1.24}, // 中华人民共和国
+        DurationCase{u"\u30B3\u30FC\u30D2\u30FC\u30BC\u30EA\u30FC", 1.24}, // コーヒーゼリー
+        DurationCase{u"\uD55C\uAD6D\uC5B4\uB85C\uB9CC", 1.08},             // 한국어로만
+        DurationCase{u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22\u0E07\u0E48\u0E32\u0E22",
+                     1.08}, // ภาษาไทยง่าย: ten Thai clusters
+        // Chinese, Japanese, Arabic and Devanagari sentence and clause marks, also behind
+        // full-width closing brackets and corner quotes.
+        DurationCase{u"\u8BFB\u4E66\u3002", 2.0}, DurationCase{u"\u5417\uFF1F", 2.0},
+        DurationCase{u"\u597D\uFF01\u300D", 2.0}, DurationCase{u"\u5B8C\u3002\uFF09", 2.0},
+        DurationCase{u"\u0643\u064A\u0641\u061F", 2.0}, DurationCase{u"\u0939\u0948\u0964", 2.0},
+        DurationCase{u"\u4F60\u597D\uFF0C", 1.4}, DurationCase{u"\u3068\u3001", 1.4},
+        DurationCase{u"\u8BF4\uFF1A", 1.4}, DurationCase{u"\u4E14\uFF1B", 1.4},
+        DurationCase{u"\u0644\u0643\u0646\u060C", 1.4}, DurationCase{u"\u7B49\u22EF", 1.5}));
 
 } // namespace
 } // namespace skerra

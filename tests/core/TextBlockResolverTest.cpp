@@ -71,6 +71,9 @@ TEST(TextBlockResolver, ParagraphAroundIndex) {
         {"blank paragraph", u"A\n\n   \n\nB", 4, std::nullopt},
         {"maximum length accepted", longWord, 10, TextBlock{longWord, {0, 4000}}},
         {"over maximum length", longWord + u"x", 10, std::nullopt},
+        {"list bullet is left out of the block", u"\u2022 Brenda built", 4,
+         TextBlock{u"Brenda built", {2, 12}}},
+        {"numbered marker stays", u"1. Brenda", 4, TextBlock{u"1. Brenda", {0, 9}}},
         {"over maximum only after trimming counts", u"  " + longWord + u"  ", 0,
          TextBlock{longWord, {2, 4000}}},
     };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Desktop capture tests, run inside tests/desktop/session.sh: the real capture pipeline and
 # its AT-SPI backend through `skerra-cli capture --at X,Y`, over the GTK and Qt fixture
-# applications and Chromium on the reading page. Every point comes from the applications'
+# applications, Chromium on the reading page, and Chromium and Firefox ESR on the
+# encyclopedia page. Every point comes from the applications'
 # own geometry (their reports, or the page's accessible extents found by the probe).
 # Usage: tests/desktop/capture.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
@@ -171,5 +172,83 @@ if start_page "?select=intro,plain"; then
         --arg t "$intro"$'\n'"$plain" '.method == "selected text" and .text == $t'
     stop_page
 fi
+
+# The encyclopedia page in Chromium and Firefox ESR: paragraphs with inline emphasis, links,
+# code and "[n]" references, a list, a table and h2/h3 sections.
+firefox="/usr/lib/firefox-esr/firefox-esr"
+lead="The Kilbrae Railway was a narrow-gauge line of more than four hundred chains that joined the granite quarries of Kilbrae to the harbour at Port Ellis from 1871 until its closure in 1934.[1] It was surveyed under the engineer Ellen Mara, whose route followed the old cart road along the firth for most of its length.[2] The steepest grade, near Carn Dhu, was one in thirty-eight."
+history="Quarrying at Kilbrae began in the 1820s, when stone was carried to the shore by horse and cart over a road that flooded each winter. A petition of 1866 asked the county for a railway between Kilbrae and the harbour, and the Kilbrae Railway Act passed three years later.[3] Construction took two summers; the line opened to goods traffic on 4 May 1871 and to passengers in the following spring."
+stock="Three tank engines worked the line: Brenda, Morven and Ellis. The works numbers are recorded in the builder's ledger as KR-1 to KR-3."
+brenda="Brenda – built in 1870, scrapped in 1936 after standing for two years at the harbour."
+
+# start_browser NAME [QUERY]: NAME (chromium or firefox) on the encyclopedia page;
+# $browser_pid is the browser's process, $browser_wrapper its launcher.
+start_browser() {
+    rm -f "$work/$1.pid"
+    "$here/$1.sh" --pid-file "$work/$1.pid" encyclopedia.html "${2:-}" \
+        >"$work/$1.log" 2>&1 &
+    started+=("$!")
+    browser_wrapper=$!
+    encyclopedia_ready() { [ -s "$work/$1.pid" ] && "$probe" --find "surveyed under" --pid "$(cat "$work/$1.pid")"; }
+    if ! wait_until 60 encyclopedia_ready "$1"; then
+        fail "$1: encyclopedia page not published within 60 s" "$(tail -5 "$work/$1.log")"
+        return 1
+    fi
+    browser_pid="$(cat "$work/$1.pid")"
+}
+# page_rect TEXT: as `rect`, in the browser started last.
+page_rect() { "$probe" --find "$1" --pid "$browser_pid" | jq -c '.bounds'; }
+
+# encyclopedia_tests NAME LIST_METHOD
+encyclopedia_tests() {
+    local name="$1"
+    # Chromium has an element for every inline run; Gecko keeps emphasis in the paragraph's
+    # own text, so there the point is the paragraph's start.
+    for run in "more than four hundred" "Ellen Mara" "[2]" "The steepest grade"; do
+        point="$(start "$(page_rect "$run")")"
+        captured "$name encyclopedia: pointer on \"$run\" at $point" \
+            "$("$cli" capture --at "$point" 2>&1)" "inline paragraph" "$lead"
+    done
+    point="$(start "$(page_rect "Three tank engines")")"
+    captured "$name encyclopedia: paragraph with code at $point" \
+        "$("$cli" capture --at "$point" 2>&1)" "inline paragraph" "$stock"
+    point="$(start "$(page_rect "KR-1 KR-2")")"
+    captured "$name encyclopedia: paragraph of one code run at $point" \
+        "$("$cli" capture --at "$point" 2>&1)" "inline paragraph" "KR-1 KR-2 KR-3"
+    # A list item is read without its bullet. Gecko gives the item one text of its own.
+    point="$(start "$(page_rect "Brenda – built")")"
+    captured "$name encyclopedia: list item at $point" \
+        "$("$cli" capture --at "$point" 2>&1)" "$2" "$brenda"
+    point="$(start "$(page_rect "Quarrying at Kilbrae")")"
+    expect "$name encyclopedia: section scope at $point" \
+        "$("$cli" capture --at "$point" --scope section 2>&1)" --arg h "$history" --arg s "$stock" \
+        --arg b "$brenda" '
+        (.text | gsub("\u00a0"; " ")) as $text | .method == "heading section"
+        and ($text | startswith("History\n\n" + $h + "\n\nThe line is a small wonder"))
+        and ($text | contains("\n\nRolling stock\n\n" + $s + "\n\n"))
+        and ($text | contains("\n\n" + $b + "\n\n"))
+        and ($text | contains("\ufffc") or contains("\u2022") | not)'
+    # The whole selection, link text in place, nothing else: a selection is read before the
+    # paragraph under the pointer, so the browser starts again with one made.
+    kill "$browser_wrapper" 2>/dev/null
+    wait "$browser_wrapper" 2>/dev/null
+    start_browser "$name" "?select=history-one:173-214" || return
+    point="$(start "$(page_rect "Quarrying at Kilbrae")")"
+    expect "$name encyclopedia: selection across a link at $point" \
+        "$("$cli" capture --at "$point" 2>&1)" \
+        '.method == "selected text" and .text == "a railway between Kilbrae and the harbour"'
+}
+
+for browser in chromium firefox; do
+    if [ "$browser" = firefox ] && [ ! -x "$firefox" ]; then
+        fail "firefox: $firefox not installed (scripts/install-deps.sh desktop)"
+        continue
+    fi
+    if start_browser "$browser"; then
+        encyclopedia_tests "$browser" "$([ "$browser" = firefox ] && echo paragraph || echo "inline paragraph")"
+        kill "$browser_wrapper" 2>/dev/null
+        wait "$browser_wrapper" 2>/dev/null
+    fi
+done
 
 finish

@@ -3,7 +3,8 @@
 # fixture application (and gives it the keyboard focus) and a PulseAudio server whose only
 # output is a null sink, then runs the reader's desktop tests against them: focus kept by the
 # application while the reader takes its keys and clicks, the word read through the
-# accessibility bus, the outline letting clicks through, ticks recorded from the sink's
+# accessibility bus, Arabic and Hebrew words drawn joined and in order with the focal letter
+# on the line, the outline letting clicks through, ticks recorded from the sink's
 # monitor, and reading going on without any audio server.
 # Usage: tests/desktop/reader.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
@@ -80,6 +81,6 @@ else
 fi
 
 run_suite desktop SKERRA_FIXTURE_WINDOW="$window" SKERRA_ATSPI_PROBE="$probe" \
-    SKERRA_NULL_SINK="$([ "$sound" -eq 1 ] && echo nullsink)" -- 'ReaderDesktopTest.*:WordTickDesktopTest.*'
+    SKERRA_NULL_SINK="$([ "$sound" -eq 1 ] && echo nullsink)" -- 'ReaderDesktopTest.*:WordTickDesktopTest.*:*WordCanvasDesktopTest.*'
 run_suite silent PULSE_SERVER=unix:/nonexistent -- 'WordTickNoAudioServerTest.*'
 finish

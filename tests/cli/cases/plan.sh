@@ -43,6 +43,21 @@ check plan-invalid-utf8-replaced 0 plan_matches "$cli" plan "$plan_dir/invalid.t
 check plan-empty-prints-nothing 0 sh -c '[ -z "$("$1" plan "$2")" ]' _ "$cli" "$plan_dir/empty.txt"
 check plan-white-space-only 0 sh -c '[ -z "$(printf " \t\n" | "$1" plan)" ]' _ "$cli"
 
+# Words of a script without spaces, the pauses of its marks (a Chinese character counts as
+# two letters), and a sentence that goes on after an abbreviation of the text's language.
+printf '我喜欢读书。你呢？' >"$plan_dir/chinese.txt"
+plan_expected='[("我", [0, 1], 0, False, 0.2, 0), ("喜欢", [1, 2], 0, False, 0.2, 1),
+  ("读书。", [3, 3], 0, True, 0.4, 1), ("你", [6, 1], 1, False, 0.2, 0), ("呢？", [7, 2], 1, True, 0.4, 0)]'
+check plan-chinese 0 plan_matches "$cli" plan "$plan_dir/chinese.txt"
+printf 'Er mag z. B. Äpfel. Er kam.' >"$plan_dir/german.txt"
+plan_expected='[("Er", [0, 2], 0, False, 0.2, 1), ("mag", [3, 3], 0, False, 0.2, 1),
+  ("z.", [7, 2], 0, False, 0.4, 0), ("B.", [10, 2], 0, False, 0.4, 0), ("Äpfel.", [13, 6], 0, True, 0.4, 1),
+  ("Er", [20, 2], 1, False, 0.2, 1), ("kam.", [23, 4], 1, True, 0.4, 1)]'
+check plan-language 0 plan_matches "$cli" plan --language de "$plan_dir/german.txt"
+check plan-language-joined 0 plan_matches "$cli" plan --language=de-AT "$plan_dir/german.txt"
+check plan-language-missing 2 "$cli" plan "$plan_dir/german.txt" --language
+check plan-language-empty 2 "$cli" plan --language= "$plan_dir/german.txt"
+
 check plan-missing-file 2 "$cli" plan "$plan_dir/absent.txt"
 check plan-directory 2 "$cli" plan "$plan_dir"
 check plan-wpm-not-integer 2 "$cli" plan --wpm fast "$plan_dir/text.txt"

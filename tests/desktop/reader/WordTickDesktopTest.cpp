@@ -1,13 +1,17 @@
 #include "DesktopTestSupport.h"
-#include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/app/sound/TickSynthesis.h"
 #include "skerra/app/sound/WordTickSound.h"
+#include "skerra/app/timing/BootScheduler.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QProcess>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace skerra {
@@ -63,40 +67,70 @@ int upwardZeroCrossings(const std::vector<float>& samples) {
     return count;
 }
 
-// Records the null sink's monitor while the ticks play (tests/desktop/reader.sh starts the
-// PulseAudio server with that sink).
-TEST(WordTickDesktopTest, TicksReachTheAudioOutputAtAQuarterOfTheirLevel) {
-    if (qEnvironmentVariableIsEmpty("SKERRA_NULL_SINK")) {
-        GTEST_SKIP() << "SKERRA_NULL_SINK is not set (run tests/desktop/reader.sh)";
+// Records the null sink's monitor (tests/desktop/reader.sh starts the PulseAudio server with
+// that sink) from construction to `stop()`.
+class SinkRecording {
+public:
+    SinkRecording() {
+        recorder_.start(QStringLiteral("parec"),
+                        {QStringLiteral("--device=") + qEnvironmentVariable("SKERRA_NULL_SINK") +
+                             QStringLiteral(".monitor"),
+                         QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"),
+                         QStringLiteral("--channels=1"), QStringLiteral("--raw"),
+                         QStringLiteral("--latency-msec=10")});
+        // The monitor delivers silence as soon as the recording runs: wait for it.
+        started_ = recorder_.waitForStarted() &&
+                   waitUntil([&] { return recorder_.bytesAvailable() > 0; }, 10s);
+        // What a monitor recording delivers in its first second or so is not dependable.
+        pump(1500ms);
     }
-    QProcess recorder;
-    recorder.start(QStringLiteral("parec"),
-                   {QStringLiteral("--device=") + qEnvironmentVariable("SKERRA_NULL_SINK") +
-                        QStringLiteral(".monitor"),
-                    QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"),
-                    QStringLiteral("--channels=1"), QStringLiteral("--raw"),
-                    QStringLiteral("--latency-msec=10")});
-    ASSERT_TRUE(recorder.waitForStarted());
-    // The monitor delivers silence as soon as the recording runs: wait for it.
-    ASSERT_TRUE(waitUntil([&] { return recorder.bytesAvailable() > 0; }, 10s))
-        << recorder.readAllStandardError().toStdString();
+
+    bool started() const { return started_; }
+
+    std::vector<float> stop() {
+        recorder_.terminate();
+        recorder_.waitForFinished();
+        const QByteArray bytes = recorder_.readAllStandardOutput();
+        std::vector<float> recording(static_cast<std::size_t>(bytes.size()) / sizeof(float));
+        std::memcpy(recording.data(), bytes.constData(), recording.size() * sizeof(float));
+        return recording;
+    }
+
+    std::string errors() { return recorder_.readAllStandardError().toStdString(); }
+
+private:
+    QProcess recorder_;
+    bool started_ = false;
+};
+
+class WordTickDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("SKERRA_NULL_SINK")) {
+            GTEST_SKIP() << "SKERRA_NULL_SINK is not set (run tests/desktop/reader.sh)";
+        }
+    }
+
+    static constexpr float threshold = 0.003F;
+};
+
+// A fresh output is asked for a tick while it is still connecting: the tick waits for it and
+// is heard, then the sentence-end tick; both at a quarter of the clicks' level.
+TEST_F(WordTickDesktopTest, TicksReachTheAudioOutputAtAQuarterOfTheirLevelTheFirstIncluded) {
+    SinkRecording recording;
+    ASSERT_TRUE(recording.started()) << recording.errors();
     WordTickSound sound;
     sound.prepare();
-    ASSERT_TRUE(sound.isRunning());
-    pump(400ms);
     sound.play(ReadingTick::word);
+    ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
     pump(300ms);
     sound.play(ReadingTick::ending);
     pump(400ms);
-    recorder.terminate();
-    recorder.waitForFinished();
-    const QByteArray bytes = recorder.readAllStandardOutput();
-    std::vector<float> recording(static_cast<std::size_t>(bytes.size()) / sizeof(float));
-    std::memcpy(recording.data(), bytes.constData(), recording.size() * sizeof(float));
+    const std::vector<float> samples = recording.stop();
 
-    const std::vector<Burst> found = bursts(recording, 0.003F);
-    ASSERT_EQ(found.size(), 2U) << recording.size() << " samples recorded; parec said: "
-                                << recorder.readAllStandardError().toStdString();
+    const std::vector<Burst> found = bursts(samples, threshold);
+    ASSERT_EQ(found.size(), 2U) << samples.size()
+                                << " samples recorded; parec said: " << recording.errors();
     const double expected = TickSynthesis::level * static_cast<double>(WordTickSound::volume);
     for (const Burst& burst : found) {
         EXPECT_NEAR(rms(burst.samples), expected, expected * 0.2);
@@ -111,7 +145,88 @@ TEST(WordTickDesktopTest, TicksReachTheAudioOutputAtAQuarterOfTheirLevel) {
     EXPECT_GT(apart, 0.1);
 }
 
-int audioMessages = 0;
+// The output rests by itself after a second without ticks and when paused; either way the
+// next tick wakes it and is heard.
+TEST_F(WordTickDesktopTest, RestingOutputWakesForTheNextTick) {
+    SinkRecording recording;
+    ASSERT_TRUE(recording.started()) << recording.errors();
+    WordTickSound sound;
+    sound.prepare();
+    ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
+    sound.play(ReadingTick::word);
+    EXPECT_FALSE(sound.isResting());
+    EXPECT_TRUE(waitUntil([&] { return sound.isResting(); }, WordTickSound::restAfter * 3));
+    sound.play(ReadingTick::word);
+    EXPECT_FALSE(sound.isResting());
+    pump(200ms);
+    sound.pause();
+    EXPECT_TRUE(sound.isResting());
+    pump(200ms);
+    sound.play(ReadingTick::ending);
+    pump(400ms);
+    const std::vector<float> samples = recording.stop();
+    const std::vector<Burst> found = bursts(samples, threshold);
+    ASSERT_EQ(found.size(), 3U) << samples.size() << " samples recorded";
+    EXPECT_NEAR(upwardZeroCrossings(found[2].samples), 15, 2);
+}
+
+// A tick 5 ms after another cuts the first click off and plays the second whole from its
+// beginning: the recording from the second onset on is exactly one click, with no tail of
+// the first mixed in and no wait for the first to end.
+TEST_F(WordTickDesktopTest, SecondTickCutsTheFirstClickOff) {
+    WordTickSound sound;
+    sound.prepare();
+    ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
+    // The two ticks must come 5 ms apart; a busy machine may hold this thread longer, and
+    // then the pair is played again.
+    std::vector<float> samples;
+    std::vector<Burst> found;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SinkRecording recording;
+        ASSERT_TRUE(recording.started()) << recording.errors();
+        sound.play(ReadingTick::word);
+        const auto first = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(5ms);
+        sound.play(ReadingTick::ending);
+        const auto apart = std::chrono::steady_clock::now() - first;
+        pump(400ms);
+        samples = recording.stop();
+        found = bursts(samples, threshold);
+        if (apart < 8ms) {
+            break;
+        }
+    }
+    ASSERT_EQ(found.size(), 1U) << samples.size() << " samples recorded";
+
+    const std::vector<float> ending = TickSynthesis::click(TickSynthesis::endingPitch);
+    const auto frames = static_cast<std::size_t>(TickSynthesis::frameCount);
+    const auto residual = [&](std::size_t at) {
+        double sum = 0;
+        for (std::size_t i = 0; i < frames && at + i < samples.size(); ++i) {
+            const double want = static_cast<double>(ending[i] * WordTickSound::volume);
+            const double difference = static_cast<double>(samples[at + i]) - want;
+            sum += difference * difference;
+        }
+        return sum;
+    };
+    const std::size_t onset = found[0].start > 24 ? found[0].start - 24 : 0;
+    std::size_t best = onset;
+    for (std::size_t at = onset; at < onset + 2 * frames && at < samples.size(); ++at) {
+        if (residual(at) < residual(best)) {
+            best = at;
+        }
+    }
+    double energy = 0;
+    for (const float sample : ending) {
+        energy += static_cast<double>(sample * WordTickSound::volume) *
+                  static_cast<double>(sample * WordTickSound::volume);
+    }
+    EXPECT_LT(residual(best), energy * 1e-6) << "the second click is not played whole";
+    // It began before the first click would have ended (or even before it began to sound).
+    EXPECT_LT(best - onset, frames - 24);
+}
+
+std::atomic<int> audioMessages = 0;
 
 void countAudioMessages(QtMsgType, const QMessageLogContext& context, const QString&) {
     if (context.category != nullptr && QByteArray(context.category) == "skerra.audio") {
@@ -131,11 +246,12 @@ TEST(WordTickNoAudioServerTest, FailureIsLoggedOnceAndReadingGoesOn) {
     MemoryPreferenceStore store;
     ReadingModel model{false, store, scheduler};
     WordTickSound sound;
+    sound.prepare();
     int ticks = 0;
-    model.onWordTick = [&](ReadingTick tick) {
+    QObject::connect(&model, &ReadingModel::wordTick, [&](ReadingTick tick) {
         ++ticks;
         sound.play(tick);
-    };
+    });
     model.changeSpeed(900);
     model.load(u"One two three. Four five six.", "Test", false);
     model.setPresented(true);

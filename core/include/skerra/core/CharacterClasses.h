@@ -27,4 +27,9 @@ TrimBounds trimBounds(std::u16string_view text);
 // `text` without white space and line breaks at either end.
 std::u16string_view trimmed(std::u16string_view text);
 
+// The code units of a list item's bullet ("\u2022 ") at the start of `text`, with the
+// white space after it; 0 when `text` does not start with one. A bullet is not a word;
+// numbered markers ("1.") are not bullets.
+std::size_t listMarkerLength(std::u16string_view text);
+
 } // namespace skerra::CharacterClasses

@@ -6,7 +6,8 @@
 
 namespace skerra::Graphemes {
 
-// The number of user-perceived characters (extended grapheme clusters) in `text`.
+// The number of user-perceived characters (extended grapheme clusters, with a Khmer or
+// Myanmar stacked consonant kept with its base) in `text`.
 std::size_t count(std::u16string_view text);
 
 // Every cluster boundary of `text` in increasing order: 0, the start of each following

@@ -5,19 +5,24 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace skerra {
 
-// The passage on the reader, cut into words (maximal runs of non-white-space characters)
-// and sentences (Unicode sentence boundaries). Immutable once built. Every position the
+// The passage on the reader, cut into words (maximal runs of non-white-space characters,
+// and within them the dictionary words of scripts written without spaces) and sentences
+// (Unicode sentence boundaries that do not follow an abbreviation of the text's language).
+// Immutable once built. Every position the
 // operations take or return is a token index; out-of-range indices give fixed answers and
 // nothing throws.
 class ReadingDocument {
 public:
     ReadingDocument() = default;
-    explicit ReadingDocument(std::u16string text);
+    // `language` is the text's language tag as the accessibility service or a locale gives
+    // it ("de", "en-GB", "pt_BR"); empty means the user's own locale.
+    explicit ReadingDocument(std::u16string text, std::string_view language = {});
 
     // The accessors of a temporary document hand over their values, so that a loop over
     // `ReadingDocument(text).tokens()` never reads a destroyed document.

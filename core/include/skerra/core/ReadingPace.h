@@ -31,8 +31,11 @@ constexpr int clamped(int wordsPerMinute) {
 }
 
 // Seconds that `word` stays on screen at `wordsPerMinute` (clamped): the base time 60 / speed,
-// stretched by 4 % per character beyond the eighth, and by a pause after punctuation that
-// ends a sentence (1.0), trails off (0.5 for an ellipsis) or ends a clause (0.4).
+// stretched by 4 % per character beyond the eighth (a Chinese or Japanese character or a
+// Korean syllable counts as two), and by a pause after punctuation that ends a sentence
+// (1.0: . ! ? and their Chinese, Japanese, Arabic and Devanagari counterparts), trails off
+// (0.5 for an ellipsis) or ends a clause (0.4: , ; : dashes, 、，；： and the Arabic comma
+// and semicolon).
 double duration(std::u16string_view word, int wordsPerMinute);
 
 } // namespace skerra::ReadingPace

@@ -24,15 +24,16 @@
 #include <optional>
 #include <string>
 
-class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
 namespace skerra {
 
+class TrayMenu;
+
 // The application controller: owns the reading model, the reader panel, the global shortcut
-// and the tray menu, and is the one place where they and the services it is handed (capture,
-// outline, tick sound, desktop) are connected. Main thread only.
+// and the tray menu (TrayMenu), and is the one place where they and the services it is handed
+// (capture, outline, tick sound, desktop) are connected. Main thread only.
 class Controller final : public QObject {
     Q_OBJECT
 
@@ -110,9 +111,9 @@ public:
     ReadingModel& model() { return model_; }
     ReaderSurface& reader();
     // The tray menu, made by start-up; null before.
-    QMenu* menu() const { return menu_.get(); }
-    QSystemTrayIcon* statusItem() const { return trayIcon_.get(); }
-    QString statusToolTip() const { return toolTip_; }
+    QMenu* menu() const;
+    QSystemTrayIcon* trayIcon() const;
+    QString trayToolTip() const;
 
     std::int64_t generation() const { return generation_; }
     std::int64_t scopeRevision() const { return scopeRevision_; }
@@ -134,7 +135,6 @@ private:
     };
 
     void installCallbacks();
-    void createMenu();
     void updateShortcutLabels();
     void registerShortcutAtStart();
     void updateTextCursorShortcut();
@@ -173,14 +173,7 @@ private:
     ReadingModel model_;
     std::unique_ptr<ReaderSurface> reader_;
     std::unique_ptr<GlobalShortcut> shortcut_;
-    std::unique_ptr<QMenu> menu_;
-    std::unique_ptr<QSystemTrayIcon> trayIcon_;
-    QString toolTip_;
-    QPointer<QAction> holdModeItem_;
-    QPointer<QAction> modifierOnlyItem_;
-    QPointer<QAction> wordTickItem_;
-    QPointer<QAction> diagnosticsItem_;
-    QPointer<QAction> textCursorShortcutItem_;
+    std::unique_ptr<TrayMenu> trayMenu_;
 
     Task captureTask_;
     Task scopeTask_;

@@ -66,16 +66,10 @@ public:
                  ReadingDelays delays = {}, QObject* parent = nullptr);
     ~ReadingModel() override;
 
-    // Installed by the application controller; each may stay empty.
-    std::function<void()> onDismissRequested;
-    std::function<void()> onControlsExpanded;
-    std::function<void()> onModeChanged;
-    std::function<void(ReadingTick)> onWordTick;
-    std::function<void()> onSoundPreferenceChanged;
-    // -1 narrower, +1 wider.
-    std::function<void(int)> onScopeChange;
-    // 1 to 8 in size: positive adds context blocks, negative removes them.
-    std::function<void(int)> onContextChange;
+    // Asks whoever owns the capture for a narrower (-1) or wider (+1) scope.
+    void requestScopeChange(int step);
+    // Asks for 1 to 8 more context blocks (positive) or fewer (negative).
+    void requestContextChange(int steps);
 
     // Replaces the passage (paused at its first word); does not start playback.
     void load(std::u16string passage, const QString& source, bool looping);
@@ -170,6 +164,20 @@ signals:
     void backgroundOpacityChanged();
     void wordChanged();
     void scopeLabelChanged();
+
+    // Requests and events for the controller.
+    // The passage is over (or a notice was shown long enough): hide the reader.
+    void dismissRequested();
+    // The user opened the settings; playback has paused.
+    void controlsOpened();
+    // "Push to read" or "Hold Control–Alt only" was set (changed or not).
+    void shortcutModeChanged();
+    // A word became current while ticks are on and the reader is shown.
+    void wordTick(ReadingTick tick);
+    // "Word tick" was set (changed or not).
+    void soundPreferenceChanged();
+    void scopeChangeRequested(int step);
+    void contextChangeRequested(int steps);
 
 private:
     std::int64_t tokenCount() const;

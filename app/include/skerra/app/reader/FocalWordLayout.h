@@ -3,27 +3,42 @@
 #include <QFont>
 #include <QSizeF>
 #include <QString>
+#include <memory>
+
+class QTextLayout;
 
 namespace skerra {
 
-// Where the current word goes on the word canvas: split around its focal letter, scaled so
-// that neither side of the focal letter comes closer than 8 points to the canvas edge (never
-// enlarged), and placed so that the focal letter's centre lies on the canvas's vertical
-// centre line and the word is centred vertically.
+// Where the current word goes on the word canvas. The whole word is laid out once by the
+// text engine in its own direction, so right-to-left words read in order and joined
+// letters stay joined; the focal letter (a whole grapheme cluster, counted from the start
+// of the word in reading order) is found in that layout by its cursor positions. The word is
+// scaled so that neither side of the focal letter comes closer than 8 points to the canvas
+// edge (never enlarged), and placed so that the focal letter's centre lies on the canvas's
+// vertical centre line and the word is centred vertically.
 struct FocalWordLayout {
     // The nominal size of the word, in points (logical pixels).
     static constexpr double nominalSize = 68;
     // The room kept free at each side of a shrunk word.
     static constexpr double margin = 8;
 
-    QString prefix;
+    QString word;
+    // The focal cluster: its text and where it stands in `word` (UTF-16 code units).
     QString focal;
-    QString suffix;
+    qsizetype focalStart = 0;
+    qsizetype focalEnd = 0;
+    bool rightToLeft = false;
+    // Whether the whole word is drawn in the regular weight: letters that join their
+    // neighbours (Arabic and the like) would come apart at a change of font, so there only
+    // the colour marks the focal letter.
+    bool singleWeight = false;
+    // The word laid out at the nominal size, its left edge at x = 0 and its baseline at 0.
+    std::shared_ptr<const QTextLayout> text;
     // The factor applied to the nominal size: at most 1.
     double scale = 1;
-    // At the drawn size: the widths of the prefix (regular) and of the focal letter
-    // (semibold), and of the whole word.
-    double prefixWidth = 0;
+    // At the drawn size, from the word's left edge: where the focal cluster starts and how
+    // wide it is (between its cursor positions), and the width of the whole word.
+    double focalLeft = 0;
     double focalWidth = 0;
     double fullWidth = 0;
     // The word's left edge and its top edge in canvas coordinates (y downward), and the
@@ -33,7 +48,8 @@ struct FocalWordLayout {
     double baseline = 0;
 
     // The font the word is drawn in at the nominal size: the system font, regular for the
-    // letters around the focal letter and semibold for the focal letter itself.
+    // letters around the focal letter and semibold for the focal letter itself (unless
+    // `singleWeight`).
     static QFont nominalFont(QFont::Weight weight);
 
     // The layout of `word` on a canvas of `canvas` size; an empty word gives an empty layout.
@@ -41,7 +57,7 @@ struct FocalWordLayout {
 
     double fontSize() const { return nominalSize * scale; }
     // The distance from the canvas's left edge to the focal letter's centre.
-    double focalCentre() const { return originX + prefixWidth + focalWidth * 0.5; }
+    double focalCentre() const { return originX + focalLeft + focalWidth * 0.5; }
     bool isEmpty() const { return focal.isEmpty(); }
 };
 

@@ -6,8 +6,8 @@
 namespace skerra {
 
 // Draws the current word around its focal letter (see FocalWordLayout): the focal letter
-// semibold in the accent colour, the rest regular in the text colour, no background of its
-// own. To assistive technologies it is a static text named "Current word" whose text is the
+// in the accent colour (semibold, except in scripts whose letters join), the rest regular in
+// the text colour, no background of its own. To assistive technologies it is a static text named "Current word" whose text is the
 // word on screen.
 class WordCanvas final : public QWidget {
     Q_OBJECT

@@ -1,52 +1,59 @@
 #pragma once
 
 #include "skerra/app/model/ReadingTick.h"
-#include "skerra/app/sound/TickSource.h"
 
 #include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
-class QAudioSink;
-
 namespace skerra {
 
+class PulseTickStream;
+
 // The quiet click that accompanies each new word, and a lower one for a word that ends a
-// sentence, played through the default audio output at a quarter of full volume. The
-// output opens on the first tick and stays open (playing silence between clicks) until
-// `pause()`, because a click at the very start of a freshly opened stream would be lost.
+// sentence, played on the desktop's sound server at a quarter of full volume.
+//
+// `prepare()` opens the output ahead of the first tick (a tick that comes while it is still
+// opening plays as soon as it is open). The output rests (the stream is corked and nothing
+// of Skerra's wakes for it) after `restAfter` without a tick, and when `pause()` is called;
+// the next tick or `prepare()` wakes it.
+//
 // An output that cannot be opened costs only the sound: the failure is logged once (category
-// "skerra.audio") and every later tick tries again. Main thread only.
+// "skerra.audio") and every later tick tries again; after a successful start a later failure
+// is logged again. Main thread only.
 class WordTickSound final : public QObject {
     Q_OBJECT
 public:
     static constexpr float volume = 0.25F;
+    static constexpr std::chrono::milliseconds restAfter{1000};
 
     // Builds both clicks; opens no output yet.
     explicit WordTickSound(QObject* parent = nullptr);
     ~WordTickSound() override;
 
-    // Opens (or resumes) the output unless it is running; logs a failure once.
+    // Opens the output, or wakes it when it rests.
     void prepare();
-    // Plays the matching click from its beginning, cutting off a click still sounding. A tick
-    // while no output can run is dropped.
+    // Plays the matching click from its beginning, cutting off a click still sounding.
     void play(ReadingTick tick);
-    // Stops the click and pauses the output: for when ticks are turned off. The next tick
-    // resumes it.
+    // Cuts the click off and lets the output rest: for when ticks stop (the reader hides, or
+    // ticks are turned off).
     void pause();
+    // The output is open (resting or not).
     bool isRunning() const;
-
-    const std::vector<float>& normalClick() const { return normal_; }
-    const std::vector<float>& endingClick() const { return ending_; }
+    bool isResting() const;
 
 private:
-    void reportFailure(const QString& reason);
+    void reportFailure(const std::string& reason);
 
+    // The clicks at their playing volume.
     const std::vector<float> normal_;
     const std::vector<float> ending_;
-    TickSource source_;
-    std::unique_ptr<QAudioSink> sink_;
-    bool reportedFailure_ = false;
+    std::atomic<bool> reportedFailure_ = false;
+    QTimer rest_;
+    std::unique_ptr<PulseTickStream> output_;
 };
 
 } // namespace skerra

@@ -1,0 +1,107 @@
+#include "TrayMenu.h"
+
+#include "skerra/app/controller/Controller.h"
+#include "skerra/app/model/Preferences.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/capture/CaptureDiagnostics.h"
+#include "system/TrayIcon.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace skerra {
+
+TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore& preferences,
+                   bool showIcon, bool pointerReading, bool textCursorShortcut, QObject* parent)
+    : QObject(parent)
+    , model_(model)
+    , menu_(std::make_unique<QMenu>()) {
+    menu_->setTitle(QStringLiteral("Skerra"));
+    const auto add = [this, &controller](const QString& title, void (Controller::*command)()) {
+        QAction* item = menu_->addAction(title);
+        connect(item, &QAction::triggered, &controller,
+                [&controller, command] { (controller.*command)(); });
+        return item;
+    };
+    add(QStringLiteral("Read under pointer in 2 seconds"), &Controller::delayedCapture)
+        ->setEnabled(pointerReading);
+    add(QStringLiteral("Read at text cursor"), &Controller::captureTextCursor);
+    add(QStringLiteral("Try sample"), &Controller::showSample);
+    add(QStringLiteral("Read clipboard"), &Controller::readClipboard);
+    add(QStringLiteral("Copy last passage"), &Controller::copyLastPassage);
+    holdModeItem_ = add(QStringLiteral("Push to read"), &Controller::toggleHoldMode);
+    modifierOnlyItem_ =
+        add(QStringLiteral("Hold Control–Alt only"), &Controller::toggleModifierOnly);
+    if (textCursorShortcut) {
+        textCursorShortcutItem_ = add(QStringLiteral("Control–Alt–Enter reads at text cursor"),
+                                      &Controller::toggleTextCursorShortcut);
+        textCursorShortcutItem_->setCheckable(true);
+        textCursorShortcutItem_->setChecked(Preferences::textCursorShortcut(preferences));
+    }
+    wordTickItem_ = add(QStringLiteral("Word tick"), &Controller::toggleWordTick);
+    menu_->addSeparator();
+    add(QStringLiteral("Enable Accessibility…"), &Controller::enableAccess);
+    diagnosticsItem_ = add(QStringLiteral("Record capture diagnostics (saves read text)"),
+                           &Controller::toggleDiagnostics);
+    add(QStringLiteral("Open capture logs"), &Controller::showCaptureLogs);
+    add(QStringLiteral("Third-party notices"), &Controller::showNotices);
+    menu_->addSeparator();
+    add(QStringLiteral("Quit Skerra"), &Controller::quit);
+
+    for (QAction* item : {holdModeItem_.data(), modifierOnlyItem_.data(), wordTickItem_.data(),
+                          diagnosticsItem_.data()}) {
+        item->setCheckable(true);
+    }
+    // The check marks show the preferences, whoever changed them.
+    const auto follow = [this] {
+        holdModeItem_->setChecked(model_.pushToReadEnabled());
+        modifierOnlyItem_->setChecked(model_.modifierOnlyEnabled());
+        wordTickItem_->setChecked(model_.wordTickEnabled());
+    };
+    follow();
+    connect(&model_, &ReadingModel::shortcutModeChanged, this, follow);
+    connect(&model_, &ReadingModel::soundPreferenceChanged, this, follow);
+    diagnosticsItem_->setChecked(CaptureDiagnostics::isEnabled(preferences));
+    diagnosticsItem_->setToolTip(QStringLiteral(
+        "Saves the text Skerra reads and the app's accessibility structure to files on this "
+        "computer, for debugging. Records older than 7 days, and beyond the newest 200, are "
+        "deleted."));
+    menu_->setToolTipsVisible(true);
+
+    if (showIcon) {
+        icon_ = std::make_unique<QSystemTrayIcon>();
+        icon_->setIcon(TrayIcon::make());
+        icon_->setContextMenu(menu_.get());
+        // A left click opens the same menu.
+        connect(icon_.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger) {
+                        menu_->popup(QCursor::pos());
+                    }
+                });
+        icon_->show();
+    }
+}
+
+TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::setToolTip(const QString& toolTip) {
+    toolTip_ = toolTip;
+    if (icon_) {
+        icon_->setToolTip(toolTip_);
+    }
+}
+
+void TrayMenu::setDiagnosticsChecked(bool checked) {
+    diagnosticsItem_->setChecked(checked);
+}
+
+void TrayMenu::setTextCursorShortcutChecked(bool checked) {
+    if (textCursorShortcutItem_) {
+        textCursorShortcutItem_->setChecked(checked);
+    }
+}
+
+} // namespace skerra

@@ -1,0 +1,302 @@
+#include "PulseTickStream.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <utility>
+#include <vector>
+
+namespace skerra {
+
+namespace {
+
+constexpr std::uint32_t bytesPerSecond = PulseTickStream::sampleRate * sizeof(float);
+// The stream's queue (8 ms) and how much of it may be missing before the server asks for
+// more (2 ms): the server then runs its output buffer at its shortest latency, and a click
+// written at the head of the queue sounds that much later (about 2 ms on a null sink). The
+// price: while the stream plays, the server asks again after every 2 ms played, whatever is
+// queued, and this thread wakes for it. A request size of 10 ms would wake it a fifth as
+// often and delay every click by 5 to 10 ms more.
+constexpr std::uint32_t targetBytes = bytesPerSecond * 8 / 1000;
+constexpr std::uint32_t requestBytes = bytesPerSecond * 2 / 1000;
+// Silence is queued 100 ms at a time, far more than asked for: a click is written at the
+// head of the queue whatever its length, and a stall of this thread shorter than that cannot
+// run the stream dry (a stream that runs dry loses the start of the next click).
+constexpr std::size_t silenceFrames = PulseTickStream::sampleRate / 10;
+
+void release(pa_operation* operation) {
+    if (operation != nullptr) {
+        pa_operation_unref(operation);
+    }
+}
+
+std::string contextError(pa_context* context) {
+    return pa_strerror(pa_context_errno(context));
+}
+
+} // namespace
+
+// Holds the stream thread's lock: the libpulse objects are touched only under it.
+class PulseTickStream::Lock {
+public:
+    explicit Lock(pa_threaded_mainloop* loop)
+        : loop_(loop) {
+        if (loop_ != nullptr) {
+            pa_threaded_mainloop_lock(loop_);
+        }
+    }
+    ~Lock() {
+        if (loop_ != nullptr) {
+            pa_threaded_mainloop_unlock(loop_);
+        }
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    pa_threaded_mainloop* loop_;
+};
+
+void PulseTickStream::Deleter::operator()(pa_threaded_mainloop* loop) const {
+    pa_threaded_mainloop_stop(loop);
+    pa_threaded_mainloop_free(loop);
+}
+
+void PulseTickStream::Deleter::operator()(pa_context* context) const {
+    pa_context_set_state_callback(context, nullptr, nullptr);
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+}
+
+void PulseTickStream::Deleter::operator()(pa_stream* stream) const {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
+
+PulseTickStream::PulseTickStream(Handlers handlers)
+    : handlers_(std::move(handlers)) {}
+
+PulseTickStream::~PulseTickStream() {
+    if (loop_) {
+        // With the thread stopped nothing runs a callback any more.
+        pa_threaded_mainloop_stop(loop_.get());
+    }
+    stream_.reset();
+    context_.reset();
+}
+
+void PulseTickStream::open() {
+    if (!loop_) {
+        loop_.reset(pa_threaded_mainloop_new());
+        if (!loop_) {
+            state_ = State::failed;
+            handlers_.failed("the sound thread could not be made");
+            return;
+        }
+        pa_threaded_mainloop_set_name(loop_.get(), "skerra-tick");
+        if (pa_threaded_mainloop_start(loop_.get()) < 0) {
+            pa_threaded_mainloop_free(loop_.release());
+            state_ = State::failed;
+            handlers_.failed("the sound thread could not start");
+            return;
+        }
+    }
+    const Lock lock(loop_.get());
+    if (state_ == State::opening || state_ == State::ready) {
+        return;
+    }
+    stream_.reset();
+    context_.reset();
+    pending_ = {};
+    corked_ = false;
+    state_ = State::opening;
+
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Skerra");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "skerra");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
+    context_.reset(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_.get()), "Skerra",
+                                                properties));
+    pa_proplist_free(properties);
+    if (!context_) {
+        fail("the sound server's client could not be made");
+        return;
+    }
+    pa_context_set_state_callback(context_.get(), &PulseTickStream::contextChanged, this);
+    // Never start a sound server of our own: without one the ticks are silent.
+    if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        fail(contextError(context_.get()));
+    }
+}
+
+void PulseTickStream::contextChanged(pa_context* context, void* self) {
+    auto& stream = *static_cast<PulseTickStream*>(self);
+    switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        stream.connectStream();
+        return;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        stream.fail(contextError(context));
+        return;
+    default:
+        return;
+    }
+}
+
+void PulseTickStream::connectStream() {
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, 1};
+    stream_.reset(pa_stream_new(context_.get(), "Word tick", &spec, nullptr));
+    if (!stream_) {
+        fail(contextError(context_.get()));
+        return;
+    }
+    pa_stream_set_state_callback(stream_.get(), &PulseTickStream::streamChanged, this);
+    pa_stream_set_write_callback(stream_.get(), &PulseTickStream::writable, this);
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<std::uint32_t>(-1);
+    buffer.tlength = targetBytes;
+    // No pre-buffering: an uncorked stream plays whatever it holds at once.
+    buffer.prebuf = 0;
+    buffer.minreq = requestBytes;
+    buffer.fragsize = static_cast<std::uint32_t>(-1);
+    // Corked until there is something queued to play: a stream that runs dry and is then
+    // written to loses the start of what it is given.
+    corked_ = true;
+    if (pa_stream_connect_playback(
+            stream_.get(), nullptr, &buffer,
+            static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED),
+            nullptr, nullptr) < 0) {
+        fail(contextError(context_.get()));
+    }
+}
+
+void PulseTickStream::streamChanged(pa_stream* handle, void* self) {
+    auto& stream = *static_cast<PulseTickStream*>(self);
+    switch (pa_stream_get_state(handle)) {
+    case PA_STREAM_READY:
+        stream.state_ = State::ready;
+        if (stream.handlers_.ready) {
+            stream.handlers_.ready();
+        }
+        // A click asked for while the stream was opening waits until the server has begun
+        // to take the stream's silence (its first request for more): the very start of a
+        // new stream loses the beginning of what it plays.
+        if (!stream.pending_.empty() || stream.warm_) {
+            stream.uncork();
+        }
+        return;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        stream.fail(contextError(pa_stream_get_context(handle)));
+        return;
+    default:
+        return;
+    }
+}
+
+void PulseTickStream::writable(pa_stream*, std::size_t, void* self) {
+    auto& stream = *static_cast<PulseTickStream*>(self);
+    if (stream.corked_) {
+        return;
+    }
+    stream.queueSilence();
+    if (!stream.pending_.empty()) {
+        stream.write(std::exchange(stream.pending_, {}));
+    }
+}
+
+void PulseTickStream::queueSilence() {
+    static const std::vector<float> silence(silenceFrames, 0.0F);
+    if (pa_stream_write(stream_.get(), silence.data(), silence.size() * sizeof(float), nullptr, 0,
+                        PA_SEEK_RELATIVE) < 0) {
+        fail(contextError(context_.get()));
+    }
+}
+
+void PulseTickStream::wake() {
+    const Lock lock(loop_.get());
+    warm_ = true;
+    if (state_ == State::ready && corked_) {
+        uncork();
+    }
+}
+
+void PulseTickStream::play(std::span<const float> samples) {
+    const Lock lock(loop_.get());
+    switch (state_) {
+    case State::ready:
+        pending_ = {};
+        write(samples);
+        return;
+    case State::opening:
+        pending_ = samples;
+        return;
+    case State::closed:
+    case State::failed:
+        return;
+    }
+}
+
+void PulseTickStream::write(std::span<const float> samples) {
+    // A corked stream is started on silence first: a click that is itself the start of what
+    // the server plays loses its beginning.
+    if (corked_) {
+        uncork();
+    }
+    // Written at the head of the queue, the click replaces the silence there (and the rest
+    // of a click still queued): it is the next thing the server plays.
+    if (pa_stream_write(stream_.get(), samples.data(), samples.size_bytes(), nullptr, 0,
+                        PA_SEEK_RELATIVE_ON_READ) < 0) {
+        fail(contextError(context_.get()));
+    }
+}
+
+void PulseTickStream::uncork() {
+    // Silence after whatever is queued, so that the stream never runs dry while it plays.
+    queueSilence();
+    release(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
+    corked_ = false;
+    warm_ = true;
+}
+
+void PulseTickStream::rest() {
+    if (!loop_) {
+        return;
+    }
+    const Lock lock(loop_.get());
+    pending_ = {};
+    warm_ = false;
+    if (state_ != State::ready || corked_) {
+        return;
+    }
+    release(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
+    release(pa_stream_flush(stream_.get(), nullptr, nullptr));
+    corked_ = true;
+}
+
+PulseTickStream::State PulseTickStream::state() const {
+    const Lock lock(loop_.get());
+    return state_;
+}
+
+bool PulseTickStream::isResting() const {
+    const Lock lock(loop_.get());
+    return state_ == State::ready && corked_;
+}
+
+void PulseTickStream::fail(const std::string& reason) {
+    if (state_ == State::failed) {
+        return;
+    }
+    state_ = State::failed;
+    pending_ = {};
+    if (handlers_.failed) {
+        handlers_.failed(reason);
+    }
+}
+
+} // namespace skerra

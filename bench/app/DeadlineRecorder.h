@@ -1,0 +1,28 @@
+#pragma once
+
+#include "skerra/app/timing/BootScheduler.h"
+
+#include <functional>
+
+namespace skerra::bench {
+
+// Passes every timer on to the boot scheduler and remembers the deadline of the timer that
+// is firing, so that a word change can be compared with the deadline that caused it.
+class DeadlineRecorder final : public Scheduler {
+public:
+    TimePoint now() const override { return scheduler_.now(); }
+    TimerHandle scheduleAt(TimePoint deadline, QObject* owner,
+                           std::function<void()> action) override {
+        return scheduler_.scheduleAt(deadline, owner, [this, deadline, run = std::move(action)] {
+            firing = deadline;
+            run();
+        });
+    }
+
+    TimePoint firing;
+
+private:
+    BootScheduler scheduler_;
+};
+
+} // namespace skerra::bench
