@@ -1,3 +1,4 @@
+#include "CaptureOptions.h"
 #include "Commands.h"
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/CaptureDiagnostics.h"
@@ -40,37 +41,6 @@ int badInput(const std::string& message) {
     return 2;
 }
 
-std::optional<double> number(std::string_view text) {
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<CaptureScope> scope(std::string_view text) {
-    if (text == "automatic") {
-        return CaptureScope::automatic();
-    }
-    if (text == "paragraph") {
-        return CaptureScope::paragraph();
-    }
-    if (text == "section") {
-        return CaptureScope::section();
-    }
-    if (text.rfind("blocks:", 0) == 0) {
-        std::int64_t count = 0;
-        const std::string_view digits = text.substr(7);
-        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-        if (result.ec == std::errc() && result.ptr == digits.data() + digits.size() && count >= 1) {
-            return CaptureScope::blocks(count);
-        }
-    }
-    return std::nullopt;
-}
-
 json rect(const Rect& r) {
     return json::array(
         {json::array({r.origin.x, r.origin.y}), json::array({r.size.width, r.size.height})});
@@ -79,73 +49,15 @@ json rect(const Rect& r) {
 } // namespace
 
 int runCapture(const std::vector<std::string>& args) {
-    std::optional<std::string> scenePath;
-    std::optional<Point> at;
-    std::optional<CaptureScope> requestedScope;
-    std::optional<std::int32_t> pid;
-    std::optional<double> timeout;
-    std::optional<std::string> traceFolder;
-    bool textCursor = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--text-cursor") {
-            textCursor = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return badInput("option " + option + " needs a value (or is unknown)");
-        }
-        const std::string& value = args[++i];
-        if (option == "--scene") {
-            scenePath = value;
-        } else if (option == "--at") {
-            const auto comma = value.find(',');
-            const auto x = comma == std::string::npos
-                               ? std::nullopt
-                               : number(std::string_view(value).substr(0, comma));
-            const auto y = comma == std::string::npos
-                               ? std::nullopt
-                               : number(std::string_view(value).substr(comma + 1));
-            if (!x || !y) {
-                return badInput("--at expects X,Y, got '" + value + "'");
-            }
-            at = Point{*x, *y};
-        } else if (option == "--scope") {
-            requestedScope = scope(value);
-            if (!requestedScope) {
-                return badInput("--scope expects automatic, paragraph, section or blocks:N, got '" +
-                                value + "'");
-            }
-        } else if (option == "--pid") {
-            std::int32_t parsed = 0;
-            const auto result = std::from_chars(value.data(), value.data() + value.size(), parsed);
-            if (result.ec != std::errc() || result.ptr != value.data() + value.size() ||
-                parsed <= 0) {
-                return badInput("--pid expects a process identifier, got '" + value + "'");
-            }
-            pid = parsed;
-        } else if (option == "--timeout") {
-            timeout = number(value);
-            if (!timeout || *timeout <= 0) {
-                return badInput("--timeout expects a number of seconds above 0, got '" + value +
-                                "'");
-            }
-        } else if (option == "--trace") {
-            traceFolder = value;
-        } else {
-            return badInput("unknown option " + option);
-        }
+    auto parsed = CaptureOptions::parse(args);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        return badInput(*error);
     }
-    if (!at && !textCursor) {
-        return badInput("--at X,Y or --text-cursor is required");
-    }
-    if (at && textCursor) {
-        return badInput("give --at X,Y or --text-cursor, not both");
-    }
+    const CaptureOptions& options = std::get<CaptureOptions>(parsed);
     // A scene when one is given, else the live desktop through AT-SPI.
     std::unique_ptr<ax::AccessibilityApi> api;
-    if (scenePath) {
-        ax::Scene::Loaded loaded = ax::Scene::load(*scenePath);
+    if (options.scenePath) {
+        ax::Scene::Loaded loaded = ax::Scene::load(*options.scenePath);
         if (!loaded.scene) {
             return badInput(loaded.error);
         }
@@ -155,13 +67,13 @@ int runCapture(const std::vector<std::string>& args) {
     }
     BootClock clock;
     MemoryPreferenceStore preferences;
-    if (traceFolder) {
+    if (options.traceFolder) {
         // --trace records this capture whatever the stored setting says.
         preferences.setValue(CaptureDiagnostics::settingKey, true);
     }
     StderrErrorLog log;
-    CaptureDiagnostics diagnostics(traceFolder ? std::filesystem::path(*traceFolder)
-                                               : CaptureDiagnostics::defaultFolder(),
+    CaptureDiagnostics diagnostics(options.traceFolder ? std::filesystem::path(*options.traceFolder)
+                                                       : CaptureDiagnostics::defaultFolder(),
                                    log);
     AccessibilityCapture service(*api, clock, preferences, diagnostics, log,
                                  static_cast<std::int32_t>(::getpid()));
@@ -173,8 +85,8 @@ int runCapture(const std::vector<std::string>& args) {
     using Outcome = CaptureRetryOutcome<CapturedText, CaptureError>;
     const auto attempt = [&](CaptureScope captureScope,
                              std::chrono::nanoseconds budget) -> Outcome {
-        CaptureRequest request{at.value_or(Point{}), budget, requestID, pid, captureScope};
-        request.target = textCursor ? CaptureTarget::textCursor : CaptureTarget::pointer;
+        CaptureRequest request{options.at, budget, requestID, options.pid, captureScope};
+        request.target = options.textCursor ? CaptureTarget::textCursor : CaptureTarget::pointer;
         const CaptureOutcome outcome = service.capture(request).get();
         if (const auto* captured = std::get_if<CapturedText>(&outcome)) {
             return Outcome::success(*captured);
@@ -186,8 +98,8 @@ int runCapture(const std::vector<std::string>& args) {
     };
 
     Outcome outcome = Outcome::cancelled();
-    if (requestedScope) {
-        outcome = attempt(*requestedScope, seconds(timeout.value_or(3)));
+    if (options.scope) {
+        outcome = attempt(*options.scope, seconds(options.timeout.value_or(3)));
     } else {
         // The pointer capture of the application: retried while the other application may
         // still be building its tree.
@@ -195,7 +107,7 @@ int runCapture(const std::vector<std::string>& args) {
                                                              seconds(0.5)};
         const CancellationToken never;
         outcome = CaptureRetry::run(
-            delays, seconds(timeout.value_or(3)),
+            delays, seconds(options.timeout.value_or(3)),
             [](const CaptureError& error) {
                 return error == CaptureError::unavailable ||
                        error == CaptureError::positionUnavailable;
@@ -208,14 +120,16 @@ int runCapture(const std::vector<std::string>& args) {
 
     if (outcome.hasValue()) {
         const CapturedText& captured = outcome.value();
-        std::cout << json{{"text", Utf16::toUtf8(captured.text)},
-                          {"method", captured.method},
-                          {"scope", std::string(ReadingScopes::rawValue(captured.scope))},
-                          {"blockCount", captured.blockCount},
-                          {"bounds", rect(captured.bounds)},
-                          {"processID", captured.processID}}
-                         .dump()
-                  << '\n';
+        json out{{"text", Utf16::toUtf8(captured.text)},
+                 {"method", captured.method},
+                 {"scope", std::string(ReadingScopes::rawValue(captured.scope))},
+                 {"blockCount", captured.blockCount},
+                 {"bounds", rect(captured.bounds)},
+                 {"processID", captured.processID}};
+        if (!captured.language.empty()) {
+            out["language"] = captured.language;
+        }
+        std::cout << out.dump() << '\n';
         return 0;
     }
     if (outcome.hasError()) {

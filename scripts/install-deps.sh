@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Skerra needs that are not installed yet.
-# Usage: scripts/install-deps.sh [build|desktop|all]   (default: all)
+# Usage: scripts/install-deps.sh [build|desktop|fuzz|package|all]   (default: all)
 set -euo pipefail
 
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpulse-dev
     libatspi2.0-dev libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxi-dev libxtst-dev libxdamage-dev
+    # Qt Linguist's tools build the translations.
+    qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
     # The word canvas is checked in Hebrew and Arabic (DejaVu), Chinese and Japanese (Droid
     # Sans Fallback) and Devanagari (Lohit).
     fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva)
 desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xserver-utils
     imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium firefox-esr jq
-    libglib2.0-bin
-    procps iproute2 weston qt6-wayland)
+    libglib2.0-bin procps iproute2 weston qt6-wayland
+    # Documents and editors people read in.
+    evince libreoffice-writer libreoffice-gtk3 gnome-text-editor featherpad geany)
+# The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
+fuzz_packages=(clang libclang-rt-dev)
+package_packages=(appstream desktop-file-utils lintian man-db)
 
 case "${1:-all}" in
     build) wanted=("${build_packages[@]}") ;;
     desktop) wanted=("${desktop_packages[@]}") ;;
-    all) wanted=("${build_packages[@]}" "${desktop_packages[@]}") ;;
-    *) echo "usage: $0 [build|desktop|all]" >&2; exit 2 ;;
+    fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
+    package) wanted=("${package_packages[@]}") ;;
+    all) wanted=("${build_packages[@]}" "${desktop_packages[@]}" "${fuzz_packages[@]}"
+        "${package_packages[@]}") ;;
+    *) echo "usage: $0 [build|desktop|fuzz|package|all]" >&2; exit 2 ;;
 esac
 
 missing=()

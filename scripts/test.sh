@@ -3,7 +3,11 @@
 #   1. unit and capture tests (GoogleTest through ctest), release build;
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. command-line checks of skerra-cli on real files and standard input;
-#   4. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, and the
+#   4. a build as distributions make it (Release, the compiler's default flags, warnings not
+#      errors), its Debian package checked by lintian, the desktop metadata and man pages;
+#   5. each fuzz target for 30 seconds (clang, libFuzzer, sanitizers);
+#   6. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, the
+#      document applications (Evince, LibreOffice Writer, GTK 4, Geany, Qt 5 editors), the
 #      tray application itself driven by keys and its tray menu, and reading at the text
 #      cursor on that desktop and on weston nested in it (Wayland clients).
 set -euo pipefail
@@ -27,10 +31,21 @@ done
 echo "== command-line tests"
 tests/cli/run.sh build/default/cli/skerra-cli
 
+echo "== build (release, the compiler's default flags)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKERRA_BUILD_TESTS=OFF \
+    -DSKERRA_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build/release -j "$(nproc)"
+echo "== package, desktop metadata and man pages"
+tests/packaging/check.sh build/release
+
+echo "== fuzzing"
+scripts/fuzz.sh 30
+
 echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default
 tests/desktop/session.sh tests/desktop/reader.sh build/default
 tests/desktop/session.sh tests/desktop/capture.sh build/default
+tests/desktop/session.sh tests/desktop/documents.sh build/default
 tests/desktop/session.sh tests/desktop/app.sh build/default
 tests/desktop/session.sh tests/desktop/textcursor.sh build/default
 tests/desktop/session.sh tests/desktop/wayland.sh build/default

@@ -130,10 +130,10 @@ void Controller::registerShortcutAtStart() {
     if (status != ShortcutStatus::ok) {
         qCCritical(lcCapture, "Global shortcut registration failed: %s", describe(status));
         services_.desktop.showAlert(
-            QStringLiteral("A reading shortcut is unavailable"),
-            QStringLiteral("Another app may already use Control–Alt–Space, or the desktop "
-                           "stopped Skerra from watching Control–Alt. You can still use Read "
-                           "under pointer from Skerra's menu."));
+            tr("A reading shortcut is unavailable"),
+            tr("Another app may already use Control–Alt–Space, or the desktop "
+               "stopped Skerra from watching Control–Alt. You can still use Read "
+               "under pointer from Skerra's menu."));
     }
 }
 
@@ -142,7 +142,7 @@ void Controller::shutdown() {
         return;
     }
     terminated_ = true;
-    captureTask_.cancel();
+    cancelCapture();
     scopeTask_.cancel();
     model_.pause();
     stopWordTick();
@@ -174,9 +174,9 @@ void Controller::updateTextCursorShortcut() {
     if (status != ShortcutStatus::ok) {
         qCCritical(lcCapture, "Text cursor shortcut registration failed: %s", describe(status));
         services_.desktop.showAlert(
-            QStringLiteral("A reading shortcut is unavailable"),
-            QStringLiteral("Another app may already use Control–Alt–Enter. You can still use "
-                           "Read at text cursor from Skerra's menu."));
+            tr("A reading shortcut is unavailable"),
+            tr("Another app may already use Control–Alt–Enter. You can still use Read at text "
+               "cursor from Skerra's menu."));
     }
 }
 
@@ -232,13 +232,18 @@ void Controller::dismissReader() {
 
 void Controller::dismissalCleanup() {
     ++generation_;
-    captureTask_.cancel();
-    isCapturing_ = false;
+    cancelCapture();
     stopWordTick();
     scopeTask_.cancel();
     model_.setScopeIsChanging(false);
     ++scopeRevision_;
     desiredContextCount_.reset();
+}
+
+void Controller::cancelCapture() {
+    captureTask_.cancel();
+    // A cancelled capture's late answer is stale and never clears the flag itself.
+    isCapturing_ = false;
 }
 
 void Controller::stopWordTick() {
@@ -359,11 +364,15 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
             }
             return;
         }
-        QString name = services_.desktop.applicationName(captured->processID);
+        // The name the application gives itself, else its process's.
+        QString name = QString::fromStdU16String(captured->applicationName).trimmed();
         if (name.isEmpty()) {
-            name = QStringLiteral("Text");
+            name = services_.desktop.applicationName(captured->processID);
         }
-        model_.load(captured->text, name, request.looping);
+        if (name.isEmpty()) {
+            name = tr("Text");
+        }
+        model_.load(captured->text, name, request.looping, captured->language);
         model_.setScope(captured->scope);
         model_.setContextBlockCount(captured->blockCount);
         sourcePoint_ = request.point;
@@ -425,7 +434,7 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
 
 void Controller::delayedCapture() {
     dismissReader();
-    captureTask_.cancel();
+    cancelCapture();
     captureTask_ = Task{nullptr, services_.scheduler.scheduleAfter(
                                      delayedCaptureWait, this, [this] { capturePointer(false); })};
 }
@@ -442,7 +451,7 @@ void Controller::prepareLoad() {
         services_.wordTick.prepare();
     }
     ++generation_;
-    captureTask_.cancel();
+    cancelCapture();
     resetScopeSource();
 }
 
@@ -452,7 +461,7 @@ void Controller::showSample() {
         services_.pointerReading
             ? ShortcutTexts::welcomeSample(model_.pushToReadEnabled(), model_.modifierOnlyEnabled())
             : ShortcutTexts::welcomeSampleAtTextCursor();
-    model_.load(text.toStdU16String(), QStringLiteral("Sample"), false);
+    model_.load(text.toStdU16String(), tr("Sample"), false);
     reader().present(services_.desktop.pointerLocation());
 }
 
@@ -460,7 +469,7 @@ void Controller::readClipboard() {
     prepareLoad();
     const QString text = services_.desktop.clipboardText().value_or(QString());
     if (!text.trimmed().isEmpty()) {
-        model_.load(text.toStdU16String(), QStringLiteral("Clipboard"), false);
+        model_.load(text.toStdU16String(), tr("Clipboard"), false);
     } else {
         model_.load(u"", QStringLiteral("Skerra"), false);
         model_.setIssue(CaptureError::unavailable);

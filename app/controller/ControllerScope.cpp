@@ -22,7 +22,7 @@ void Controller::setScopeMessage(const char* message) {
 }
 
 void Controller::loadScope(std::u16string text, ReadingScope scope, std::int64_t count) {
-    model_.load(std::move(text), model_.sourceName(), model_.isLooping());
+    model_.load(std::move(text), model_.sourceName(), model_.isLooping(), model_.language());
     model_.setScope(scope);
     model_.setContextBlockCount(count);
     model_.setControlsExpanded(true);

@@ -25,30 +25,29 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
                 [&controller, command] { (controller.*command)(); });
         return item;
     };
-    add(QStringLiteral("Read under pointer in 2 seconds"), &Controller::delayedCapture)
+    add(tr("Read under pointer in 2 seconds"), &Controller::delayedCapture)
         ->setEnabled(pointerReading);
-    add(QStringLiteral("Read at text cursor"), &Controller::captureTextCursor);
-    add(QStringLiteral("Try sample"), &Controller::showSample);
-    add(QStringLiteral("Read clipboard"), &Controller::readClipboard);
-    add(QStringLiteral("Copy last passage"), &Controller::copyLastPassage);
-    holdModeItem_ = add(QStringLiteral("Push to read"), &Controller::toggleHoldMode);
-    modifierOnlyItem_ =
-        add(QStringLiteral("Hold Control–Alt only"), &Controller::toggleModifierOnly);
+    add(tr("Read at text cursor"), &Controller::captureTextCursor);
+    add(tr("Try sample"), &Controller::showSample);
+    add(tr("Read clipboard"), &Controller::readClipboard);
+    add(tr("Copy last passage"), &Controller::copyLastPassage);
+    holdModeItem_ = add(tr("Push to read"), &Controller::toggleHoldMode);
+    modifierOnlyItem_ = add(tr("Hold Control–Alt only"), &Controller::toggleModifierOnly);
     if (textCursorShortcut) {
-        textCursorShortcutItem_ = add(QStringLiteral("Control–Alt–Enter reads at text cursor"),
+        textCursorShortcutItem_ = add(tr("Control–Alt–Enter reads at text cursor"),
                                       &Controller::toggleTextCursorShortcut);
         textCursorShortcutItem_->setCheckable(true);
         textCursorShortcutItem_->setChecked(Preferences::textCursorShortcut(preferences));
     }
-    wordTickItem_ = add(QStringLiteral("Word tick"), &Controller::toggleWordTick);
+    wordTickItem_ = add(tr("Word tick"), &Controller::toggleWordTick);
     menu_->addSeparator();
-    add(QStringLiteral("Enable Accessibility…"), &Controller::enableAccess);
-    diagnosticsItem_ = add(QStringLiteral("Record capture diagnostics (saves read text)"),
-                           &Controller::toggleDiagnostics);
-    add(QStringLiteral("Open capture logs"), &Controller::showCaptureLogs);
-    add(QStringLiteral("Third-party notices"), &Controller::showNotices);
+    add(tr("Enable Accessibility…"), &Controller::enableAccess);
+    diagnosticsItem_ =
+        add(tr("Record capture diagnostics (saves read text)"), &Controller::toggleDiagnostics);
+    add(tr("Open capture logs"), &Controller::showCaptureLogs);
+    add(tr("Third-party notices"), &Controller::showNotices);
     menu_->addSeparator();
-    add(QStringLiteral("Quit Skerra"), &Controller::quit);
+    add(tr("Quit Skerra"), &Controller::quit);
 
     for (QAction* item : {holdModeItem_.data(), modifierOnlyItem_.data(), wordTickItem_.data(),
                           diagnosticsItem_.data()}) {
@@ -64,10 +63,10 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     connect(&model_, &ReadingModel::shortcutModeChanged, this, follow);
     connect(&model_, &ReadingModel::soundPreferenceChanged, this, follow);
     diagnosticsItem_->setChecked(CaptureDiagnostics::isEnabled(preferences));
-    diagnosticsItem_->setToolTip(QStringLiteral(
-        "Saves the text Skerra reads and the app's accessibility structure to files on this "
-        "computer, for debugging. Records older than 7 days, and beyond the newest 200, are "
-        "deleted."));
+    diagnosticsItem_->setToolTip(
+        tr("Saves the text Skerra reads and the app's accessibility structure to files on this "
+           "computer, for debugging. Records older than 7 days, and beyond the newest 200, are "
+           "deleted."));
     menu_->setToolTipsVisible(true);
 
     if (showIcon) {

@@ -7,38 +7,46 @@ namespace skerra {
 
 CommandLine CommandLine::parse(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
         "Skerra reads the paragraph under the pointer one word at a time.\n"
         "Without options it starts the tray application. Point at text and press "
         "Control–Alt–Space.\nThe options act on the running Skerra, so a desktop whose own "
         "shortcuts are the only way in (a Wayland session, a desktop without a tray) can bind "
         "them to keys."));
-    const QCommandLineOption read(QStringLiteral("read"),
-                                  QStringLiteral("Read the text under the pointer, or dismiss "
-                                                 "the reader when it is showing."));
+    const QCommandLineOption read(
+        QStringLiteral("read"),
+        QCoreApplication::translate("CommandLine", "Read the text under the pointer, or dismiss "
+                                                   "the reader when it is showing."));
+    const QCommandLineOption clipboard(
+        QStringLiteral("read-clipboard"),
+        QCoreApplication::translate("CommandLine", "Read the text on the clipboard."));
+    const QCommandLineOption sample(
+        QStringLiteral("sample"),
+        QCoreApplication::translate("CommandLine", "Show the welcome sample."));
+    const QCommandLineOption quit(QStringLiteral("quit"),
+                                  QCoreApplication::translate("CommandLine", "Quit Skerra."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QCoreApplication::translate("CommandLine", "Show this help."));
+    const QCommandLineOption version(
+        QStringLiteral("version"), QCoreApplication::translate("CommandLine", "Show the version."));
     const QCommandLineOption focus(
         QStringLiteral("read-focus"),
-        QStringLiteral("Read at the text cursor: the selection of the focused text, or the "
-                       "paragraph at its caret; or dismiss the reader when it is showing. Works "
-                       "on Wayland sessions too."));
-    const QCommandLineOption clipboard(QStringLiteral("read-clipboard"),
-                                       QStringLiteral("Read the text on the clipboard."));
-    const QCommandLineOption sample(QStringLiteral("sample"),
-                                    QStringLiteral("Show the welcome sample."));
-    const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Quit Skerra."));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("Show the version."));
+        QCoreApplication::translate(
+            "CommandLine", "Read at the text cursor: the selection of the focused text, or the "
+                           "paragraph at its caret; or dismiss the reader when it is showing. "
+                           "Works on Wayland sessions too."));
     parser.addOptions({read, focus, clipboard, sample, quit, help, version});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
-        result.error = parser.errorText() + QStringLiteral(" (see skerra --help)");
+        result.error =
+            parser.errorText() + QCoreApplication::translate("CommandLine", " (see skerra --help)");
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        result.error = QStringLiteral("unexpected argument '%1' (see skerra --help)")
+        result.error = QCoreApplication::translate("CommandLine",
+                                                   "unexpected argument '%1' (see skerra --help)")
                            .arg(parser.positionalArguments().constFirst());
         return result;
     }
@@ -46,6 +54,11 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         // Parsed before any application object exists, so the program name is filled in here.
         result.output = parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                   QStringLiteral("skerra"));
+        // The help names the program as users type it, not by the path it was started from.
+        if (!QCoreApplication::arguments().isEmpty()) {
+            result.output->replace(QCoreApplication::arguments().constFirst() + QLatin1Char(' '),
+                                   QStringLiteral("skerra "));
+        }
         return result;
     }
     if (parser.isSet(version)) {
@@ -61,8 +74,9 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     for (const auto& [option, method] : commands) {
         if (parser.isSet(*option)) {
             if (result.remoteMethod) {
-                result.error = QStringLiteral("give one of --read, --read-focus, "
-                                              "--read-clipboard, --sample and --quit at a time");
+                result.error = QCoreApplication::translate(
+                    "CommandLine", "give one of --read, --read-focus, --read-clipboard, --sample "
+                                   "and --quit at a time");
                 return result;
             }
             result.remoteMethod = QString::fromLatin1(method);

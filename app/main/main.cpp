@@ -2,11 +2,13 @@
 // created here in dependency order and handed to the controller.
 #include "CommandLine.h"
 #include "ReaderAdapters.h"
+#include "UserTranslation.h"
 #include "skerra/app/controller/Controller.h"
 #include "skerra/app/controller/WorkerCaptureClient.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
 #include "skerra/app/reader/ReaderView.h"
 #include "skerra/app/shortcut/NoShortcutMonitor.h"
+#include "skerra/app/system/GraphicalSession.h"
 #include "skerra/app/system/PortalShortcut.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
@@ -56,11 +58,15 @@ void printTo(FILE* stream, const QString& text) {
 int callRunningInstance(const QString& method) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        printTo(stderr, QStringLiteral("skerra: no session bus, so no running Skerra to reach\n"));
+        printTo(stderr, QStringLiteral("skerra: %1\n")
+                            .arg(QCoreApplication::translate(
+                                "main", "no session bus, so no running Skerra to reach")));
         return 1;
     }
     if (!bus.interface()->isServiceRegistered(QString::fromLatin1(SkerraService::serviceName))) {
-        printTo(stderr, QStringLiteral("skerra: Skerra is not running; start it with 'skerra'\n"));
+        printTo(stderr, QStringLiteral("skerra: %1\n")
+                            .arg(QCoreApplication::translate(
+                                "main", "Skerra is not running; start it with 'skerra'")));
         return 1;
     }
     const QDBusMessage call =
@@ -94,7 +100,8 @@ std::optional<std::filesystem::path> noticesPath() {
 // Without a tray the application is reachable only through its shortcut and the command
 // line: say so on standard error and, where the desktop shows notifications, in one.
 void announceWithoutTray() {
-    const QString hint = QStringLiteral(
+    const QString hint = QCoreApplication::translate(
+        "main",
         "No system tray is available, so Skerra has no menu icon. Point at text and press "
         "Control–Alt–Space to read it, or run 'skerra --read' (bind it to a key of your "
         "desktop). 'skerra --read-focus' reads at the text cursor; 'skerra --read-clipboard', "
@@ -105,7 +112,8 @@ void announceWithoutTray() {
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     notify << QStringLiteral("Skerra") << 0U << QStringLiteral("skerra")
-           << QStringLiteral("Skerra is running") << hint << QStringList() << QVariantMap() << -1;
+           << QCoreApplication::translate("main", "Skerra is running") << hint << QStringList()
+           << QVariantMap() << -1;
     QDBusConnection::sessionBus().call(notify, QDBus::NoBlock);
 }
 
@@ -114,6 +122,10 @@ void announceWithoutTray() {
 int main(int argc, char** argv) {
     const QStringList arguments = argumentsOf(argc, argv);
     {
+        // An application object of its own, so that the help and the errors come in the
+        // user's language.
+        QCoreApplication parsing(argc, argv);
+        const UserTranslation parsingTranslation;
         QCoreApplication::setApplicationVersion(QString::fromLatin1(version));
         const CommandLine command = CommandLine::parse(arguments);
         if (command.error) {
@@ -125,12 +137,16 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command.remoteMethod) {
-            QCoreApplication application(argc, argv);
             return callRunningInstance(*command.remoteMethod);
         }
     }
 
+    if (const std::optional<QString> missing = GraphicalSession::missingDisplay()) {
+        printTo(stderr, QStringLiteral("skerra: %1\n").arg(*missing));
+        return 1;
+    }
     QApplication application(argc, argv);
+    const UserTranslation translation;
     QApplication::setApplicationName(QStringLiteral("skerra"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));
     QApplication::setDesktopFileName(QStringLiteral("skerra"));
@@ -140,9 +156,11 @@ int main(int argc, char** argv) {
     const auto ownProcess = static_cast<std::int32_t>(::getpid());
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     if (const auto damaged = preferences.damagedCopy()) {
-        printTo(stderr, QStringLiteral("skerra: the preferences file was damaged; it was kept "
-                                       "as %1 and the defaults apply\n")
-                            .arg(QString::fromStdString(damaged->string())));
+        printTo(stderr, QStringLiteral("skerra: %1\n")
+                            .arg(QCoreApplication::translate(
+                                     "main", "the preferences file was damaged; it was kept "
+                                             "as %1 and the defaults apply")
+                                     .arg(QString::fromStdString(damaged->string()))));
     }
     BootScheduler scheduler;
     BootClock clock;
@@ -193,14 +211,17 @@ int main(int argc, char** argv) {
     if (const auto published = service.publish(&busError);
         published != SkerraService::PublishResult::published) {
         if (published == SkerraService::PublishResult::alreadyRunning) {
-            printTo(stderr, QStringLiteral("skerra: Skerra is already running; use its tray "
-                                           "menu or 'skerra --read'\n"));
+            printTo(stderr, QStringLiteral("skerra: %1\n")
+                                .arg(QCoreApplication::translate(
+                                    "main", "Skerra is already running; use its tray "
+                                            "menu or 'skerra --read'")));
             return 0;
         }
         // Without the bus the application still works; only the command line cannot reach it.
-        printTo(stderr, QStringLiteral("skerra: %1; 'skerra --read' will not reach this "
-                                       "instance\n")
-                            .arg(busError));
+        printTo(stderr, QStringLiteral("skerra: %1\n")
+                            .arg(QCoreApplication::translate(
+                                     "main", "%1; 'skerra --read' will not reach this instance")
+                                     .arg(busError)));
     }
 
     controller.start();

@@ -12,10 +12,11 @@ namespace skerra {
 
 namespace {
 
-// A playback step that fires later than this after its deadline (the event loop was blocked
-// or the machine slept) starts the next word's time from now: the reader does not race
-// through the words it missed.
-constexpr Scheduler::Duration catchUpLimit = std::chrono::milliseconds(250);
+// How late a playback step may fire and still keep the absolute schedule: one frame at
+// 60 Hz. A later step (the event loop was blocked, the machine slept) starts the next wait
+// from the moment it actually ran, so the word it shows keeps its full time and is never
+// replaced in the pass that showed it; words are not raced through to catch up.
+constexpr Scheduler::Duration catchUpLimit = std::chrono::milliseconds(17);
 
 // Assigns `value` to `field` and reports whether it changed.
 template <typename T>
@@ -57,10 +58,12 @@ ReadingModel::~ReadingModel() = default;
 
 // Operations
 
-void ReadingModel::load(std::u16string passage, const QString& source, bool looping) {
+void ReadingModel::load(std::u16string passage, const QString& source, bool looping,
+                        std::string language) {
     pause();
     dismissal_.cancel();
-    setDocument(ReadingDocument(std::move(passage)));
+    language_ = std::move(language);
+    setDocument(ReadingDocument(std::move(passage), language_));
     needsInitialTick_ = tokenCount() > 0;
     setIndex(0);
     setFinished(false);
@@ -179,14 +182,20 @@ QString ReadingModel::textReadSoFar() const {
 }
 
 QString ReadingModel::scopeLabel() const {
-    if (scope_ == ReadingScope::context) {
-        return QString::number(contextBlockCount_) + QStringLiteral(" blocks");
+    // Whole labels, so that each language words and declines them its own way.
+    switch (scope_) {
+    case ReadingScope::sentence:
+        return tr("Sentence");
+    case ReadingScope::paragraph:
+        return tr("Paragraph");
+    case ReadingScope::section:
+        return tr("Section");
+    case ReadingScope::selection:
+        return tr("Selection");
+    case ReadingScope::context:
+        return tr("%n blocks", nullptr, static_cast<int>(contextBlockCount_));
     }
-    QString name = QString::fromLatin1(ReadingScopes::rawValue(scope_));
-    if (!name.isEmpty()) {
-        name[0] = name[0].toUpper();
-    }
-    return name;
+    return {};
 }
 
 // Playback
@@ -227,7 +236,7 @@ void ReadingModel::moveAndPause(std::int64_t target) {
 
 void ReadingModel::scheduleStep(Scheduler::Duration wait, void (ReadingModel::*step)()) {
     const Scheduler::TimePoint now = scheduler_.now();
-    if (now - stepDeadline_ > catchUpLimit) {
+    if (now - stepDeadline_ > catchUpLimit || stepDeadline_ + wait <= now) {
         stepDeadline_ = now;
     }
     stepDeadline_ += wait;

@@ -21,7 +21,7 @@ OutlineWindow::OutlineWindow()
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setWindowTitle(QStringLiteral("Skerra Outline"));
+    setWindowTitle(tr("Skerra Outline"));
 }
 
 void OutlineWindow::updateMask() {

@@ -3,6 +3,7 @@
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/app/reader/ReaderPlacement.h"
 #include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/reader/SettingsPopover.h"
 #include "x11/X11Desktop.h"
 #include "x11/X11ReaderKeyGrab.h"
 
@@ -49,17 +50,17 @@ std::optional<ReaderKey> readerKey(int key) {
 } // namespace
 
 ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
-                         std::unique_ptr<ReaderKeyGrab> keys, Window window)
-    : QWidget(nullptr, panelFlags(window))
+                         std::unique_ptr<ReaderKeyGrab> keys, Window kind)
+    : QWidget(nullptr, panelFlags(kind))
     , model_(model)
     , keys_(std::move(keys))
-    , window_(window) {
+    , window_(kind) {
     const bool focused = window_ == Window::focusedTool;
     setAttribute(Qt::WA_ShowWithoutActivating, !focused);
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(focused ? Qt::StrongFocus : Qt::NoFocus);
-    setWindowTitle(QStringLiteral("Skerra Reader"));
-    setAccessibleName(QStringLiteral("Skerra Reader"));
+    setWindowTitle(tr("Skerra Reader"));
+    setAccessibleName(tr("Skerra Reader"));
     view_ = new ReaderView(model_, scheduler, this);
     view_->dismiss = [this] {
         dismiss();
@@ -68,6 +69,21 @@ ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
     if (keys_) {
         keys_->onKeyPress = [this](const ReaderKeyPress& press) {
             handleKeyPress(press);
+        };
+        keys_->readerWindows = [this] {
+            std::vector<std::uintptr_t> windows{static_cast<std::uintptr_t>(winId())};
+            if (view_->popover().isVisible()) {
+                windows.push_back(static_cast<std::uintptr_t>(view_->popover().winId()));
+            }
+            return windows;
+        };
+        // The settings close on a press outside the reader, as a popup would, without holding
+        // the pointer or the keyboard to see it. Presses on the panel are the panel's own (its
+        // settings button opens and closes them).
+        keys_->onPointerPress = [this](std::uintptr_t window) {
+            if (window == 0) {
+                view_->closeSettings();
+            }
         };
     }
     connect(&model_, &ReadingModel::issueChanged, this, [this] { setFixedSize(view_->size()); });
@@ -103,6 +119,11 @@ void ReaderPanel::present(QPointF near) {
         setFocus(Qt::ActiveWindowFocusReason);
     }
     repaint();
+    // Presenting lends the reader the keys again, even when it was still shown and the user
+    // had turned to another window.
+    if (keys_) {
+        keys_->grab();
+    }
     model_.setPresented(true);
 }
 
@@ -118,6 +139,10 @@ void ReaderPanel::handleKeyPress(const ReaderKeyPress& press) {
     const std::optional<ReaderKeys::Command> command =
         ReaderKeys::command(press, model_.isLooping());
     if (!command) {
+        return;
+    }
+    // Escape closes the open settings first, as it would close a popup.
+    if (*command == ReaderKeys::Command::dismiss && view_->closeSettings()) {
         return;
     }
     switch (*command) {
@@ -192,15 +217,9 @@ void ReaderPanel::keyPressEvent(QKeyEvent* event) {
     handleKeyPress(press);
 }
 
-void ReaderPanel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (keys_) {
-        keys_->grab();
-    }
-}
-
 void ReaderPanel::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    view_->closeSettings();
     if (keys_) {
         keys_->release();
     }

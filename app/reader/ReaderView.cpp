@@ -2,12 +2,13 @@
 
 #include "reader/widgets/DragHandle.h"
 #include "reader/widgets/ReaderFonts.h"
-#include "skerra/app/reader/ReaderPlacement.h"
-#include "skerra/app/model/ReadingModel.h"
-#include "skerra/app/reader/SettingsPopover.h"
 #include "reader/widgets/SymbolButton.h"
+#include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/ReaderPlacement.h"
+#include "skerra/app/reader/SettingsPopover.h"
 #include "skerra/app/reader/WordCanvas.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <utility>
 
 namespace skerra {
 
@@ -42,8 +45,8 @@ SymbolButton* symbolButton(Symbol symbol, const QString& name, const QString& to
 }
 
 SymbolButton* closeButton() {
-    auto* button = symbolButton(Symbol::xmark, QStringLiteral("Close reader"),
-                                QStringLiteral("Close · Escape"));
+    auto* button = symbolButton(Symbol::xmark, ReaderView::tr("Close reader"),
+                                ReaderView::tr("Close · Escape"));
     button->setFixedSize(20, 20);
     return button;
 }
@@ -57,14 +60,19 @@ ReaderView::ReaderView(ReadingModel& model, Scheduler& scheduler, QWidget* paren
     , palette_(ReaderPalette::forScheme(ReaderPalette::desktopIsDark())) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
-    setAccessibleName(QStringLiteral("Skerra Reader"));
+    setAccessibleName(tr("Skerra Reader"));
 
     canvas_ = new WordCanvas(this);
-    connect(canvas_, &WordCanvas::clicked, this, &ReaderView::togglePlayback);
+    // The view tells a click on the word from a drag of the panel, so the word's presses are
+    // the view's.
+    canvas_->setAttribute(Qt::WA_TransparentForMouseEvents);
     buildStrip();
     buildNotices();
     popover_ = new SettingsPopover(model_, this);
     connect(&model_, &ReadingModel::controlsExpandedChanged, this, [this] {
+        if (!model_.controlsExpanded()) {
+            popoverClosed_.start();
+        }
         refreshControls();
         if (model_.controlsExpanded() && !popover_->isVisible()) {
             popover_->showAbove(settings_);
@@ -102,21 +110,17 @@ void ReaderView::buildStrip() {
     row->setSpacing(8);
 
     dragHandle_ = new DragHandle;
-    previous_ = symbolButton(Symbol::chevronLeft, QStringLiteral("Previous word"),
-                             QStringLiteral("Previous word · Left arrow"));
-    playPause_ =
-        symbolButton(Symbol::play, QStringLiteral("Play"), QStringLiteral("Play or pause · Space"));
+    previous_ =
+        symbolButton(Symbol::chevronLeft, tr("Previous word"), tr("Previous word · Left arrow"));
+    playPause_ = symbolButton(Symbol::play, tr("Play"), tr("Play or pause · Space"));
     playPause_->setFixedWidth(18);
-    next_ = symbolButton(Symbol::chevronRight, QStringLiteral("Next word"),
-                         QStringLiteral("Next word · Right arrow"));
+    next_ = symbolButton(Symbol::chevronRight, tr("Next word"), tr("Next word · Right arrow"));
     scopeLabel_ = new QLabel;
     scopeLabel_->setFont(ReaderFonts::system(10));
-    scopeLabel_->setToolTip(QStringLiteral(
-        "Scroll up to include the next paragraph, down to remove the last added one."));
-    copy_ = symbolButton(Symbol::copy, QStringLiteral("Copy text read so far"),
-                         QStringLiteral("Copy text read so far"));
-    settings_ = symbolButton(Symbol::sliders, QStringLiteral("Speed and context"),
-                             QStringLiteral("Speed and context"));
+    scopeLabel_->setToolTip(
+        tr("Scroll up to include the next paragraph, down to remove the last added one."));
+    copy_ = symbolButton(Symbol::copy, tr("Copy text read so far"), tr("Copy text read so far"));
+    settings_ = symbolButton(Symbol::sliders, tr("Speed and context"), tr("Speed and context"));
     close_ = closeButton();
 
     row->addWidget(dragHandle_);
@@ -150,23 +154,26 @@ void ReaderView::buildStrip() {
 void ReaderView::buildNotices() {
     permissionNotice_ = new QWidget(this);
     auto* stack = new QVBoxLayout(permissionNotice_);
-    stack->setContentsMargins(18, 18, 18, 18);
-    stack->setSpacing(12);
+    // Tight enough for the three lines of text on the 128-point card.
+    stack->setContentsMargins(18, 12, 18, 12);
+    stack->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Allow text access"));
+    auto* title = new QLabel(tr("Allow text access"));
     title->setFont(ReaderFonts::system(14, QFont::DemiBold));
     permissionClose_ = closeButton();
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     titleRow->addWidget(permissionClose_);
     stack->addLayout(titleRow);
-    permissionText_ = new QLabel(QString::fromUtf8(
-        CaptureErrors::description(CaptureError::permission).data(),
-        static_cast<qsizetype>(CaptureErrors::description(CaptureError::permission).size())));
-    permissionText_->setFont(ReaderFonts::system(12));
+    // Qt and Chromium applications read the accessibility switch only as they start.
+    const std::string_view description = CaptureErrors::description(CaptureError::permission);
+    permissionText_ = new QLabel(
+        QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size())) +
+        QStringLiteral(" Restart Qt and Chromium apps once after switching it on."));
+    permissionText_->setFont(ReaderFonts::system(11));
     permissionText_->setWordWrap(true);
     stack->addWidget(permissionText_);
-    auto* enable = new QPushButton(QStringLiteral("Enable Accessibility"));
+    auto* enable = new QPushButton(tr("Enable Accessibility"));
     enable->setFont(ReaderFonts::system(11));
     enable->setFocusPolicy(Qt::NoFocus);
     stack->addWidget(enable, 0, Qt::AlignLeft);
@@ -237,6 +244,15 @@ void ReaderView::copy() {
     }
 }
 
+bool ReaderView::closeSettings() {
+    if (!model_.controlsExpanded() && !popover_->isVisible()) {
+        return false;
+    }
+    model_.setControlsExpanded(false);
+    popover_->hide();
+    return true;
+}
+
 void ReaderView::toggleSettings() {
     if (!model_.controlsExpanded() && popoverClosed_.isValid() &&
         popoverClosed_.elapsed() < reopenGuardMilliseconds) {
@@ -246,9 +262,6 @@ void ReaderView::toggleSettings() {
 }
 
 void ReaderView::refreshControls() {
-    if (!model_.controlsExpanded()) {
-        popoverClosed_.start();
-    }
     const double target = stripTargetOpacity();
     if (qFuzzyCompare(stripEffect_->opacity(), target)) {
         return;
@@ -264,7 +277,7 @@ void ReaderView::refreshPlayback() {
     playPause_->setSymbol(model_.isFinished() ? Symbol::restart
                           : playing           ? Symbol::pause
                                               : Symbol::play);
-    playPause_->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    playPause_->setAccessibleName(playing ? tr("Pause") : tr("Play"));
 }
 
 void ReaderView::refreshWord() {
@@ -282,13 +295,13 @@ void ReaderView::refreshIssue() {
     if (issue && *issue != CaptureError::permission) {
         switch (*issue) {
         case CaptureError::tooLarge:
-            errorTitle_->setText(QStringLiteral("Point at a smaller text block"));
+            errorTitle_->setText(tr("Point at a smaller text block"));
             break;
         case CaptureError::protectedField:
-            errorTitle_->setText(QStringLiteral("Protected text field"));
+            errorTitle_->setText(tr("Protected text field"));
             break;
         default:
-            errorTitle_->setText(QStringLiteral("No readable text here"));
+            errorTitle_->setText(tr("No readable text here"));
             break;
         }
     }
@@ -373,14 +386,46 @@ void ReaderView::changeEvent(QEvent* event) {
 }
 
 void ReaderView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragGrab_ = event->globalPosition() - QPointF(window()->pos());
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
     }
+    press_ = Press{event->globalPosition(), event->globalPosition() - QPointF(window()->pos()),
+                   canvas_->geometry().contains(event->position().toPoint())};
 }
 
 void ReaderView::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->buttons() & Qt::LeftButton) != 0) {
-        window()->move((event->globalPosition() - dragGrab_).toPoint());
+    if (!press_ || (event->buttons() & Qt::LeftButton) == 0 || press_->systemMove) {
+        return;
+    }
+    if (!press_->dragging) {
+        const QPointF moved = event->globalPosition() - press_->at;
+        if (moved.manhattanLength() < QApplication::startDragDistance()) {
+            return;
+        }
+        press_->dragging = true;
+        // The window manager moves the windows it manages itself (with its snapping and
+        // keyboard moves); a panel that bypasses it is moved here.
+        QWindow* handle = window()->windowHandle();
+        if (!window()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) &&
+            handle != nullptr && handle->startSystemMove()) {
+            press_->systemMove = true;
+            return;
+        }
+    }
+    window()->move((event->globalPosition() - press_->grab).toPoint());
+}
+
+void ReaderView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const std::optional<Press> press = std::exchange(press_, std::nullopt);
+    // A click is a press and a release on the word without a drag in between.
+    if (press && !press->dragging && press->onWord &&
+        canvas_->geometry().contains(event->position().toPoint())) {
+        togglePlayback();
     }
 }
 

@@ -77,12 +77,17 @@ int snapped(const QSlider* slider, int value) {
 } // namespace
 
 SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+    // A popup would hold the keyboard and the pointer while open, and with them the shortcut
+    // and the reader's keys: the popover is a plain window beside the panel instead, never
+    // focused, closed by the panel on Escape and on a press outside it.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
     , model_(model)
     , palette_(ReaderPalette::light()) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, false);
     setFixedWidth(popoverWidth);
-    setAccessibleName(QStringLiteral("Speed and context"));
+    setAccessibleName(tr("Speed and context"));
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(18, 18, 18, 18);
@@ -91,9 +96,9 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
 
     speed_ = new QLabel;
     speed_->setFont(ReaderFonts::tabular(12));
-    stack->addWidget(row({label(QStringLiteral("Reading pace"), 13, QFont::DemiBold)}, {speed_}));
+    stack->addWidget(row({label(tr("Reading pace"), 13, QFont::DemiBold)}, {speed_}));
 
-    speedSlider_ = slider(minimumSpeed, maximumSpeed, speedStep, QStringLiteral("Reading speed"));
+    speedSlider_ = slider(minimumSpeed, maximumSpeed, speedStep, tr("Reading speed"));
     stack->addWidget(speedSlider_);
     connect(speedSlider_, &QSlider::valueChanged, this, [this](int value) {
         if (!refreshing_) {
@@ -101,9 +106,9 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
         }
     });
 
-    pushToRead_ = toggle(QStringLiteral("Hold shortcut to read"),
-                         QStringLiteral("Read while the shortcut is held: Control–Alt alone, or "
-                                        "Control–Alt–Space. Release to close."));
+    pushToRead_ = toggle(tr("Hold shortcut to read"),
+                         tr("Read while the shortcut is held: Control–Alt alone, or "
+                            "Control–Alt–Space. Release to close."));
     stack->addWidget(pushToRead_);
     connect(pushToRead_, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_) {
@@ -113,13 +118,13 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
 
     holdKeys_ = new QComboBox;
     holdKeys_->setFont(ReaderFonts::system(12));
-    holdKeys_->addItem(QStringLiteral("Control–Alt–Space"), false);
-    holdKeys_->addItem(QStringLiteral("Control–Alt"), true);
-    holdKeys_->setAccessibleName(QStringLiteral("Hold keys"));
+    holdKeys_->addItem(tr("Control–Alt–Space"), false);
+    holdKeys_->addItem(tr("Control–Alt"), true);
+    holdKeys_->setAccessibleName(tr("Hold keys"));
     const QString holdKeysTip =
-        QStringLiteral("Control–Alt alone reads after a brief hold; Control–Alt–Space works too.");
+        tr("Control–Alt alone reads after a brief hold; Control–Alt–Space works too.");
     holdKeys_->setToolTip(holdKeysTip);
-    holdKeysRow_ = row({label(QStringLiteral("Hold keys"), 12)}, {holdKeys_});
+    holdKeysRow_ = row({label(tr("Hold keys"), 12)}, {holdKeys_});
     holdKeysRow_->setToolTip(holdKeysTip);
     stack->addWidget(holdKeysRow_);
     connect(holdKeys_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -128,8 +133,7 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
         }
     });
 
-    wordTick_ = toggle(QStringLiteral("Word tick"),
-                       QStringLiteral("Play a quiet click as each word changes."));
+    wordTick_ = toggle(tr("Word tick"), tr("Play a quiet click as each word changes."));
     stack->addWidget(wordTick_);
     connect(wordTick_, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_) {
@@ -137,9 +141,9 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
         }
     });
 
-    translucent_ = toggle(QStringLiteral("Translucent background"),
-                          QStringLiteral("Let the source show through the background. The word "
-                                         "stays opaque."));
+    translucent_ = toggle(tr("Translucent background"),
+                          tr("Let the source show through the background. The word "
+                             "stays opaque."));
     stack->addWidget(translucent_);
     connect(translucent_, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_) {
@@ -147,8 +151,8 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
         }
     });
 
-    transparencyNote_ = label(
-        QStringLiteral("Without a compositing window manager the background stays solid."), 11);
+    transparencyNote_ =
+        label(tr("Without a compositing window manager the background stays solid."), 11);
     transparencyNote_->setWordWrap(true);
     secondary_.append(transparencyNote_);
     stack->addWidget(transparencyNote_);
@@ -159,8 +163,8 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
     opacityLayout->setSpacing(6);
     opacity_ = new QLabel;
     opacity_->setFont(ReaderFonts::tabular(11));
-    opacityLayout->addWidget(row({label(QStringLiteral("Background opacity"), 11)}, {opacity_}));
-    opacitySlider_ = slider(35, 95, 5, QStringLiteral("Background opacity"));
+    opacityLayout->addWidget(row({label(tr("Background opacity"), 11)}, {opacity_}));
+    opacitySlider_ = slider(35, 95, 5, tr("Background opacity"));
     opacityLayout->addWidget(opacitySlider_);
     stack->addWidget(opacityGroup_);
     connect(opacitySlider_, &QSlider::valueChanged, this, [this](int value) {
@@ -175,10 +179,10 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
     stack->addWidget(divider);
 
     scopeTitle_ = label({}, 12, QFont::DemiBold);
-    shrink_ = new SymbolButton(Symbol::minus, QStringLiteral("Shrink reading scope"),
-                               QStringLiteral("Shrink reading scope"));
-    expand_ = new SymbolButton(Symbol::plus, QStringLiteral("Expand reading scope"),
-                               QStringLiteral("Expand reading scope"));
+    shrink_ =
+        new SymbolButton(Symbol::minus, tr("Shrink reading scope"), tr("Shrink reading scope"));
+    expand_ =
+        new SymbolButton(Symbol::plus, tr("Expand reading scope"), tr("Expand reading scope"));
     scopeRow_ = row({scopeTitle_}, {shrink_, expand_});
     stack->addWidget(scopeRow_);
     connect(shrink_, &QAbstractButton::clicked, this, [this] {
@@ -192,8 +196,7 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
         }
     });
 
-    auto* scrollHint =
-        label(QStringLiteral("Scroll over the reader to add or remove paragraphs."), 10);
+    auto* scrollHint = label(tr("Scroll over the reader to add or remove paragraphs."), 10);
     secondary_.append(scrollHint);
     stack->addWidget(scrollHint);
 
@@ -204,7 +207,7 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
     passage_->setFixedHeight(140);
     passage_->setFrameShape(QFrame::NoFrame);
     passage_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    passage_->setAccessibleName(QStringLiteral("Passage"));
+    passage_->setAccessibleName(tr("Passage"));
     stack->addWidget(passage_);
 
     scopeMessage_ = label({}, 11);
@@ -212,8 +215,8 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
     secondary_.append(scopeMessage_);
     stack->addWidget(scopeMessage_);
 
-    auto* previous = new QPushButton(QStringLiteral("Previous sentence"));
-    auto* next = new QPushButton(QStringLiteral("Next sentence"));
+    auto* previous = new QPushButton(tr("Previous sentence"));
+    auto* next = new QPushButton(tr("Next sentence"));
     for (QPushButton* button : {previous, next}) {
         button->setFlat(true);
         button->setFont(ReaderFonts::system(11));
@@ -230,7 +233,7 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
     secondary_.append(position_);
     stack->addWidget(row({sourceName_}, {position_}));
 
-    auto* keyHint = label(QStringLiteral("← / → word    Alt+← / Alt+→ sentence    ↑ / ↓ pace"), 10);
+    auto* keyHint = label(tr("← / → word    Alt+← / Alt+→ sentence    ↑ / ↓ pace"), 10);
     secondary_.append(keyHint);
     stack->addWidget(keyHint);
 
@@ -277,7 +280,7 @@ void SettingsPopover::setReaderPalette(const ReaderPalette& palette) {
 void SettingsPopover::refresh() {
     refreshing_ = true;
     const int wordsPerMinute = model_.wordsPerMinute();
-    speed_->setText(QString::number(wordsPerMinute) + QStringLiteral(" wpm"));
+    speed_->setText(tr("%1 wpm").arg(wordsPerMinute));
     speedSlider_->setValue(wordsPerMinute);
     pushToRead_->setChecked(model_.pushToReadEnabled());
     holdKeysRow_->setVisible(model_.pushToReadEnabled());
@@ -291,8 +294,7 @@ void SettingsPopover::refresh() {
     opacity_->setText(QString::number(std::lround(opacity * 100)) + QStringLiteral("%"));
     opacitySlider_->setValue(static_cast<int>(std::lround(opacity * 100)));
 
-    scopeTitle_->setText(model_.scopeIsChanging() ? QStringLiteral("Reading context…")
-                                                  : model_.scopeLabel());
+    scopeTitle_->setText(model_.scopeIsChanging() ? tr("Reading context…") : model_.scopeLabel());
     scopeRow_->setEnabled(!model_.scopeIsChanging());
 
     const QString source = QString::fromStdU16String(model_.document().source());
@@ -310,7 +312,7 @@ void SettingsPopover::refresh() {
     sourceName_->setText(model_.sourceName());
     const auto count = static_cast<std::int64_t>(model_.document().tokens().size());
     const std::int64_t shown = std::min(model_.index() + 1, count);
-    position_->setText(QStringLiteral("%1 / %2 words").arg(shown).arg(count));
+    position_->setText(tr("%1 / %2 words").arg(shown).arg(count));
     refreshing_ = false;
     if (isVisible()) {
         adjustSize();

@@ -5,7 +5,6 @@
 #include "skerra/app/reader/ReaderPalette.h"
 
 #include <QAccessible>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -90,12 +89,6 @@ void WordCanvas::paintEvent(QPaintEvent*) {
     painter.setClipPath(focalBox);
     painter.setPen(palette.accent);
     layout.text->draw(&painter, QPointF(0, 0));
-}
-
-void WordCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
-    }
 }
 
 } // namespace skerra

@@ -1,6 +1,7 @@
 #include "skerra/app/system/QtDesktop.h"
 
 #include "Logging.h"
+#include "skerra/app/system/ScreenScaling.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,14 +15,40 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStringList>
+#include <vector>
 
 namespace skerra {
 
 Point QtDesktop::pointerLocation() const {
     const QPoint position = QCursor::pos();
     return {static_cast<double>(position.x()), static_cast<double>(position.y())};
+}
+
+namespace {
+
+std::vector<ScreenScaling::Screen> screens() {
+    std::vector<ScreenScaling::Screen> result;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect frame = screen->geometry();
+        result.push_back(
+            {Rect{static_cast<double>(frame.x()), static_cast<double>(frame.y()),
+                  static_cast<double>(frame.width()), static_cast<double>(frame.height())},
+             screen->devicePixelRatio()});
+    }
+    return result;
+}
+
+} // namespace
+
+Point QtDesktop::accessibilityPoint(Point pointer) const {
+    return ScreenScaling::toDevice(pointer, screens());
+}
+
+Rect QtDesktop::desktopRect(const Rect& accessibilityRect) const {
+    return ScreenScaling::toLogical(accessibilityRect, screens());
 }
 
 QString QtDesktop::applicationName(std::int32_t processID) const {

@@ -2,6 +2,7 @@
 
 #include "skerra/app/controller/Controller.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -15,19 +16,20 @@ SkerraService::SkerraService(Controller& controller, QObject* parent)
 SkerraService::PublishResult SkerraService::publish(QString* error) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        *error = QStringLiteral("no session bus: %1").arg(bus.lastError().message());
+        *error = QCoreApplication::translate("SkerraService", "no session bus: %1")
+                     .arg(bus.lastError().message());
         return PublishResult::busUnavailable;
     }
     const auto reply = bus.interface()->registerService(
         QString::fromLatin1(serviceName), QDBusConnectionInterface::DontQueueService,
         QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-        *error = QStringLiteral("Skerra is already running");
+        *error = QCoreApplication::translate("SkerraService", "Skerra is already running");
         return PublishResult::alreadyRunning;
     }
     if (!bus.registerObject(QString::fromLatin1(objectPath), this,
                             QDBusConnection::ExportScriptableSlots)) {
-        *error = QStringLiteral("cannot publish %1: %2")
+        *error = QCoreApplication::translate("SkerraService", "cannot publish %1: %2")
                      .arg(QString::fromLatin1(objectPath), bus.lastError().message());
         return PublishResult::busUnavailable;
     }
@@ -38,8 +40,10 @@ void SkerraService::Read() {
     if (!controller_.pointerReading()) {
         if (calledFromDBus()) {
             sendErrorReply(QStringLiteral("org.skerra.Skerra.Error.NoPointerReading"),
-                           QStringLiteral("reading under the pointer needs an X11 session; use "
-                                          "'skerra --read-focus' to read at the text cursor"));
+                           QCoreApplication::translate(
+                               "SkerraService", "reading under the pointer needs an X11 session; "
+                                                "use 'skerra --read-focus' to read at the text "
+                                                "cursor"));
         }
         return;
     }

@@ -52,7 +52,11 @@ void BootScheduler::fireDue() {
     // Drains the descriptor; EAGAIN only means it was re-armed since it became readable.
     [[maybe_unused]] const ssize_t got = ::read(timer_.get(), &expirations, sizeof expirations);
     armed_.reset();
-    while (auto timer = queue_.takeDue(now())) {
+    // A pass fires what was due when it began. Timers scheduled by its callbacks wait for the
+    // next pass, even when already due, so the event loop runs (and paints) in between.
+    const TimePoint passTime = now();
+    const std::uint64_t addedBefore = queue_.nextSequence();
+    while (auto timer = queue_.takeDue(passTime, addedBefore)) {
         timer->fire();
     }
     arm();

@@ -31,13 +31,16 @@ std::optional<BootTime::time_point> TimerQueue::nextDeadline() {
     return (*timers_.begin())->deadline;
 }
 
-std::shared_ptr<ScheduledTimer> TimerQueue::takeDue(BootTime::time_point time) {
+std::shared_ptr<ScheduledTimer> TimerQueue::takeDue(BootTime::time_point time,
+                                                    std::uint64_t addedBefore) {
     dropFinishedFront();
-    if (timers_.empty() || (*timers_.begin())->deadline > time) {
-        return nullptr;
+    for (auto it = timers_.begin(); it != timers_.end() && (*it)->deadline <= time; ++it) {
+        if (!(*it)->finished && (*it)->sequence < addedBefore) {
+            auto node = timers_.extract(it);
+            return std::move(node.value());
+        }
     }
-    auto node = timers_.extract(timers_.begin());
-    return std::move(node.value());
+    return nullptr;
 }
 
 std::size_t TimerQueue::pendingCount() const {

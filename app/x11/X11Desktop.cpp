@@ -1,5 +1,7 @@
 #include "X11Desktop.h"
 
+#include "skerra/x11/X11Display.h"
+
 #include <QGuiApplication>
 #include <X11/Xlib.h>
 #include <string>
@@ -17,6 +19,10 @@ bool compositingManagerRunning() {
     const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     const Atom atom = XInternAtom(display, selection.c_str(), False);
     return XGetSelectionOwner(display, atom) != 0;
+}
+
+bool canConnect() {
+    return x11::openDisplay() != nullptr;
 }
 
 } // namespace skerra::X11Desktop

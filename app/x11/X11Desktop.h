@@ -6,4 +6,7 @@ namespace skerra::X11Desktop {
 // selection), so that translucent windows show what lies behind them. False off X11.
 bool compositingManagerRunning();
 
+// Whether the X display named by DISPLAY accepts a connection; needs no application object.
+bool canConnect();
+
 } // namespace skerra::X11Desktop

@@ -1,8 +1,9 @@
 // Playback timing on the real boot clock: 2,000 words at 900 words per minute, each word
 // change measured against the deadline of the timer that made it. Reports the mean and 99th
-// percentile of the lateness, the first and last words' lateness, and how far the deadlines
+// percentile of the lateness, the first and last words' lateness, how far the deadlines
 // stray from the ideal schedule (the first deadline plus the durations and sentence pauses
-// of the words between): a drift would show in the last two.
+// of the words between): a drift would show in the last two; how many steps ran more than a
+// frame late and re-based the schedule, and the shortest time a word stayed on screen.
 
 #include "DeadlineRecorder.h"
 #include "skerra/app/model/ReadingModel.h"
@@ -53,6 +54,8 @@ double milliseconds(Scheduler::Duration value) {
 void PlaybackLateness(benchmark::State& state) {
     std::vector<double> lateness;
     double scheduleError = 0;
+    int reBased = 0;
+    double shortestMargin = 0;
     for (auto _ : state) {
         bench::DeadlineRecorder scheduler;
         MemoryPreferenceStore store;
@@ -86,9 +89,17 @@ void PlaybackLateness(benchmark::State& state) {
         for (std::size_t i = 1; i < count; ++i) {
             if (i > 1) {
                 const auto previous = static_cast<std::int64_t>(i - 1);
-                ideal += seconds(ReadingPace::duration(document.tokens()[i - 1].text, speed)) +
-                         (document.isSentenceEnd(previous) ? delays.sentence
-                                                           : Scheduler::Duration::zero());
+                const Scheduler::Duration wait =
+                    seconds(ReadingPace::duration(document.tokens()[i - 1].text, speed)) +
+                    (document.isSentenceEnd(previous) ? delays.sentence
+                                                      : Scheduler::Duration::zero());
+                ideal += wait;
+                // A step that ran more than a frame late restarts the schedule from then.
+                if (deadline[i] != deadline[i - 1] + wait) {
+                    ++reBased;
+                }
+                shortestMargin =
+                    std::min(shortestMargin, milliseconds(seen[i] - seen[i - 1] - wait));
             }
             scheduleError = std::max(scheduleError, std::abs(milliseconds(deadline[i] - ideal)));
             lateness.push_back(milliseconds(seen[i] - deadline[i]));
@@ -112,8 +123,13 @@ void PlaybackLateness(benchmark::State& state) {
     state.counters["last_ms"] = lateness.back();
     state.counters["first100_mean_ms"] = meanOf(lateness.begin(), lateness.begin() + 100);
     state.counters["last100_mean_ms"] = meanOf(lateness.end() - 100, lateness.end());
-    // Largest distance between a word's deadline and the ideal schedule: 0 without drift.
+    // Largest distance between a word's deadline and the ideal schedule: 0 without drift
+    // and without re-based steps.
     state.counters["schedule_error_ms"] = scheduleError;
+    state.counters["rebased_words"] = reBased;
+    // The shortest time a word stayed on screen, less its own duration (and sentence pause):
+    // never below one frame, -17 ms, plus the lateness of painting.
+    state.counters["shortest_word_margin_ms"] = shortestMargin;
 }
 
 BENCHMARK(PlaybackLateness)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -282,6 +282,9 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         }
         return toAnswer(visibleRange(target));
     }
+    if (attribute == ax::Attribute::language) {
+        return languageOf(target);
+    }
     return unsupported();
 }
 

@@ -20,8 +20,9 @@ constexpr int descentLimit = 32;
 
 // The child of `node` whose usable extents contain the point and that is showing. A showing
 // child without usable extents is looked through (`levels` deep): GTK 3 notebook pages
-// report (-1, -1, -1, -1) while their content covers the page. `direct` tells whether the
-// answer is a child of `node` itself.
+// report (-1, -1, -1, -1) while their content covers the page. So is a showing page tab
+// that does not contain the point: Geany's (GTK 3) cover only the tab's label while their
+// content covers the page. `direct` tells whether the answer is a child of `node` itself.
 NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels = 2) {
     const auto list = NodeReads::children(node);
     if (!list.value) {
@@ -37,7 +38,9 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
             direct = true;
             return child;
         }
-        if (!rect.value && rect.status != Statuses::cannotComplete && showing) {
+        const bool pageTab = child->kind == AtspiNode::Kind::object &&
+                             NodeReads::role(*child).value == ATSPI_ROLE_PAGE_TAB;
+        if (((!rect.value && rect.status != Statuses::cannotComplete) || pageTab) && showing) {
             unplaced.push_back(child);
         }
     }
@@ -109,10 +112,12 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
             }
         }
         bool direct = current->app.gtk;
+        const bool stopped = !next || next->identity == current->identity;
         if ((next && !NodeReads::extents(*next).value) ||
-            (!next && current->app.gtk && !NodeReads::hasText(*current))) {
+            (stopped && current->app.gtk && !NodeReads::hasText(*current))) {
             // GTK 3 notebooks (gedit, mousepad) answer with their hidden page tabs, whose
-            // extents are (-1, -1, -1, -1), or with nothing: search the children instead.
+            // extents are (-1, -1, -1, -1), with nothing, or (Geany) with themselves: search
+            // the children instead.
             next = childContaining(*current, x, y, direct);
         }
         if (!next || next->identity == current->identity) {

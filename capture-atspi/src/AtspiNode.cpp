@@ -1,6 +1,7 @@
 #include "AtspiNode.h"
 
 #include "skerra/capture/atspi/AtspiRoles.h"
+#include "skerra/core/ListMarkers.h"
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
@@ -55,11 +56,16 @@ bool hasComponent(AtspiNode& node) {
 
 // Web containers expose their text with a U+FFFC for each embedded child; their text is
 // presented as runs between those children.
+// Outside the web, paragraphs and headings that hold their own text (LibreOffice Writer's)
+// are presented the same way, as one run.
 bool presentsRuns(AtspiNode& node) {
-    if (node.kind != AtspiNode::Kind::object || !node.app.web || !NodeReads::hasText(node)) {
+    if (node.kind != AtspiNode::Kind::object || !NodeReads::hasText(node)) {
         return false;
     }
     const std::optional<ElementRole> role = NodeReads::elementRole(node);
+    if (!node.app.web) {
+        return role == ElementRole::paragraph || role == ElementRole::heading;
+    }
     return role != ElementRole::textField && role != ElementRole::textArea &&
            role != ElementRole::comboBox && role != ElementRole::staticText &&
            role != ElementRole::link;
@@ -299,6 +305,11 @@ std::optional<ElementRole> elementRole(AtspiNode& node) {
         return std::nullopt;
     }
     const AtspiRole value = *read.value;
+    if (value == ATSPI_ROLE_DOCUMENT_TEXT && !hasText(node)) {
+        // LibreOffice Writer's document holds no text of its own, only its paragraphs: a
+        // group, so that a heading's section is gathered from its paragraphs.
+        return ElementRole::group;
+    }
     if (value != ATSPI_ROLE_TEXT && value != ATSPI_ROLE_ENTRY) {
         return AtspiRoles::elementRole(value, false);
     }
@@ -450,7 +461,8 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         return *node.children;
     }
     std::vector<ax::Element> mixed;
-    std::size_t start = 0;
+    // A word processor's list item carries its bullet in its text: drawn, not read.
+    std::size_t start = node.app.web ? 0 : value.size() - ListMarkers::withoutBullet(value).size();
     std::size_t embedded = 0;
     std::size_t runIndex = 0;
     for (std::size_t i = 0; i <= value.size(); ++i) {

@@ -275,3 +275,48 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
 }
 
 } // namespace skerra::atspi
+
+namespace skerra::atspi {
+
+ax::ValueAnswer languageOf(AtspiNode& node) {
+    AtspiNode& holder = node.kind == AtspiNode::Kind::textRun ? *node.owner : node;
+    if (holder.kind != AtspiNode::Kind::object) {
+        return unsupported();
+    }
+    if (holder.app.web && NodeReads::hasText(holder)) {
+        // A page gives each text the language of its element ("lang"), as a text attribute.
+        // The capture has read the text already, so the offset costs no request.
+        const auto content = NodeReads::text(holder);
+        const auto offset = content.value
+                                ? content.value->fromUtf16(
+                                      node.kind == AtspiNode::Kind::textRun ? node.run.location : 0)
+                                : std::nullopt;
+        if (offset) {
+            const TextPtr textInterface(atspi_accessible_get_text_iface(holder.object.get()));
+            ErrorSlot error;
+            gchar name[] = "language";
+            auto language = takeString(atspi_text_get_text_attribute_value(
+                textInterface.get(), static_cast<gint>(*offset), name, error.out()));
+            if (!error && language && !language->empty()) {
+                return {ax::Statuses::success, ax::Value{Utf16::fromUtf8(*language)}};
+            }
+        }
+    }
+    // Elsewhere the application's locale: libatspi keeps it on the application's object, so
+    // it is asked once per application, not once per capture.
+    const AccessiblePtr application = holder.session->application(holder.processID, false);
+    if (!application) {
+        return {ax::Statuses::cannotComplete, std::nullopt};
+    }
+    ErrorSlot error;
+    const gchar* locale = atspi_accessible_get_object_locale(application.get(), error.out());
+    if (error) {
+        return {ax::Statuses::cannotComplete, std::nullopt};
+    }
+    if (locale == nullptr || *locale == '\0') {
+        return {ax::Statuses::noValue, std::nullopt};
+    }
+    return {ax::Statuses::success, ax::Value{Utf16::fromUtf8(locale)}};
+}
+
+} // namespace skerra::atspi

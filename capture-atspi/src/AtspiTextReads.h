@@ -15,6 +15,8 @@ Read<Selection> selectionOf(AtspiNode& node);
 Read<TextRange> visibleRange(AtspiNode& node);
 // "AXValue": the text of fields and static texts, a heading's level, a value's number.
 ax::ValueAnswer valueOf(AtspiNode& node);
+// "AXLanguage": a web text's "language" attribute, else the application's locale.
+ax::ValueAnswer languageOf(AtspiNode& node);
 // The text of a range with the attributes of the run at its start.
 ax::ValueAnswer attributedString(AtspiNode& node, TextRange range);
 

@@ -84,6 +84,16 @@ void AccessibilityCapture::work() {
     }
 }
 
+std::u16string AccessibilityCapture::applicationName(std::int32_t processID) {
+    const ax::ValueAnswer title =
+        api_.attributeValue(api_.applicationElement(processID), ax::Attribute::title);
+    if (title.status != ax::Statuses::success || !title.value) {
+        return {};
+    }
+    const auto* name = std::get_if<std::u16string>(&*title.value);
+    return name != nullptr ? *name : std::u16string();
+}
+
 CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
                                              const CancellationToken& token) {
     const std::chrono::nanoseconds start = clock_.now();
@@ -98,6 +108,9 @@ CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
         } else {
             CapturePipeline pipeline(access, ownProcessID_);
             outcome = pipeline.run(request);
+        }
+        if (auto* text = std::get_if<CapturedText>(&outcome); text && !token.isCancelled()) {
+            text->applicationName = applicationName(text->processID);
         }
     } catch (const std::exception& error) {
         // A fault of this program, not of the other application: the capture fails plainly.

@@ -23,6 +23,7 @@ constexpr Attribute all[] = {
     Attribute::visibleCharacterRange,
     Attribute::manualAccessibility,
     Attribute::enhancedUserInterface,
+    Attribute::language,
     Attribute::rangeForPosition,
     Attribute::boundsForRange,
     Attribute::attributedStringForRange,
@@ -70,6 +71,8 @@ std::string_view name(Attribute attribute) {
         return "AXManualAccessibility";
     case Attribute::enhancedUserInterface:
         return "AXEnhancedUserInterface";
+    case Attribute::language:
+        return "AXLanguage";
     case Attribute::rangeForPosition:
         return "AXRangeForPosition";
     case Attribute::boundsForRange:

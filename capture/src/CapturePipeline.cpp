@@ -51,6 +51,20 @@ CapturedText CapturePipeline::make(std::u16string text, const Rect& bounds, std:
                                        blockCount);
 }
 
+void CapturePipeline::addLanguage(CaptureOutcome& outcome) {
+    auto* passage = std::get_if<CapturedText>(&outcome);
+    if (passage == nullptr) {
+        return;
+    }
+    // The element under the pointer speaks for the passage: applications give a block's
+    // language to everything inside it, and a passage is cut from one block or its section.
+    const std::optional<std::u16string> language = access_.string(start_, ax::Attribute::language);
+    if (language && !language->empty()) {
+        passage->language = Utf16::toUtf8(*language);
+        access_.recorder().setLanguage(passage->language);
+    }
+}
+
 std::optional<CapturedText> CapturePipeline::headingSection(bool enclosing,
                                                             std::optional<std::int64_t> count) {
     return sections_.headingSection(start_, point_, pid_, enclosing, count);
@@ -131,6 +145,7 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
                             &CapturePipeline::afterFields, &CapturePipeline::inlineLoop,
                             &CapturePipeline::staticTexts, &CapturePipeline::controlText}) {
         if (Result result = (this->*step)(request)) {
+            addLanguage(*result);
             return std::move(*result);
         }
     }
@@ -305,14 +320,16 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
                 position ? std::optional<std::int64_t>(position->location) : std::nullopt;
             if (auto section = MarkdownSections::section(value, index, headingText, enclosing)) {
                 const Rect sbounds = access_.rangeBounds(element, section->range).value_or(bounds);
-                CaptureFixture fixture;
-                fixture.operation = CaptureFixture::Operation::markdownSection;
-                fixture.source = value;
-                fixture.index = index;
-                fixture.enclosing = enclosing;
-                fixture.headingText = headingText;
-                recorder.recordCandidate("markdown section", std::move(fixture), section->text,
-                                         sbounds, true);
+                if (recorder.tracing()) { // the fixture holds a copy of the whole value
+                    CaptureFixture fixture;
+                    fixture.operation = CaptureFixture::Operation::markdownSection;
+                    fixture.source = value;
+                    fixture.index = index;
+                    fixture.enclosing = enclosing;
+                    fixture.headingText = headingText;
+                    recorder.recordCandidate("markdown section", std::move(fixture), section->text,
+                                             sbounds, true);
+                }
                 const auto paragraphs =
                     TextBlockResolver::paragraphs(section->text, std::nullopt, paragraphLimit);
                 const std::int64_t count =

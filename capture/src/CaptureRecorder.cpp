@@ -219,6 +219,12 @@ void CaptureRecorder::setResult(const std::string& method) {
     }
 }
 
+void CaptureRecorder::setLanguage(const std::string& language) {
+    if (trace_) {
+        trace_->language = language;
+    }
+}
+
 CapturedText CaptureRecorder::captured(std::u16string text, const Rect& bounds,
                                        std::int32_t processID, std::string method,
                                        std::int64_t blockCount) {

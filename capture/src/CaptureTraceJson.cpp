@@ -106,6 +106,9 @@ json encode(const CaptureTrace& trace) {
     if (trace.result) {
         out["result"] = *trace.result;
     }
+    if (trace.language) {
+        out["language"] = *trace.language;
+    }
     if (trace.elapsedMilliseconds) {
         out["elapsedMilliseconds"] = *trace.elapsedMilliseconds;
     }

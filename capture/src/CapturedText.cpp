@@ -21,7 +21,8 @@ CapturedText captured(std::u16string text, Rect bounds, std::int32_t processID, 
                       std::int64_t blockCount) {
     std::replace(text.begin(), text.end(), u'\0', u' ');
     const ReadingScope scope = scopeForMethod(method);
-    return CapturedText{std::move(text), bounds, processID, std::move(method), scope, blockCount};
+    return CapturedText{std::move(text), bounds,     processID, std::move(method),
+                        scope,           blockCount, {},        {}};
 }
 
 } // namespace skerra

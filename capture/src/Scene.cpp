@@ -318,9 +318,9 @@ private:
 
     void fillElement(const json& value, const std::string& path, std::size_t& next) {
         checkKeys(value, path,
-                  {"id", "role", "subrole", "frame", "value", "title", "description", "attributes",
-                   "parameterized", "failures", "delays", "settable", "layout", "hitTarget",
-                   "children"});
+                  {"id", "role", "subrole", "frame", "value", "title", "description", "language",
+                   "attributes", "parameterized", "failures", "delays", "settable", "layout",
+                   "hitTarget", "children"});
         const std::size_t index = next++;
         {
             SceneNode& node = scene_.nodes[index];
@@ -341,6 +341,16 @@ private:
             text("value", Attribute::value);
             text("title", Attribute::title);
             text("description", Attribute::description);
+            // A language holds for the element's whole subtree, as a document's or a
+            // block's language does, until a descendant states its own.
+            text("language", Attribute::language);
+            if (!value.contains("language") && node.parent) {
+                const auto& inherited = scene_.nodes[*node.parent].attributes;
+                if (const auto found = inherited.find(Attribute::language);
+                    found != inherited.end()) {
+                    node.attributes[Attribute::language] = found->second;
+                }
+            }
             if (value.contains("frame")) {
                 node.frame = rect(value["frame"], child(path, "frame"));
                 node.attributes[Attribute::position] = Value{node.frame->origin};

@@ -247,27 +247,32 @@ SelectionStrategies::positionedParagraph(const ax::Element& element, const std::
     const bool localized =
         TextBlockResolver::isLocalizedRange(pbounds, point, container, anchorBounds);
 
-    const auto length = static_cast<std::int64_t>(value.size());
-    const std::int64_t from = std::max<std::int64_t>(paragraph->range.location - excerptMargin, 0);
-    const std::int64_t to = std::min<std::int64_t>(paragraph->range.end() + excerptMargin, length);
-    // The excerpt is widened to whole characters.
-    const std::vector<std::size_t> boundaries = Graphemes::boundaries(value);
-    const auto startIt =
-        std::upper_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(from));
-    const std::size_t start = *std::prev(startIt);
-    const auto endIt =
-        std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(to));
-    const std::size_t end = endIt == boundaries.end() ? value.size() : *endIt;
-    CaptureFixture fixture;
-    fixture.operation = CaptureFixture::Operation::paragraph;
-    fixture.source = value.substr(start, end - start);
-    fixture.index = position->location - static_cast<std::int64_t>(start);
-    fixture.point = point;
-    fixture.bounds = pbounds;
-    fixture.containerBounds = container;
-    fixture.anchorBounds = anchorBounds;
-    access_.recorder().recordCandidate("paragraph", std::move(fixture), paragraph->text, pbounds,
-                                       localized);
+    // The excerpt costs a pass over the whole value: made only for a trace.
+    if (access_.recorder().tracing()) {
+        const auto length = static_cast<std::int64_t>(value.size());
+        const std::int64_t from =
+            std::max<std::int64_t>(paragraph->range.location - excerptMargin, 0);
+        const std::int64_t to =
+            std::min<std::int64_t>(paragraph->range.end() + excerptMargin, length);
+        // The excerpt is widened to whole characters.
+        const std::vector<std::size_t> boundaries = Graphemes::boundaries(value);
+        const auto startIt =
+            std::upper_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(from));
+        const std::size_t start = *std::prev(startIt);
+        const auto endIt =
+            std::lower_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(to));
+        const std::size_t end = endIt == boundaries.end() ? value.size() : *endIt;
+        CaptureFixture fixture;
+        fixture.operation = CaptureFixture::Operation::paragraph;
+        fixture.source = value.substr(start, end - start);
+        fixture.index = position->location - static_cast<std::int64_t>(start);
+        fixture.point = point;
+        fixture.bounds = pbounds;
+        fixture.containerBounds = container;
+        fixture.anchorBounds = anchorBounds;
+        access_.recorder().recordCandidate("paragraph", std::move(fixture), paragraph->text,
+                                           pbounds, localized);
+    }
     if (localized) {
         return access_.recorder().captured(paragraph->text, pbounds, processID, "paragraph", 1);
     }

@@ -161,7 +161,10 @@ std::optional<ReadingSection> stack(const std::vector<SectionBlock>& blocks, Poi
         if (!appendBlock(result.text, blocks[k].text)) {
             return std::nullopt;
         }
-        result.bounds = result.bounds.united(blocks[k].bounds);
+        // A block without extents reports an empty frame at the screen's origin.
+        if (!blocks[k].bounds.isEmpty()) {
+            result.bounds = result.bounds.united(blocks[k].bounds);
+        }
     }
     if (result.text.empty()) {
         return std::nullopt;

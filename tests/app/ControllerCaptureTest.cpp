@@ -1,5 +1,7 @@
 #include "ControllerTestSupport.h"
 
+#include <functional>
+
 namespace skerra::testing {
 namespace {
 
@@ -107,6 +109,54 @@ TEST_F(ControllerCaptureTest, AnswersAfterADismissalOrANewerRequestShowNothing) 
     EXPECT_EQ(model().sourceName(), "Sample");
 }
 
+// Every path that cancels an outstanding capture ends it: the cancelled capture's late
+// answer is stale and must not be what clears `isCapturing`, or the scope and context
+// controls of the passage shown meanwhile stay dead.
+TEST_F(ControllerCaptureTest, EveryPathThatCancelsACaptureEndsIt) {
+    struct Path {
+        const char* name;
+        std::function<void()> cancel;
+        bool showsPassage;
+    };
+    const Path paths[] = {
+        {"sample", [this] { app->showSample(); }, true},
+        {"clipboard",
+         [this] {
+             desktop.clipboard = QStringLiteral("Copied first. Copied second.");
+             app->readClipboard();
+         },
+         true},
+        {"dismissal", [this] { reader->escape(); }, false},
+        {"delayed capture", [this] { app->delayedCapture(); }, false},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        reader->escape();
+        monitor.press();
+        monitor.release();
+        const std::size_t pending = capture.requests.size() - 1;
+        ASSERT_TRUE(app->isCapturing());
+
+        path.cancel();
+        EXPECT_TRUE(capture.requests[pending].token->isCancelled());
+        EXPECT_FALSE(app->isCapturing());
+        capture.answer(pending, passage(u"Too late."));
+        EXPECT_FALSE(app->isCapturing());
+        EXPECT_NE(QString::fromStdU16String(source()), "Too late.");
+        if (path.showsPassage) {
+            model().requestScopeChange(-1);
+            EXPECT_EQ(model().scope(), ReadingScope::sentence);
+            model().requestContextChange(1); // back to the whole passage
+            EXPECT_NE(model().scope(), ReadingScope::sentence);
+        } else {
+            monitor.press(); // reads again instead of being taken for a press while capturing
+            monitor.release();
+            EXPECT_EQ(capture.requests.size(), pending + 2);
+            EXPECT_TRUE(app->isCapturing());
+        }
+    }
+}
+
 TEST_F(ControllerCaptureTest, DismissingBeforePlaybackStartsLeavesThePassageUnstarted) {
     reader->escape();
     readPassage(u"Loaded but never started.");
@@ -141,11 +191,30 @@ TEST_F(ControllerCaptureTest, FailuresShowTheirIssueAndRunningOutOfTimeShowsUnav
     }
 }
 
-TEST_F(ControllerCaptureTest, AnUnknownApplicationIsNamedText) {
+TEST_F(ControllerCaptureTest, TheSourceIsNamedByItsAccessibleNameThenItsProcess) {
+    struct Case {
+        std::u16string accessibleName;
+        std::int32_t processID;
+        const char* sourceName;
+    };
+    // Process 42 runs "gedit" (the fake desktop's process name).
+    const Case cases[] = {
+        {u"LibreOffice", 42, "LibreOffice"},
+        {u"", 42, "gedit"},
+        {u"  ", 42, "gedit"},
+        {u"", 7, "Text"},
+    };
     reader->escape();
-    monitor.press();
-    capture.answer(0, captured(u"Anonymous words.", Rect{}, 7, "paragraph", 1));
-    EXPECT_EQ(model().sourceName(), "Text");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sourceName);
+        monitor.press();
+        monitor.release();
+        CapturedText text = captured(u"Some words.", Rect{}, c.processID, "paragraph", 1);
+        text.applicationName = c.accessibleName;
+        capture.answer(capture.requests.size() - 1, text);
+        EXPECT_EQ(model().sourceName(), c.sourceName);
+        reader->escape();
+    }
 }
 
 TEST_F(ControllerCaptureTest, DelayedCaptureReadsThePointerAfterTwoSecondsUnlessReplaced) {
@@ -172,6 +241,7 @@ TEST_F(ControllerCaptureTest, QuittingCancelsTheCaptureAndUnregisters) {
     EXPECT_EQ(desktop.quits, 1);
     app->shutdown();
     EXPECT_TRUE(capture.requests[0].token->isCancelled());
+    EXPECT_FALSE(app->isCapturing());
     EXPECT_FALSE(monitor.onHotKey);
 }
 
@@ -190,6 +260,19 @@ TEST_F(ControllerHoldTest, ReleasingBeforeTheAnswerDismissesAndShowsNothing) {
     EXPECT_TRUE(capture.requests[0].token->isCancelled());
     capture.answer(0, passage(u"Never shown."));
     EXPECT_FALSE(reader->isVisible());
+}
+
+TEST_F(ControllerHoldTest, ANewPressReplacesTheCaptureAndOnlyItsAnswerEndsCapturing) {
+    monitor.press();
+    monitor.release(); // dismisses before the answer
+    monitor.press();   // and reads anew
+    ASSERT_EQ(capture.requests.size(), 2U);
+    EXPECT_TRUE(capture.requests[0].token->isCancelled());
+    capture.answer(0, passage(u"Stale words."));
+    EXPECT_TRUE(app->isCapturing());
+    capture.answer(1, passage(u"Fresh words. Second sentence."));
+    EXPECT_FALSE(app->isCapturing());
+    EXPECT_EQ(QString::fromStdU16String(source()), "Fresh words. Second sentence.");
 }
 
 TEST_F(ControllerHoldTest, HoldingReadsLoopingAndOpeningTheControlsPins) {

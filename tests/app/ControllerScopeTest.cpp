@@ -65,6 +65,35 @@ TEST_F(ControllerScopeTest, WideningReQueriesTheSectionAtTheCapturedPointAndChec
     EXPECT_EQ(source(), section);
 }
 
+// The capture's language decides where sentences end, for the passage and for every scope
+// and context change made from it, whatever language the re-query answers with.
+TEST_F(ControllerScopeTest, TheCapturedLanguageKeepsSentencesWholeThroughScopeChanges) {
+    const std::u16string german = u"Er kauft z. B. Brot und Milch. Dann geht er heim.";
+    reader->escape();
+    monitor.press();
+    monitor.release();
+    CapturedText answer = passage(german);
+    answer.language = "de";
+    capture.answer(capture.requests.size() - 1, answer);
+    EXPECT_EQ(model().language(), "de");
+    EXPECT_EQ(model().document().sentences().size(), 2U);
+
+    model().moveWord(3); // "B."
+    app->changeScope(-1);
+    EXPECT_EQ(source(), u"Er kauft z. B. Brot und Milch.");
+    app->changeContext(1);
+    EXPECT_EQ(source(), german);
+    app->changeContext(1);
+    capture.answer(capture.requests.size() - 1, passage(german + u" Vorher z. B. nichts.", 2));
+    EXPECT_EQ(model().contextBlockCount(), 2);
+    EXPECT_EQ(model().document().sentences().size(), 3U);
+
+    // A later capture without a language does not keep the previous passage's.
+    reader->escape();
+    readPassage(german);
+    EXPECT_EQ(model().language(), "");
+}
+
 TEST_F(ControllerScopeTest, ContextStepsAddUpAndOnlyAnAcceptedAnswerChangesTheCount) {
     app->changeContext(1);
     app->changeContext(1);

@@ -3,6 +3,8 @@
 #include "ManualScheduler.h"
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/app/reader/ReaderPlacement.h"
+#include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/reader/SettingsPopover.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QApplication>
@@ -21,11 +23,13 @@ class RecordingKeyGrab final : public ReaderKeyGrab {
 public:
     bool grab() override {
         grabbed = true;
+        ++grabs;
         return true;
     }
     void release() override { grabbed = false; }
     bool isGrabbed() const override { return grabbed; }
     bool grabbed = false;
+    int grabs = 0;
 };
 
 class ReaderPanelTest : public ::testing::Test {
@@ -129,6 +133,50 @@ TEST_F(ReaderPanelTest, PresentGrabsTheKeysAndEscapeDismissesAndReleasesThem) {
     EXPECT_FALSE(model.isPresented());
     EXPECT_FALSE(keys->grabbed);
     EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(ReaderPanelTest, PresentTakesTheKeysBackAfterTheUserTurnedAway) {
+    panel->present(QPointF(400, 300));
+    // The grab gave the keys back by itself (a press elsewhere, typing elsewhere).
+    keys->grabbed = false;
+    panel->present(QPointF(500, 300));
+    EXPECT_TRUE(keys->grabbed);
+    EXPECT_EQ(keys->grabs, 2);
+    panel->dismiss();
+}
+
+TEST_F(ReaderPanelTest, SettingsCloseOnEscapeAndOnAPressOutsideThem) {
+    panel->present(QPointF(400, 300));
+    SettingsPopover& popover = panel->view().popover();
+    ASSERT_TRUE(keys->readerWindows);
+    ASSERT_TRUE(keys->onPointerPress);
+    const auto panelWindow = static_cast<std::uintptr_t>(panel->winId());
+
+    model.setControlsExpanded(true);
+    ASSERT_TRUE(popover.isVisible());
+    const auto popoverWindow = static_cast<std::uintptr_t>(popover.winId());
+    EXPECT_EQ(keys->readerWindows(), (std::vector<std::uintptr_t>{panelWindow, popoverWindow}));
+    // Escape closes the settings, not the reader; the next Escape dismisses.
+    panel->handleKeyPress(press(ReaderKey::escape));
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_FALSE(model.controlsExpanded());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(keys->readerWindows(), std::vector<std::uintptr_t>{panelWindow});
+
+    // A press in the settings or on the panel keeps them; one outside the reader closes them.
+    model.setControlsExpanded(true);
+    keys->onPointerPress(popoverWindow);
+    keys->onPointerPress(panelWindow);
+    EXPECT_TRUE(popover.isVisible());
+    keys->onPointerPress(0);
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_FALSE(model.controlsExpanded());
+
+    // Hiding the reader closes them with it.
+    model.setControlsExpanded(true);
+    panel->dismiss();
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_FALSE(keys->grabbed);
 }
 
 TEST_F(ReaderPanelTest, PresentSizesThePanelForTheIssue) {

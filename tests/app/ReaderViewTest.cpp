@@ -8,7 +8,9 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -68,6 +70,47 @@ TEST_F(ReaderViewTest, StripButtonsDriveTheModelAndCarryTheirNames) {
     }
 }
 
+// Presses, moves and releases the left button over the view, at points in its coordinates.
+void mouse(QWidget& view, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(view.mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+TEST_F(ReaderViewTest, ClickOnTheWordTogglesAndADragMovesThePanelOnly) {
+    model.load(u"Alpha beta gamma.", "Notes", false);
+    view.show();
+    const QPoint word = view.canvas().geometry().center();
+    mouse(view, QEvent::MouseButtonPress, word);
+    mouse(view, QEvent::MouseButtonRelease, word);
+    EXPECT_TRUE(model.isPlaying());
+
+    // Jitter within the drag distance is still a click.
+    const int distance = QApplication::startDragDistance();
+    mouse(view, QEvent::MouseButtonPress, word);
+    mouse(view, QEvent::MouseMove, word + QPoint(distance - 1, 0));
+    mouse(view, QEvent::MouseButtonRelease, word + QPoint(distance - 1, 0));
+    EXPECT_FALSE(model.isPlaying());
+
+    // A drag from the word, or from the bare card, moves the window and changes nothing else.
+    for (const QPoint start : {word, QPoint(4, view.height() / 2)}) {
+        SCOPED_TRACE(start.x());
+        const QPoint before = view.pos();
+        mouse(view, QEvent::MouseButtonPress, start);
+        mouse(view, QEvent::MouseMove, start + QPoint(distance + 30, 12));
+        mouse(view, QEvent::MouseButtonRelease, start + QPoint(distance + 30, 12));
+        EXPECT_EQ(view.pos(), before + QPoint(distance + 30, 12));
+        EXPECT_FALSE(model.isPlaying());
+    }
+    // A click on the card beside the word does nothing.
+    mouse(view, QEvent::MouseButtonPress, QPoint(4, view.height() / 2));
+    mouse(view, QEvent::MouseButtonRelease, QPoint(4, view.height() / 2));
+    EXPECT_FALSE(model.isPlaying());
+}
+
 TEST_F(ReaderViewTest, EmptyReaderShowsNoWordAndTheInitialScope) {
     EXPECT_TRUE(view.canvas().word().isEmpty());
     EXPECT_EQ(labelText(view, QStringLiteral("Paragraph")), QStringLiteral("Paragraph"));
@@ -107,6 +150,24 @@ TEST_F(ReaderViewTest, ErrorNoticesHaveTheirTitlesAndSizes) {
     model.setIssue(CaptureError::permission);
     EXPECT_EQ(view.size(), QSize(360, 128));
     EXPECT_FALSE(labelText(view, QStringLiteral("Allow text access")).isEmpty());
+    // The notice says what a user of Qt and Chromium applications must do, and all of it
+    // fits on the card.
+    view.show();
+    const QString text = labelText(view, QStringLiteral("Allow Accessibility access"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Restart Qt and Chromium apps once")))
+        << text.toStdString();
+    for (QWidget* child : view.findChildren<QWidget*>()) {
+        if (child->isVisibleTo(&view) && !child->isWindow()) {
+            const QRect area(child->mapTo(&view, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(view.rect().contains(area)) << child->metaObject()->className();
+        }
+    }
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&view) && label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                << label->text().toStdString();
+        }
+    }
     int dismissals = 0;
     view.dismiss = [&] {
         ++dismissals;

@@ -55,31 +55,70 @@ TEST_F(ReadingModelPlayback, ALoopingPassageRestartsAfterTheRepeatPauseAndNeverF
     EXPECT_TRUE(dismissals.empty());
 }
 
-TEST_F(ReadingModelPlayback, ALateStepDoesNotDelayTheWordsAfterIt) {
-    model.load(u"a b c d", "Editor", false);
-    model.play();
-    const auto d = duration(u"a");
+// The first word's step runs `late` after its deadline (the event loop was blocked). Up
+// to one frame (17 ms) is caught up and the schedule stays absolute; anything later
+// restarts it from the moment the late word was shown.
+TEST_F(ReadingModelPlayback, ALateStepKeepsTheScheduleWithinAFrameAndReBasesBeyond) {
+    struct Case {
+        Scheduler::Duration late;
+        bool reBased;
+    };
+    const Case cases[] = {{10ms, false}, {17ms, false}, {30ms, true}, {10s, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::chrono::duration_cast<std::chrono::milliseconds>(c.late).count());
+        model.load(u"a b c d", "Editor", false);
+        steps.clear();
+        const auto base = elapsed();
+        model.play();
+        const auto d = duration(u"a");
 
-    // The event loop is blocked 30 ms past the first deadline.
-    scheduler.skipBy(d + 30ms);
-    scheduler.runDue();
-    scheduler.advanceBy(3 * d);
+        scheduler.skipBy(d + c.late);
+        scheduler.runDue();
+        scheduler.advanceBy(3 * d + c.late);
 
-    const std::vector<Step> expected = {{d + 30ms, 1}, {2 * d, 2}, {3 * d, 3}};
-    EXPECT_EQ(steps, expected);
+        const auto shift = c.reBased ? c.late : 0ms;
+        const std::vector<Step> expected = {
+            {base + d + c.late, 1}, {base + 2 * d + shift, 2}, {base + 3 * d + shift, 3}};
+        EXPECT_EQ(steps, expected);
+    }
 }
 
-TEST_F(ReadingModelPlayback, AfterALongStallTheNextWordGetsItsFullTime) {
-    model.load(u"a b c d", "Editor", false);
-    model.play();
-    const auto d = duration(u"a");
+// At the fastest speed a word lasts 67 ms: a stall longer than a word but shorter than a
+// suspend must not show the words it covered in one burst, unpainted.
+TEST_F(ReadingModelPlayback, AfterAnyStallEveryWordIsShownForItsOwnTimeLessAtMostAFrame) {
+    const std::vector<std::u16string> words{u"Fast", u"words",  u"end.", u"Then",
+                                            u"more", u"follow", u"here"};
+    const std::u16string_view sentenceEnd = u"end.";
+    std::u16string passage;
+    for (const auto& word : words) {
+        passage += (passage.empty() ? u"" : u" ") + word;
+    }
+    model.setWordsPerMinute(ReadingPace::range.maximum);
+    model.setPresented(true);
+    for (const auto stall : {5ms, 40ms, 70ms, 100ms, 180ms, 249ms, 400ms}) {
+        SCOPED_TRACE(std::chrono::duration_cast<std::chrono::milliseconds>(stall).count());
+        model.load(passage, "Editor", false);
+        steps.clear();
+        ticks.clear();
+        const auto base = elapsed();
+        model.play();
 
-    scheduler.skipBy(d + 10s); // for example a suspend
-    scheduler.runDue();
-    scheduler.advanceBy(2 * d);
+        // The stall covers the first deadline and the next word's.
+        scheduler.skipBy(duration(words[0]) + stall);
+        scheduler.runDue();
+        scheduler.advanceBy(5s);
 
-    const std::vector<Step> expected = {{d + 10s, 1}, {2 * d + 10s, 2}, {3 * d + 10s, 3}};
-    EXPECT_EQ(steps, expected);
+        ASSERT_EQ(steps.size(), words.size() - 1);
+        EXPECT_EQ(ticks.size(), words.size() - 1);
+        auto shownAt = base;
+        for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(steps[i].index, static_cast<std::int64_t>(i + 1));
+            const auto pause = words[i] == sentenceEnd ? 180ms : 0ms;
+            EXPECT_GE(steps[i].at - shownAt, duration(words[i]) + pause - 17ms);
+            shownAt = steps[i].at;
+        }
+    }
 }
 
 TEST_F(ReadingModelPlayback, PausingDuringTheSentencePauseKeepsTheWordAndPlayWaitsItAgain) {

@@ -1,6 +1,7 @@
 #include "ManualScheduler.h"
 #include "skerra/app/timing/BootScheduler.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
@@ -150,6 +151,26 @@ TEST(BootScheduler, APastDeadlineFiresFromTheEventLoopNotDuringScheduling) {
     EXPECT_FALSE(fired);
     runUntil([&] { return fired; });
     EXPECT_TRUE(fired);
+}
+
+// A timer scheduled, already due, from another timer's action does not fire in the same
+// pass: the event loop goes round in between, so what the first action changed is painted.
+TEST(BootScheduler, ATimerScheduledWhileFiringWaitsForTheNextPassOfTheEventLoop) {
+    BootScheduler scheduler;
+    QObject owner;
+    int passes = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &owner,
+                     [&] { ++passes; });
+    std::optional<int> firstPass;
+    std::optional<int> secondPass;
+    TimerHandle second;
+    TimerHandle first = scheduler.scheduleAfter(5ms, &owner, [&] {
+        firstPass = passes;
+        second = scheduler.scheduleAt(scheduler.now() - 1ms, &owner, [&] { secondPass = passes; });
+    });
+    runUntil([&] { return secondPass.has_value(); });
+    ASSERT_TRUE(firstPass && secondPass);
+    EXPECT_GT(*secondPass, *firstPass);
 }
 
 TEST(BootScheduler, AnOwnerDestroyedBeforeTheDeadlineSilencesItsTimer) {

@@ -78,6 +78,8 @@ TEST(AccessibilityCapture, TextEditorStrategies) {
         EXPECT_EQ(utf8(result.text), row.text) << row.name;
         EXPECT_EQ(result.method, row.method) << row.name;
         EXPECT_EQ(result.blockCount, row.blockCount) << row.name;
+        // The source is named as the application names itself.
+        EXPECT_EQ(utf8(result.applicationName), "Editor") << row.name;
         EXPECT_EQ(result.processID, 100) << row.name;
         EXPECT_EQ(result.scope, scopeForMethod(row.method)) << row.name;
     }
@@ -238,6 +240,42 @@ TEST(AccessibilityCapture, StaticTextElement) {
     const CapturedText element = text(harness.capture({10, 10}));
     EXPECT_EQ(utf8(element.text), "Status: ready ");
     EXPECT_EQ(element.method, "text element");
+}
+
+// The language comes from the element under the pointer: its own, its nearest ancestor's,
+// or none; a traced capture records it.
+TEST(AccessibilityCapture, LanguageOfTheElementUnderThePointer) {
+    SceneHarness harness(windowWith(json::array({
+        {{"role", "AXWebArea"},
+         {"language", "de"},
+         {"frame", {{0, 0}, {500, 100}}},
+         {"children", json::array({
+                          {{"role", "AXStaticText"},
+                           {"frame", {{10, 10}, {400, 20}}},
+                           {"value", "Das gilt z. B. hier."}},
+                          {{"role", "AXStaticText"},
+                           {"language", "en-GB"},
+                           {"frame", {{10, 40}, {400, 20}}},
+                           {"value", "Plain English."}},
+                      })}},
+        {{"role", "AXStaticText"}, {"frame", {{10, 200}, {400, 20}}}, {"value", "Unmarked."}},
+    })));
+    harness.trace();
+    EXPECT_EQ(text(harness.capture({20, 15})).language, "de");
+    EXPECT_EQ(text(harness.capture({20, 45})).language, "en-GB");
+    EXPECT_EQ(text(harness.capture({20, 205})).language, "");
+
+    std::vector<json> traces;
+    for (const auto& file : harness.traceFiles()) {
+        traces.push_back(json::parse(std::ifstream(file)));
+    }
+    ASSERT_EQ(traces.size(), 3U);
+    std::vector<std::string> recorded;
+    for (const json& trace : traces) {
+        recorded.push_back(trace.value("language", "(none)"));
+    }
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(recorded, (std::vector<std::string>{"(none)", "de", "en-GB"}));
 }
 
 TEST(AccessibilityCapture, Errors) {

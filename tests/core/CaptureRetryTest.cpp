@@ -4,6 +4,8 @@
 #include "skerra/core/ManualClock.h"
 
 #include <array>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -227,13 +229,19 @@ TEST(CaptureRetry, ValueAndErrorMayShareAType) {
 TEST(CaptureRetry, CancellationFromAnotherThreadEndsARealPause) {
     BootClock clock;
     CancellationToken token;
-    int calls = 0;
-    const auto op = [&calls](nanoseconds) {
-        ++calls;
+    std::atomic<int> calls = 0;
+    std::promise<void> firstAttempt;
+    const auto op = [&calls, &firstAttempt](nanoseconds) {
+        if (++calls == 1) {
+            firstAttempt.set_value();
+        }
         return Outcome::failure(TestError::retryable);
     };
     const std::array<nanoseconds, 1> longPause{std::chrono::hours(1)};
-    std::thread canceller([&token] {
+    // Cancels once the first attempt has run, so a slow start on a loaded machine cannot
+    // cancel before it.
+    std::thread canceller([&token, attempted = firstAttempt.get_future()]() mutable {
+        attempted.wait();
         std::this_thread::sleep_for(20ms);
         token.cancel();
     });

@@ -186,15 +186,19 @@ INSTANTIATE_TEST_SUITE_P(
                     StackCase{"MaximumCount", 32, true, u"First\n\nSecond"}),
     [](const testing::TestParamInfo<StackCase>& param) { return param.param.name; });
 
-TEST(HeadingSections, StackBoundsIncludeEveryKeptBlock) {
-    SectionBlock zeroSized = row(u"Line", 1);
-    zeroSized.bounds = Rect{-100, -100, 0, 0};
-    const std::vector<SectionBlock> blocks{row(u"Start", 0), zeroSized, row(u"End", 2),
-                                           row(u"Beyond", 3)};
-    const auto result = HeadingSections::stack(blocks, onRow(0), 3, false);
+// A block whose element reports no extents has an empty frame, often at the screen's
+// origin: it counts as a block but must not stretch the outline to that corner.
+TEST(HeadingSections, StackBoundsJoinTheKeptBlocksThatHaveAFrame) {
+    SectionBlock noExtents = row(u"Line", 1);
+    noExtents.bounds = Rect{0, 0, 0, 0};
+    SectionBlock zeroWidth = row(u"Caption", 2);
+    zeroWidth.bounds = Rect{-100, -100, 0, 40};
+    const std::vector<SectionBlock> blocks{row(u"Start", 1), noExtents, zeroWidth, row(u"End", 3),
+                                           row(u"Beyond", 4)};
+    const auto result = HeadingSections::stack(blocks, onRow(1), 4, false);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->blockCount, 3);
-    EXPECT_EQ(result->bounds, (Rect{-100, -100, 300, 180}));
+    EXPECT_EQ(result->blockCount, 4);
+    EXPECT_EQ(result->bounds, (Rect{0, 30, 200, 80}));
 }
 
 TEST(HeadingSections, StackOffEveryBlockIsAbsent) {

@@ -32,12 +32,13 @@ service_up() {
         --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
 }
 
-# start_skerra PREFERENCES_JSON: starts the application with these preferences (ticks off:
-# the desktop has no sound server) and waits until its welcome sample is on screen.
+# start_skerra PREFERENCES_JSON [ENV=VALUE...]: starts the application with these
+# preferences (ticks off: the desktop has no sound server) and environment, and waits until
+# its welcome sample is on screen.
 start_skerra() {
     mkdir -p "$XDG_CONFIG_HOME/skerra"
     printf '%s\n' "$1" >"$XDG_CONFIG_HOME/skerra/preferences.json"
-    "$skerra" >"$work/skerra.log" 2>&1 &
+    env "${@:2}" "$skerra" >"$work/skerra.log" 2>&1 &
     skerra_pid=$!
     if ! wait_until 20 service_up || ! wait_until 20 has_word; then
         fail "skerra did not start with its sample ($1)" "$(cat "$work/skerra.log")"
@@ -94,6 +95,11 @@ point_of() { # point_of JSON_RECT: "X Y", the rectangle's centre
     jq -r '"\(.[0][0] + .[1][0] / 2 | floor) \(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"
 }
 
+# The centre of the reader's element named NAME, from the accessibility bus: "X Y".
+element_point() { point_of "$("$probe" --named "$1" --pid "$skerra_pid" | jq -c '.bounds')"; }
+entry_text() { "$probe" --at "$cx,$cy" 2>/dev/null | jq -r '.text // empty'; }
+entry_is() { [ "$(entry_text)" = "$1" ]; }
+
 # --- the desktop: a tray and the application to read from --------------------------------
 trayer --edge top --align right --widthtype request --height 24 --SetDockType false \
     >"$work/trayer.log" 2>&1 &
@@ -129,6 +135,42 @@ if start_skerra "$toggle"; then
 
     xdotool key Escape
     if wait_until 3 panel_hidden; then pass "Escape dismisses"; else fail "Escape dismisses"; fi
+
+    # Without any display the program says what it needs in one line, while the commands
+    # still reach the running instance over the session bus.
+    env -u DISPLAY -u WAYLAND_DISPLAY "$skerra" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
+    status=$?
+    if [ "$status" -eq 1 ] && [ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] &&
+        grep -q "graphical session" "$work/nodisplay.err" &&
+        grep -q "DISPLAY" "$work/nodisplay.err" && grep -q "WAYLAND_DISPLAY" "$work/nodisplay.err"; then
+        pass "without a display skerra says so in one line and exits 1"
+    else
+        fail "without a display skerra says so in one line and exits 1" \
+            "status $status: $(cat "$work/nodisplay.err")"
+    fi
+    if env -u DISPLAY -u WAYLAND_DISPLAY "$skerra" --sample && wait_until 5 panel_shown &&
+        [ "$(current_word)" = "Give" ]; then
+        pass "--sample reaches the running instance without a display"
+    else
+        fail "--sample reaches the running instance without a display" "word: $(current_word)"
+    fi
+
+    # The sample lends the reader the keys only until the user clicks into an application:
+    # then Space and every letter typed reach it, and the sample stays.
+    read -r cx cy <<<"$(point_of "$(jq -c '.widgets.entry.bounds' "$work/gtk.json")")"
+    entry_before="$(entry_text)"
+    xdotool mousemove "$cx" "$cy" click 1
+    sleep 0.3
+    xdotool key End space
+    xdotool type k
+    if wait_until 5 entry_is "$entry_before k" && panel_shown; then
+        pass "after a click into an application the keys typed reach it"
+    else
+        fail "after a click into an application the keys typed reach it" \
+            "entry: '$(entry_text)' (was '$entry_before')"
+    fi
+    "$skerra" --read >/dev/null
+    wait_until 3 panel_hidden
 
     xdotool mousemove "$px" "$py"
     sleep 0.2
@@ -196,6 +238,29 @@ if start_skerra "$toggle"; then
         fail "the reader shows for the scroll test"
     fi
 
+    # The settings popover holds neither the keyboard nor the pointer: the shortcut still
+    # dismisses the reader while it is open.
+    xdotool mousemove "$px" "$py"
+    xdotool key ctrl+alt+space
+    if wait_until 5 panel_shown && wait_until 3 has_word; then
+        read -r sx sy <<<"$(element_point "Speed and context")"
+        xdotool mousemove "$sx" "$sy" click 1
+        if wait_until 5 "$probe" --named "Reading speed" --pid "$skerra_pid"; then
+            xdotool key ctrl+alt+space
+            if wait_until 3 panel_hidden &&
+                ! "$probe" --named "Reading speed" --pid "$skerra_pid" >/dev/null 2>&1; then
+                pass "the shortcut dismisses the reader while its settings are open"
+            else
+                fail "the shortcut dismisses the reader while its settings are open"
+            fi
+        else
+            fail "the settings button opens the settings" "button at $sx,$sy"
+        fi
+    else
+        fail "the reader shows for the settings test"
+    fi
+    if panel_shown; then "$skerra" --read >/dev/null 2>&1; wait_until 3 panel_hidden; fi
+
     # A capture that cannot answer over an empty stretch shows its error notice...
     xdotool mousemove "$ex" "$ey"
     xdotool key ctrl+alt+space
@@ -212,6 +277,57 @@ if start_skerra "$toggle"; then
         pass "the tray icon is in trayer's panel"
     else
         fail "the tray icon is in trayer's panel" "$(xwininfo -root -tree | grep -v 'has no name' | head -30)"
+    fi
+    stop_skerra
+fi
+
+# --- twice the scale: Qt in logical pixels, X11 and the accessibility bus in device pixels --
+if start_skerra "$toggle" QT_SCALE_FACTOR=2; then
+    xdotool key Escape
+    wait_until 3 panel_hidden
+    xdotool mousemove "$px" "$py"
+    sleep 0.2
+    xdotool key ctrl+alt+space
+    # The outline shows only briefly: its geometry is taken as soon as it appears.
+    outline_window() { xdotool search --onlyvisible --name '^Skerra Outline$' 2>/dev/null | head -n 1; }
+    outline_shown() { [ -n "$(outline_window)" ]; }
+    outline_geometry=""
+    wait_until 5 outline_shown
+    outline="$(outline_window)"
+    [ -z "$outline" ] || outline_geometry="$(xdotool getwindowgeometry --shell "$outline" | tr '\n' ' ')"
+    if wait_until 5 panel_shown && wait_until 3 has_word; then
+        eval "$(xdotool getwindowgeometry --shell "$(panel_window)")"
+        watch_words 3 >"$work/seen2.txt"
+        # shellcheck disable=SC2086
+        if [ "$(wc -l <"$work/seen2.txt")" -ge 2 ] &&
+            is_ordered_subsequence "$work/seen2.txt" $first_paragraph; then
+            pass "at scale 2 the paragraph under the pointer is read"
+        else
+            fail "at scale 2 the paragraph under the pointer is read" "seen: $(tr '\n' ' ' <"$work/seen2.txt")"
+        fi
+        # 24 logical pixels below the pointer are 48 device pixels; the panel is 960 wide,
+        # centred on the pointer but kept 16 logical pixels (32 device) inside the screen.
+        expected_x=$((px - 480 < 32 ? 32 : px - 480))
+        if [ $((Y - py - 48)) -ge -2 ] && [ $((Y - py - 48)) -le 2 ] && [ "$WIDTH" -eq 960 ] &&
+            [ $((X - expected_x)) -ge -2 ] && [ $((X - expected_x)) -le 2 ]; then
+            pass "at scale 2 the panel is placed under the pointer"
+        else
+            fail "at scale 2 the panel is placed under the pointer" "pointer $px,$py; panel $X,$Y ${WIDTH}x$HEIGHT"
+        fi
+        # The outline lies on the paragraph as the fixture reports it (device pixels), give or
+        # take its margin and the text's own extents.
+        read -r bx by bw bh <<<"$(jq -r '.paragraphs[0].bounds | "\(.[0][0]) \(.[0][1]) \(.[1][0]) \(.[1][1])"' "$work/gtk.json")"
+        near() { [ $(($1 - $2)) -ge "-$3" ] && [ $(($1 - $2)) -le "$3" ]; }
+        if [ -n "$outline_geometry" ] && eval "$outline_geometry" &&
+            near "$X" "$bx" 20 && near "$Y" "$by" 20 && near "$WIDTH" "$bw" 40 &&
+            near "$HEIGHT" "$bh" 40; then
+            pass "at scale 2 the outline surrounds the paragraph"
+        else
+            fail "at scale 2 the outline surrounds the paragraph" \
+                "paragraph $bx,$by ${bw}x$bh; outline: ${outline_geometry:-none}"
+        fi
+    else
+        fail "at scale 2 Control–Alt–Space shows the reader"
     fi
     stop_skerra
 fi

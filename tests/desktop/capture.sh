@@ -157,6 +157,12 @@ if start_page ""; then
     expect "chromium blocks:3 at $point" "$("$cli" capture --at "$point" --scope blocks:3 2>&1)" \
         --arg t "$intro"$'\n\n'"$plain"$'\n\n'"Charts and lights" \
         '.method == "paragraph stack" and .blockCount == 3 and .text == $t'
+    # The language of the element under the pointer: the page's, or a block's own "lang".
+    point="$(start "$(rect "$plain")")"
+    expect "chromium page language at $point" "$("$cli" capture --at "$point" 2>&1)" '.language == "en"'
+    point="$(start "$(rect "Ein Lotse kennt")")"
+    expect "chromium lang attribute at $point" "$("$cli" capture --at "$point" 2>&1)" \
+        '.language == "de" and (.text | startswith("Ein Lotse kennt z. B. jede Untiefe"))'
     label="$(rect "Password")"
     # The password input lies just below its label.
     point="$(jq -r '"\(.[0][0] + 20 | floor),\(.[0][1] + .[1][1] + 14 | floor)"' <<<"$label")"

@@ -80,7 +80,9 @@ else
     pactl set-default-sink nullsink
 fi
 
-run_suite desktop SKERRA_FIXTURE_WINDOW="$window" SKERRA_ATSPI_PROBE="$probe" \
-    SKERRA_NULL_SINK="$([ "$sound" -eq 1 ] && echo nullsink)" -- 'ReaderDesktopTest.*:WordTickDesktopTest.*:*WordCanvasDesktopTest.*'
+run_suite desktop SKERRA_FIXTURE_WINDOW="$window" SKERRA_FIXTURE_REPORT="$work/gtk.json" \
+    SKERRA_ATSPI_PROBE="$probe" \
+    SKERRA_NULL_SINK="$([ "$sound" -eq 1 ] && echo nullsink)" \
+    -- 'ReaderDesktopTest.*:WordTickDesktopTest.*:*WordCanvasDesktopTest.*'
 run_suite silent PULSE_SERVER=unix:/nonexistent -- 'WordTickNoAudioServerTest.*'
 finish

@@ -9,8 +9,8 @@ DragHandle::DragHandle(QWidget* parent)
     : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(20, 20);
-    setAccessibleName(QStringLiteral("Move reader"));
-    setToolTip(QStringLiteral("Drag to move reader"));
+    setAccessibleName(tr("Move reader"));
+    setToolTip(tr("Drag to move reader"));
     setCursor(Qt::OpenHandCursor);
 }
 
@@ -32,15 +32,12 @@ void DragHandle::paintEvent(QPaintEvent*) {
 }
 
 void DragHandle::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        grab_ = event->globalPosition() - QPointF(window()->pos());
-    }
+    // The reader view moves the panel from wherever it is dragged, the grip included.
+    event->ignore();
 }
 
-void DragHandle::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->buttons() & Qt::LeftButton) != 0) {
-        window()->move((event->globalPosition() - grab_).toPoint());
-    }
+void DragHandle::mouseReleaseEvent(QMouseEvent* event) {
+    event->ignore();
 }
 
 } // namespace skerra

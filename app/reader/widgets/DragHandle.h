@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPointF>
 
 namespace skerra {
 
@@ -18,12 +17,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QColor colour_;
-    // Where in the panel the drag started.
-    QPointF grab_;
 };
 
 } // namespace skerra

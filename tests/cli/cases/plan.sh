@@ -60,6 +60,7 @@ check plan-language-empty 2 "$cli" plan --language= "$plan_dir/german.txt"
 
 check plan-missing-file 2 "$cli" plan "$plan_dir/absent.txt"
 check plan-directory 2 "$cli" plan "$plan_dir"
+check plan-empty-file-name 2 "$cli" plan ""
 check plan-wpm-not-integer 2 "$cli" plan --wpm fast "$plan_dir/text.txt"
 check plan-wpm-fraction 2 "$cli" plan --wpm 250.5 "$plan_dir/text.txt"
 check plan-wpm-empty 2 "$cli" plan --wpm= "$plan_dir/text.txt"

@@ -157,6 +157,41 @@ std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y) {
     return offset;
 }
 
+std::optional<ScreenRect> rangeExtents(AtspiAccessible* element, int start, int end,
+                                       AtspiCoordType coordinates) {
+    const TextPtr textInterface(atspi_accessible_get_text_iface(element));
+    if (!textInterface) {
+        return std::nullopt;
+    }
+    const auto take = [](AtspiRect* rect, bool failed) -> std::optional<ScreenRect> {
+        std::optional<ScreenRect> result;
+        if (!failed && rect != nullptr && rect->width > 0 && rect->height > 0) {
+            result = ScreenRect{rect->x, rect->y, rect->width, rect->height};
+        }
+        g_free(rect);
+        return result;
+    };
+    ErrorSlot error;
+    AtspiRect* range =
+        atspi_text_get_range_extents(textInterface.get(), start, end, coordinates, error.out());
+    if (auto whole = take(range, static_cast<bool>(error))) {
+        return whole;
+    }
+    // GTK 4.8 has no range extents: the first and last characters' boxes (on one line).
+    ErrorSlot firstError;
+    const auto first = take(
+        atspi_text_get_character_extents(textInterface.get(), start, coordinates, firstError.out()),
+        static_cast<bool>(firstError));
+    ErrorSlot lastError;
+    const auto last = take(atspi_text_get_character_extents(textInterface.get(), end - 1,
+                                                            coordinates, lastError.out()),
+                           static_cast<bool>(lastError));
+    if (!first || !last || last->y != first->y) {
+        return first;
+    }
+    return ScreenRect{first->x, first->y, last->x + last->width - first->x, first->height};
+}
+
 std::string roleName(AtspiAccessible* element) {
     ErrorSlot error;
     return takeString(atspi_accessible_get_role_name(element, error.out())).value_or("");
@@ -187,6 +222,21 @@ bool mentions(AtspiAccessible* element, std::string_view needle) {
     return haystack.find(needle) != std::string::npos;
 }
 
+// GTK 4.8 never sets the showing state below a window's first level; visible stands for it.
+bool isVisibleInGtk4(AtspiAccessible* element) {
+    ErrorSlot error;
+    const AccessiblePtr application(atspi_accessible_get_application(element, error.out()));
+    if (!application) {
+        return false;
+    }
+    const auto version =
+        takeString(atspi_accessible_get_toolkit_version(application.get(), error.out()))
+            .value_or("");
+    const StateSetPtr states(atspi_accessible_get_state_set(element));
+    return version.starts_with("4.") && states &&
+           atspi_state_set_contains(states.get(), ATSPI_STATE_VISIBLE);
+}
+
 AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& budget, int depth,
                         bool byName) {
     if (budget-- <= 0 || depth > maximumDepth) {
@@ -203,7 +253,7 @@ AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& 
         }
     }
     const bool matches = byName ? name(element) == needle : mentions(element, needle);
-    if (matches && isShowing(element) && usable(extents(element))) {
+    if (matches && (isShowing(element) || isVisibleInGtk4(element)) && usable(extents(element))) {
         return AccessiblePtr(static_cast<AtspiAccessible*>(g_object_ref(element)));
     }
     return {};

@@ -50,6 +50,10 @@ AccessiblePtr textOwner(AtspiAccessible* element);
 std::optional<ScreenRect> extents(AtspiAccessible* element);
 std::optional<std::string> text(AtspiAccessible* element);
 std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y);
+// The box of the characters [start, end) (AT-SPI offsets) in the coordinates asked for;
+// absent when the application refuses them (GTK 4 refuses screen coordinates).
+std::optional<ScreenRect> rangeExtents(AtspiAccessible* element, int start, int end,
+                                       AtspiCoordType coordinates);
 std::string roleName(AtspiAccessible* element);
 std::string name(AtspiAccessible* element);
 std::string toolkitName(AtspiAccessible* element);

@@ -4,6 +4,8 @@
 //   skerra-atspi-probe --at X,Y [--time N]   element under the point (and the timing of N reads)
 //   skerra-atspi-probe --find TEXT [--pid N] deepest showing element whose text contains TEXT
 //   skerra-atspi-probe --named NAME [--pid N] deepest showing element named exactly NAME
+//   skerra-atspi-probe --range TEXT [--pid N]  where TEXT lies: the screen box of its characters
+//                                              in the deepest showing element holding it
 //   skerra-atspi-probe --tree --pid N        role and name of every showing element of N
 //   skerra-atspi-probe --list                the applications on the accessibility bus
 // Prints one JSON object. Exit status: 0 found, 1 nothing found, 2 bad usage, 3 no bus.
@@ -33,6 +35,7 @@ struct Options {
     int repetitions = 0;
     std::optional<std::string> find;
     std::optional<std::string> named;
+    std::optional<std::string> range;
     bool tree = false;
     std::optional<pid_t> processID;
     bool list = false;
@@ -41,7 +44,7 @@ struct Options {
 int usage(const std::string& message) {
     std::cerr << "skerra-atspi-probe: " << message
               << "\nusage: skerra-atspi-probe --at X,Y [--time N] | --find TEXT [--pid N] | "
-                 "--named NAME [--pid N] | --tree --pid N | --list\n";
+                 "--named NAME [--pid N] | --range TEXT [--pid N] | --tree --pid N | --list\n";
     return 2;
 }
 
@@ -87,6 +90,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.find = value;
         } else if (argument == "--named") {
             options.named = value;
+        } else if (argument == "--range") {
+            options.range = value;
         } else if (argument == "--pid") {
             const auto process = parseInt(value);
             if (!process || *process < 1) {
@@ -98,7 +103,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         }
     }
     if (static_cast<int>(options.at.has_value()) + static_cast<int>(options.find.has_value()) +
-            static_cast<int>(options.named.has_value()) + static_cast<int>(options.tree) +
+            static_cast<int>(options.named.has_value()) +
+            static_cast<int>(options.range.has_value()) + static_cast<int>(options.tree) +
             static_cast<int>(options.list) !=
         1) {
         return "give exactly one of --at, --find, --list";
@@ -247,7 +253,51 @@ void forEachApplication(Visit visit) {
     }
 }
 
+// The number of code points in the UTF-8 text `utf8`: the AT-SPI offset just after it (the
+// test documents keep to the basic plane, where toolkits count code points and UTF-16 units
+// alike).
+int codePoints(std::string_view utf8) {
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, bool byName);
+
+// Where `needle` lies on screen. Toolkits that refuse screen coordinates (GTK 4) give the
+// box relative to their window as "windowBounds" instead, for the caller to place.
+int range(const std::string& needle, std::optional<pid_t> processID) {
+    const AccessiblePtr found = findIn(needle, processID, false);
+    const auto content = found ? AtspiTree::text(found.get()) : std::nullopt;
+    const std::size_t at = content ? content->find(needle) : std::string::npos;
+    if (at == std::string::npos) {
+        return fail("no showing element holds the text");
+    }
+    const int start = codePoints(std::string_view(*content).substr(0, at));
+    const int end = start + codePoints(needle);
+    json result = describe(found.get());
+    result["offsets"] = json::array({start, end});
+    result["bounds"] =
+        rectJson(AtspiTree::rangeExtents(found.get(), start, end, ATSPI_COORD_TYPE_SCREEN));
+    result["windowBounds"] =
+        rectJson(AtspiTree::rangeExtents(found.get(), start, end, ATSPI_COORD_TYPE_WINDOW));
+    print(result);
+    return result["bounds"].is_null() && result["windowBounds"].is_null() ? 1 : 0;
+}
+
 int find(const std::string& needle, std::optional<pid_t> processID, bool byName) {
+    const AccessiblePtr found = findIn(needle, processID, byName);
+    if (!found) {
+        return fail("no showing element contains the text");
+    }
+    json result = describe(found.get());
+    const auto content = AtspiTree::text(found.get());
+    result["text"] = content ? json(*content) : json(nullptr);
+    print(result);
+    return 0;
+}
+
+AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, bool byName) {
     AccessiblePtr found;
     forEachApplication([&](AtspiAccessible* application) {
         skerra::atspi::ErrorSlot error;
@@ -259,14 +309,7 @@ int find(const std::string& needle, std::optional<pid_t> processID, bool byName)
         found = byName ? AtspiTree::findNamed(application, needle)
                        : AtspiTree::findText(application, needle);
     });
-    if (!found) {
-        return fail("no showing element contains the text");
-    }
-    json result = describe(found.get());
-    const auto content = AtspiTree::text(found.get());
-    result["text"] = content ? json(*content) : json(nullptr);
-    print(result);
-    return 0;
+    return found;
 }
 
 int tree(pid_t processID) {
@@ -328,6 +371,8 @@ int main(int argc, char** argv) {
         status = find(*options.find, options.processID, false);
     } else if (options.named) {
         status = find(*options.named, options.processID, true);
+    } else if (options.range) {
+        status = range(*options.range, options.processID);
     } else if (options.tree) {
         if (!options.processID) {
             atspi_exit();

@@ -1,7 +1,9 @@
 #include "DesktopX11.h"
 
 #include <QGuiApplication>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace skerra::testing::DesktopX11 {
 
@@ -41,6 +43,34 @@ std::string windowName(unsigned long window) {
     std::string result(name);
     XFree(name);
     return result;
+}
+
+void announceActiveWindow(unsigned long window) {
+    Display* d = display();
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    const auto value = static_cast<Window>(window);
+    XChangeProperty(d, DefaultRootWindow(d), active, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    XSync(d, False);
+}
+
+AltSpaceHolder::AltSpaceHolder()
+    : display_(XOpenDisplay(nullptr)) {
+    auto* d = static_cast<Display*>(display_);
+    if (d != nullptr) {
+        // With and without NumLock (Mod2 on the test desktop), as a window manager would.
+        for (const unsigned int locks : {0U, static_cast<unsigned int>(Mod2Mask)}) {
+            XGrabKey(d, XKeysymToKeycode(d, XK_space), Mod1Mask | locks, DefaultRootWindow(d),
+                     False, GrabModeAsync, GrabModeAsync);
+        }
+        XSync(d, False);
+    }
+}
+
+AltSpaceHolder::~AltSpaceHolder() {
+    if (display_ != nullptr) {
+        XCloseDisplay(static_cast<Display*>(display_));
+    }
 }
 
 } // namespace skerra::testing::DesktopX11

@@ -13,5 +13,21 @@ unsigned long inputFocus();
 unsigned long windowUnderPointer();
 // A window's WM_NAME; empty when it has none.
 std::string windowName(unsigned long window);
+// Sets the root window's _NET_ACTIVE_WINDOW, as a window manager does when it activates a
+// window.
+void announceActiveWindow(unsigned long window);
+
+// Another client's passive grab of Alt+Space on the root window (as many window managers
+// hold it), made on a connection of its own and given back when this ends.
+class AltSpaceHolder {
+public:
+    AltSpaceHolder();
+    ~AltSpaceHolder();
+    AltSpaceHolder(const AltSpaceHolder&) = delete;
+    AltSpaceHolder& operator=(const AltSpaceHolder&) = delete;
+
+private:
+    void* display_;
+};
 
 } // namespace skerra::testing::DesktopX11

@@ -54,6 +54,8 @@ private:
 
     void work();
     CaptureOutcome perform(const CaptureRequest& request, const CancellationToken& token);
+    // The accessible name of the application running as `processID`, as its user knows it.
+    std::u16string applicationName(std::int32_t processID);
 
     ax::AccessibilityApi& api_;
     const Clock& clock_;

@@ -40,6 +40,8 @@ private:
     Result controlText(const CaptureRequest& request);
     // Step 14, or the given error after the same cancellation and deadline checks.
     CaptureOutcome failure(std::optional<CaptureError> error = std::nullopt);
+    // Fills a passage's language from the element it was read at.
+    void addLanguage(CaptureOutcome& outcome);
     CapturedText make(std::u16string text, const Rect& bounds, std::string method,
                       std::int64_t blockCount);
     std::optional<CapturedText> headingSection(bool enclosing, std::optional<std::int64_t> count);

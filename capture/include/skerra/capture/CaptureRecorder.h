@@ -53,6 +53,7 @@ public:
     void setProcessID(std::int32_t processID);
     void setAncestors(const std::vector<ax::Element>& chain);
     void setResult(const std::string& method);
+    void setLanguage(const std::string& language);
     // Builds a result passage (see `skerra::captured`) and records its method as the
     // trace's result.
     CapturedText captured(std::u16string text, const Rect& bounds, std::int32_t processID,

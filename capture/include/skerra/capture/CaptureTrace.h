@@ -55,6 +55,7 @@ struct CaptureTrace {
     std::vector<CaptureCandidateTrace> candidates;
     std::vector<std::string> events;
     std::optional<std::string> result;
+    std::optional<std::string> language; // of the result's text, when the application gave one
     std::optional<double> elapsedMilliseconds;
 
     friend bool operator==(const CaptureTrace&, const CaptureTrace&) = default;

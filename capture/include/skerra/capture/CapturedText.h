@@ -17,6 +17,11 @@ struct CapturedText {
     std::string method;
     ReadingScope scope = ReadingScope::paragraph;
     std::int64_t blockCount = 1;
+    // The application's accessible name ("LibreOffice", "Firefox"); empty when it has none.
+    std::u16string applicationName;
+    // The language tag the application gives for the text ("de", "en-US"); empty when it
+    // gives none, and the reader then uses the user's locale.
+    std::string language;
 
     friend bool operator==(const CapturedText&, const CapturedText&) = default;
 };

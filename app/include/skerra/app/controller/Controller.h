@@ -145,6 +145,8 @@ private:
     void dismissReader();
     void dismissalCleanup();
     void prepareLoad();
+    // Cancels the pending capture or playback start; no capture is outstanding afterwards.
+    void cancelCapture();
 
     // What a capture task carries from its start to its answer.
     struct CaptureRequestState {

@@ -71,8 +71,11 @@ public:
     // Asks for 1 to 8 more context blocks (positive) or fewer (negative).
     void requestContextChange(int steps);
 
-    // Replaces the passage (paused at its first word); does not start playback.
-    void load(std::u16string passage, const QString& source, bool looping);
+    // Replaces the passage (paused at its first word); does not start playback. `language`
+    // is the passage's language tag, whose abbreviations do not end a sentence; empty for
+    // the user's locale.
+    void load(std::u16string passage, const QString& source, bool looping,
+              std::string language = {});
     // Starts or restarts playback from the current word; from a finished passage, from the
     // first word. Does nothing for a passage without words.
     void play();
@@ -102,6 +105,8 @@ public:
     bool isPresented() const { return isPresented_; }
     int wordsPerMinute() const { return wordsPerMinute_; }
     const QString& sourceName() const { return sourceName_; }
+    // The language tag the passage was loaded with; empty for the user's locale.
+    const std::string& language() const { return language_; }
     std::optional<CaptureError> issue() const { return issue_; }
     ReadingScope scope() const { return scope_; }
     std::int64_t contextBlockCount() const { return contextBlockCount_; }
@@ -214,6 +219,7 @@ private:
     bool isPresented_ = false;
     int wordsPerMinute_;
     QString sourceName_ = QStringLiteral("Skerra");
+    std::string language_;
     std::optional<CaptureError> issue_;
     ReadingScope scope_ = ReadingScope::paragraph;
     std::int64_t contextBlockCount_ = 1;
@@ -229,7 +235,8 @@ private:
 
     bool needsInitialTick_ = false;
     // The deadline of the last playback wait, or the instant playback started. Each wait is
-    // added to it, so a timer that fires late does not delay the words after it.
+    // added to it, so a timer that fires up to a frame late does not delay the words after
+    // it; a later one moves it to the moment the step ran.
     Scheduler::TimePoint stepDeadline_;
     TimerHandle playback_;
     TimerHandle dismissal_;

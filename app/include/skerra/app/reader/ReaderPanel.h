@@ -16,10 +16,10 @@ class ReaderView;
 class ReadingModel;
 
 // The small floating window that shows the reader: frameless, above other windows, never
-// taking the keyboard focus, so the application the user reads from stays focused. While it
-// is shown its keys (Space, Escape, arrows, Alt+arrows) reach it through `ReaderKeyGrab`, and
-// scrolling over it adds or removes context. It hosts the ReaderView. Created once and
-// reused; main thread only.
+// taking the keyboard focus, so the application the user reads from stays focused. Presenting
+// it lends it its keys (Space, Escape, arrows, Alt+arrows) through `ReaderKeyGrab` until the
+// user turns to another window, and scrolling over it adds or removes context. It hosts the
+// ReaderView. Created once and reused; main thread only.
 class ReaderPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
 
     // Sizes the panel for what the model shows, places it near `near` (desktop coordinates,
     // the pointer) on the screen under it, shows it without activating it, and tells the
-    // model it is presented.
+    // model it is presented; the reader's keys are taken (again).
     void present(QPointF near);
     // Hides the reader: the model is told first, then the panel hides, then `onDismiss`.
     void dismiss();
@@ -58,7 +58,6 @@ public:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

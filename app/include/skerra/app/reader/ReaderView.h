@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -49,6 +50,9 @@ public:
     // else 0.16.
     double stripTargetOpacity() const;
 
+    // Closes the settings popover; false when it was not open.
+    bool closeSettings();
+
     WordCanvas& canvas() { return *canvas_; }
     SettingsPopover& popover() { return *popover_; }
     // The corner radius of the card.
@@ -62,6 +66,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildStrip();
@@ -82,7 +87,16 @@ private:
     bool reduceTransparency_ = false;
     bool copied_ = false;
     TimerHandle copiedTimer_;
-    QPointF dragGrab_;
+    // A left-button press on the card: a click when released on the word without moving
+    // past the desktop's drag distance, else a drag of the panel from anywhere on it.
+    struct Press {
+        QPointF at;   // global
+        QPointF grab; // where in the panel
+        bool onWord = false;
+        bool dragging = false;
+        bool systemMove = false;
+    };
+    std::optional<Press> press_;
     // When the popover last closed: a click on the settings button that closed it must not
     // open it again.
     QElapsedTimer popoverClosed_;

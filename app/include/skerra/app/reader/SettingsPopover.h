@@ -18,7 +18,9 @@ class SymbolButton;
 
 // The reader's settings: the speed, the reading switches, the background opacity, the scope
 // and context controls, the whole passage, the position and the key hints, each bound to
-// the reading model. A popup above the settings button; closing it closes the controls.
+// the reading model. A window above the settings button that never takes the focus or
+// holds the pointer; the reader closes it on Escape and on a press outside it, and closing
+// it closes the controls.
 class SettingsPopover final : public QWidget {
     Q_OBJECT
 public:

@@ -20,13 +20,8 @@ public:
     void setWord(const QString& word);
     void setDark(bool dark);
 
-signals:
-    // A click on the word: the view toggles playback.
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString word_;

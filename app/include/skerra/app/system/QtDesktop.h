@@ -7,13 +7,14 @@ namespace skerra {
 // The desktop through Qt and the session bus: pointer, clipboard, default applications,
 // the accessibility switch, message boxes.
 //
-// X11 and the accessibility service share one coordinate system (origin at the top-left of
-// the screen, y down), so points and rectangles pass between them unchanged.
+// Qt places windows and reads the pointer in logical pixels; X11 and the accessibility
+// service count device pixels (origin at the top-left of the screen, y down). Points and
+// rectangles cross between the two here, through each screen's scale.
 class QtDesktop final : public Desktop {
 public:
     Point pointerLocation() const override;
-    Point accessibilityPoint(Point pointer) const override { return pointer; }
-    Rect desktopRect(const Rect& accessibilityRect) const override { return accessibilityRect; }
+    Point accessibilityPoint(Point pointer) const override;
+    Rect desktopRect(const Rect& accessibilityRect) const override;
     // The program name from /proc (the full name of its executable when the kernel's
     // 15-character name was cut short).
     QString applicationName(std::int32_t processID) const override;

@@ -13,7 +13,8 @@ namespace skerra {
 
 // The production scheduler: timers on the boot clock, through one timerfd armed with the
 // absolute deadline of the earliest pending timer and watched by the thread's Qt event
-// loop. Must be created and used on a thread that runs a Qt event loop.
+// loop. Must be created and used on a thread that runs a Qt event loop. A timer scheduled
+// from another timer's action fires after the event loop has run again, even when due.
 class BootScheduler final : public Scheduler {
 public:
     // Throws std::system_error when the kernel refuses a timer descriptor.

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,8 +22,13 @@ public:
 
     // The deadline of the earliest live timer.
     std::optional<BootTime::time_point> nextDeadline();
-    // Removes and returns the earliest live timer due at or before `time`, or nothing.
-    std::shared_ptr<ScheduledTimer> takeDue(BootTime::time_point time);
+    // Removes and returns the earliest live timer due at or before `time`, or nothing. With
+    // `addedBefore` (a value of `nextSequence()`), timers added since then are passed over.
+    std::shared_ptr<ScheduledTimer>
+    takeDue(BootTime::time_point time,
+            std::uint64_t addedBefore = std::numeric_limits<std::uint64_t>::max());
+    // Marks the timers added from now on, for `takeDue`.
+    std::uint64_t nextSequence() const { return nextSequence_; }
     // Number of live timers.
     std::size_t pendingCount() const;
 

@@ -25,6 +25,7 @@ enum class Attribute {
     visibleCharacterRange,
     manualAccessibility,
     enhancedUserInterface,
+    language, // the language tag of the element's text ("de", "en-GB"); absent when unknown
     // Parameterised
     rangeForPosition,
     boundsForRange,

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "skerra/capture/CaptureScope.h"
+#include "skerra/core/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace skerra::cli {
+
+// The arguments of `skerra-cli capture`.
+struct CaptureOptions {
+    Point at;
+    bool textCursor = false; // read at the focused element's text cursor, not at `at`
+    std::optional<std::string> scenePath;
+    std::optional<CaptureScope> scope;
+    std::optional<std::int32_t> pid;
+    std::optional<double> timeout; // seconds, above 0
+    std::optional<std::string> traceFolder;
+
+    // The options, or the reason the arguments are not valid. Reads and touches nothing.
+    static std::variant<CaptureOptions, std::string> parse(const std::vector<std::string>& args);
+};
+
+} // namespace skerra::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "skerra/core/CharacterSearch.h"
+#include "skerra/core/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Finds the character under a point in a plain-text view that reports every character's box
+// relative to its own block (the run of text between two line feeds) rather than to the view:
+// each block's first line comes back at the same height, whatever its place on screen (Qt 5's
+// plain-text editors). The view's true layout is rebuilt from how many lines each block wraps
+// into, measured from the box of its last character.
+namespace skerra::BlockRelativeText {
+
+struct Layout {
+    // Where the first line shown in the view starts on screen (the view's top-left corner
+    // inside its document margin).
+    Point origin;
+    // The height of one line.
+    double lineHeight = 0;
+    // How many lines of the text are scrolled out above the view.
+    std::int64_t firstVisibleLine = 0;
+    // The height that the view reports for every block's first line.
+    double blockTop = 0;
+};
+
+// The most blocks measured before the one under the point.
+inline constexpr std::int64_t maximumBlocks = 4000;
+
+// The offset of the character under `point` (the nearest of its line when the point is beside
+// the line's text), asking `box` for block-relative character boxes. Absent for a point above
+// or below the text, a layout without a line height, or a text whose boxes cannot be had.
+std::optional<std::int64_t> offsetAt(Point point, std::u16string_view text, const Layout& layout,
+                                     const CharacterSearch::CharacterBox& box);
+
+} // namespace skerra::BlockRelativeText

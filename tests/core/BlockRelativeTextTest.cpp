@@ -1,0 +1,103 @@
+#include "skerra/core/BlockRelativeText.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace skerra {
+namespace {
+
+// A plain-text view at (100, 144) with a document margin of 4, lines 18 high, characters 8
+// wide, wrapping every block at 10 characters, that reports each character's box as if its
+// block began at the top of the view.
+struct WrappingView {
+    std::u16string text;
+    mutable int asked = 0;
+
+    CharacterSearch::CharacterBox box() const {
+        return [this](std::int64_t offset) -> std::optional<Rect> {
+            ++asked;
+            if (offset < 0 || offset >= static_cast<std::int64_t>(text.size()) ||
+                text[static_cast<std::size_t>(offset)] == u'\n') {
+                return std::nullopt;
+            }
+            const std::size_t blockStart =
+                text.rfind(u'\n', static_cast<std::size_t>(offset)) == std::u16string::npos
+                    ? 0
+                    : text.rfind(u'\n', static_cast<std::size_t>(offset)) + 1;
+            const auto column = static_cast<double>(offset) - static_cast<double>(blockStart);
+            const double line = std::floor(column / 10);
+            return Rect{104 + 8 * (column - 10 * line), 144 + 18 * line, 8, 18};
+        };
+    }
+};
+
+TEST(BlockRelativeText, RebuildsWrappedBlocksFromTheirLastCharacter) {
+    // Blocks: "# Notes" (line 0), "" (line 1), 45 characters wrapping over lines 2 to 6, ""
+    // (line 7), "Short" (line 8).
+    const std::u16string paragraph = u"abcdefghij"
+                                     u"klmnopqrst"
+                                     u"uvwxyzABCD"
+                                     u"EFGHIJKLMN"
+                                     u"OPQRS";
+    const WrappingView view{u"# Notes\n\n" + paragraph + u"\n\nShort"};
+    const std::int64_t paragraphStart = 9;
+    const std::int64_t shortStart = paragraphStart + 45 + 2;
+    const auto rowY = [](int visibleRow) {
+        return 148 + 18.0 * visibleRow + 9;
+    };
+    const auto columnX = [](int column) {
+        return 104 + 8.0 * column + 4;
+    };
+
+    struct Case {
+        const char* name;
+        std::int64_t firstVisibleLine;
+        Point point;
+        std::optional<std::int64_t> offset;
+    };
+    const Case cases[] = {
+        {"heading", 0, {columnX(2), rowY(0)}, 2},
+        {"empty block", 0, {columnX(3), rowY(1)}, 8},
+        {"first line of the paragraph", 0, {columnX(0), rowY(2)}, paragraphStart},
+        {"third line of the paragraph", 0, {columnX(4), rowY(4)}, paragraphStart + 24},
+        {"past the end of its last line", 0, {columnX(9), rowY(6)}, paragraphStart + 44},
+        {"left margin of the last block", 0, {101, rowY(8)}, shortStart},
+        {"below the text", 0, {columnX(0), rowY(9)}, std::nullopt},
+        {"above the view", 0, {columnX(0), 140}, std::nullopt},
+        {"scrolled: top row is the paragraph's second line",
+         3,
+         {columnX(1), rowY(0)},
+         paragraphStart + 11},
+        {"scrolled: last block", 3, {columnX(4), rowY(5)}, shortStart + 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BlockRelativeText::Layout layout{{104, 148}, 18, c.firstVisibleLine, 144};
+        EXPECT_EQ(BlockRelativeText::offsetAt(c.point, view.text, layout, view.box()), c.offset);
+    }
+}
+
+TEST(BlockRelativeText, AsksOncePerBlockAboveThePoint) {
+    std::u16string text;
+    for (int i = 0; i < 500; ++i) {
+        text += u"a line of text\n";
+    }
+    const WrappingView view{text};
+    const BlockRelativeText::Layout layout{{104, 148}, 18, 400, 144};
+    // 400 blocks of two lines each are scrolled out: the top row is block 200.
+    const auto offset =
+        BlockRelativeText::offsetAt({104 + 8 * 2 + 1, 148 + 1}, view.text, layout, view.box());
+    EXPECT_EQ(offset, std::optional<std::int64_t>(200 * 15 + 2));
+    EXPECT_LE(view.asked, 200 + 10);
+
+    const auto none = [](std::int64_t) {
+        return std::optional<Rect>{};
+    };
+    EXPECT_EQ(BlockRelativeText::offsetAt({110, 150}, u"text", layout, none), std::nullopt);
+    EXPECT_EQ(BlockRelativeText::offsetAt({110, 150}, u"text", {{104, 148}, 0, 0, 144}, view.box()),
+              std::nullopt);
+}
+
+} // namespace
+} // namespace skerra

@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# Desktop tests of the applications people read long texts in, run inside
+# tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
+# plugin), and the watch notes in gnome-text-editor (GTK 4), Geany (Scintilla in a GTK 3
+# notebook) and FeatherPad (Qt 5). Each application is started once, its window moved away
+# from the screen's corner (window and screen coordinates then differ), and read through
+# `skerra-cli capture --at X,Y`: the paragraph under the pointer, a heading's section and a
+# selection. Points come from the applications' own character boxes (the probe's --range).
+# Usage: tests/desktop/documents.sh [BUILD_DIR]    (default: build/default)
+# SKERRA_DOCUMENTS=evince,writer,... runs only those applications (names as in the output).
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+desktop_tier documents "$@"
+cli="$build/cli/skerra-cli"
+probe="$build/tests/desktop/skerra-atspi-probe"
+require_tools "$cli" "$probe"
+
+# Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
+# counted as failures. A pending check that passes says so, so that it can leave the list.
+pending_checks=("evince" "gnome_text_editor paragraph" "gnome_text_editor wrapped"
+    "gnome_text_editor section" "featherpad" "writer selection")
+pending=0
+is_pending() {
+    local prefix
+    for prefix in "${pending_checks[@]}"; do
+        [[ "$1" == "$prefix"* ]] && return 0
+    done
+    return 1
+}
+
+# expect NAME OUTPUT JQ_FILTER [ARGS...]: the capture's JSON output satisfies the filter.
+expect() {
+    local name="$1" out="$2"
+    shift 2
+    if jq -e "$@" <<<"$out" >/dev/null 2>&1; then
+        if is_pending "$name"; then
+            pass "$name (pending check passes: take it off the pending list)"
+        else
+            pass "$name"
+        fi
+    elif is_pending "$name"; then
+        pending=$((pending + 1))
+        echo "TODO $name: $(head -c 200 <<<"$out")"
+    else
+        fail "$name" "$out"
+    fi
+}
+
+# The documents are copied: the applications leave lock files and recent-file entries.
+cp "$here"/documents/keepers-guide.pdf "$here"/documents/keepers-guide.fodt \
+    "$here"/documents/watch-notes.md "$work"/
+
+# launch NAME TEXT X,Y COMMAND...: starts an application, waits until TEXT is published on
+# the accessibility bus, and moves its top-level window to X,Y. Sets NAME_pid to the process
+# that publishes it (LibreOffice's starter hands over to another process). One application
+# runs at a time: `close_app` ends it.
+launch() {
+    local name="$1" text="$2" place="$3" window found
+    shift 3
+    [[ -z "${SKERRA_DOCUMENTS:-}" || ",$SKERRA_DOCUMENTS," == *",$name,"* ]] || return 1
+    local attempt
+    for attempt in 1 2; do
+        "$@" >"$work/$name.log" 2>&1 &
+        started+=("$!")
+        current=$!
+        wait_until 60 "$probe" --find "$text" && break
+        # FeatherPad (Qt 5) now and then never joins the accessibility bus: once more.
+        close_app
+        if [ "$attempt" -eq 2 ]; then
+            expect "$name: \"$text\" published within 60 s" "$(tail -5 "$work/$name.log")" 'false'
+            return 1
+        fi
+    done
+    found="$("$probe" --find "$text" | jq -r .processID)"
+    printf -v "${name}_pid" '%s' "$found"
+    current_published="$found"
+    window="$(xdotool search --onlyvisible --pid "$found" 2>/dev/null | tail -1)"
+    if [ -n "$window" ]; then
+        xdotool windowmove --sync "$window" "${place%,*}" "${place#*,}" 2>/dev/null
+        sleep 0.5
+    fi
+}
+close_app() {
+    kill "$current" ${current_published:-} 2>/dev/null
+    wait "$current" 2>/dev/null
+    current_published=""
+}
+
+# at NAME TEXT [DX]: a screen point on the first characters of TEXT in process NAME (DX
+# points into it, default 3), from the application's own character boxes. A toolkit that
+# gives its boxes only relative to its window (GTK 4) is placed through the X window.
+at() {
+    local name="$1" text="$2" dx="${3:-3}" pid out window geometry
+    pid="${name}_pid"
+    pid="${!pid}"
+    out="$("$probe" --range "$text" --pid "$pid")" || return 1
+    if jq -e '.bounds != null' <<<"$out" >/dev/null; then
+        jq -r --argjson dx "$dx" '"\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"' <<<"$out"
+        return
+    fi
+    window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
+    geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')"
+    jq -r --argjson dx "$dx" --arg origin "$geometry" '($origin | split(",") | map(tonumber)) as $o
+        | "\($o[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + .windowBounds[0][1] + .windowBounds[1][1] / 2 | floor)"' <<<"$out"
+}
+
+# read_at NAME TEXT [ARGS...]: the capture at the first characters of TEXT.
+read_at() {
+    local name="$1" text="$2" point
+    shift 2
+    # Writer lays its pages out again for a while after it published them: ask again.
+    if ! wait_until 10 at "$name" "$text" || ! point="$(at "$name" "$text")"; then
+        echo "{\"error\": \"test\", \"message\": \"no box for: $text\"}"
+        return
+    fi
+    "$cli" capture --at "$point" "$@" 2>&1
+}
+
+# select_word NAME WORD: a double click on WORD selects it, and the capture reads the
+# selection from anywhere in its paragraph.
+select_word() {
+    local point
+    if point="$(at "$1" "$2" 8)"; then
+        xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1
+        sleep 0.5
+    fi
+    expect "$1 selection" "$(read_at "$1" "$3")" --arg t "$2" '.text == $t and .scope == "selection"'
+}
+
+# --- PDF in Evince -----------------------------------------------------------------------
+supply="The supply boat leaves the harbour at seven on Mondays and Thursdays, weather permitting, and the crossing takes a little under two hours. Bring your own sleeping bag, dry clothes for three days and a torch with spare batteries; everything else is kept in the cottage. When the boat comes alongside, hand your luggage up first and step onto the jetty only when the skipper tells you to, because the swell around the northern rocks is considerable even on calm days."
+outgoing="The outgoing keeper meets you on the jetty and walks you round the island before the boat leaves again. Use that hour well: ask where the spare fuses are kept, which door sticks in damp weather, and what happened during the last watch. Write down anything unusual in the logbook together with the outgoing keeper, so that the record of the station is never interrupted."
+if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"; then
+    expect "evince paragraph (hyphenated line ends joined)" "$(read_at evince "takes a little under")" \
+        --arg t "$supply" '.text == $t and .scope == "paragraph"'
+    expect "evince section of a heading" "$(read_at evince "Arriving on the island")" \
+        --arg t "Arriving on the island"$'\n\n'"$supply"$'\n\n'"$outgoing" '.text == $t and .scope == "section"'
+    expect "evince section scope from a paragraph" \
+        "$(read_at evince "round the island before" --scope section)" \
+        '(.text | startswith("Arriving on the island\n\nThe supply boat")) and .scope == "section"'
+    select_word evince considerable "takes a little under"
+    close_app
+fi
+
+# --- LibreOffice Writer ------------------------------------------------------------------
+# A profile of its own, without the tip of the day, whose dialog comes up a few seconds
+# after the first start and takes the document out of the accessible tree's showing parts.
+mkdir -p "$work/libreoffice/user"
+cat >"$work/libreoffice/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+XCU
+guide="This guide is written for the volunteers who keep the small lighthouse on Grundskär through the summer season. It collects what the older keepers used to tell newcomers on the jetty, together with the instructions of the harbourmaster, so that nobody has to learn the island’s habits the hard way. Read it once from beginning to end before your first watch, and keep it in the drawer of the lamp room afterwards."
+if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore \
+    --nologo -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"; then
+    expect "writer paragraph" "$(read_at writer "collects what the older")" \
+        --arg t "$guide" '.text == $t and .scope == "paragraph"'
+    expect "writer section of a heading" "$(read_at writer "Arriving on the island")" \
+        '(.text | startswith("Arriving on the island\n\nThe supply boat leaves")) and .scope == "section"'
+    # The last page: a list and a table.
+    # Writer may still be settling after it published the text: click and go to the end
+    # until the table shows.
+    to_end() {
+        local point
+        if point="$(at writer "This guide is written")"; then
+            xdotool mousemove "${point%,*}" "${point#*,}" click 1 sleep 0.3
+        fi
+        # The end, then two steps of the wheel back: the checklist above the table shows too.
+        xdotool key ctrl+End sleep 1 click --repeat 2 --delay 200 4 sleep 1
+        "$probe" --range "Leaves the harbour" --pid "$writer_pid" &&
+            "$probe" --range "Empty the kitchen bin" --pid "$writer_pid"
+    }
+    wait_until 30 to_end || fail "writer: the end of the guide never showed"
+    expect "writer list item" "$(read_at writer "Empty the kitchen bin")" \
+        '.text == "Empty the kitchen bin into the sealed container by the jetty." and .scope == "paragraph"'
+    expect "writer table cell" "$(read_at writer "Leaves the harbour")" \
+        '.text == "Leaves the harbour" and .scope == "paragraph"'
+    select_word writer September "afternoon boat"
+    close_app
+fi
+
+# --- Plain-text editors ------------------------------------------------------------------
+sensor="The sensor above the lamp room door failed twice after the thunderstorm on Tuesday night, and the light had to be switched on by hand with the red key. The technicians replaced the sensor on Friday; it has worked every evening since."
+fog="Fog came in from the south-west on Thursday afternoon and stayed until the next morning. The signal ran for fourteen hours without a break, and the generator used a little more than a third of its fuel."
+editor_tests() { # NAME
+    expect "$1 paragraph" "$(read_at "$1" "failed twice after")" \
+        --arg t "$sensor" '.text == $t and .scope == "paragraph"'
+    expect "$1 wrapped or long line, later in the paragraph" "$(read_at "$1" "stayed until the next")" \
+        --arg t "$fog" '.text == $t'
+    # The heading's own line (with its line feed: Geany's symbol list shows the heading too).
+    expect "$1 section of a heading" "$(read_at "$1" "## Week 27"$'\n')" \
+        --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
+    select_word "$1" thunderstorm "failed twice after"
+}
+if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standalone "$work/watch-notes.md"; then
+    editor_tests gnome_text_editor
+    close_app
+fi
+if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
+    --config="$work/geany" "$work/watch-notes.md"; then
+    editor_tests geany
+    close_app
+fi
+if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
+    editor_tests featherpad
+    close_app
+fi
+
+echo "documents: $pending pending (not read yet)"
+finish
