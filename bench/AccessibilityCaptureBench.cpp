@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/ax/SceneAccessibilityApi.h"
 #include "skerra/core/BootClock.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The project's warnings for every target. They become errors only when
 # SKERRA_WARNINGS_AS_ERRORS is on (the presets and CI turn it on): distributions build with
 # their own flags and compilers, whose new or false-positive warnings must not stop a build.

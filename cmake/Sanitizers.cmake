@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SKERRA_SANITIZE builds everything with AddressSanitizer and UndefinedBehaviorSanitizer.
 if(SKERRA_SANITIZE OR SKERRA_FUZZ)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture fixtures as files hold them: decoding refuses with a reason or gives a fixture
 // that resolves and survives its own JSON form unchanged.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arguments of skerra-cli's commands, one per NUL-separated piece of the input, the
 // first naming the command ("plan", "capture"; anything else goes to both): each parse
 // gives options within their promised limits or a reason, and touches nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Markdown headings and sections of any text value: headings in order with valid levels,
 // sections inside the text and within the promised length.
 #include "FuzzInput.h"

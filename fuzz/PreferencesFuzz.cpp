@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preferences file as found on disk: a JSON object loads with every value as written; any
 // other content is moved aside byte for byte, never lost, and the defaults apply. Whatever
 // was read, every preference reads within its limits and the next change is saved so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading document of any text an application hands over, in one of several languages:
 // its promises about tokens and sentence steps hold, and no position is out of its answers'
 // range.

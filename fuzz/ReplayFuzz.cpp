@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `skerra-cli replay` on any file: capture traces and fixtures as found in bug reports.
 // Bad input ends with status 2, never with a crash or an exception.
 #include "Commands.h"

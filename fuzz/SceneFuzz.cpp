@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene files: a malformed scene is refused with a reason; a scene that loads is captured
 // by the real pipeline, with a trace, at the middle of its first frames and in each scope,
 // without faults, and the trace and its fixtures are written and replayed.

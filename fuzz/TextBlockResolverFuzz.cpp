@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paragraphs, fields and selections cut out of any text value: every block is the source's
 // text at its range and within the promised lengths.
 #include "FuzzInput.h"

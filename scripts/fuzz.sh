@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (preset "fuzz": clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for SECONDS (default 30) on the seeds in
 # tests/data. The corpus grows in build/fuzz/corpus/<target> from one run to the next; an

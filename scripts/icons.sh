@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the application icon (share/icons/hicolor/scalable/apps/skerra.svg) at the
 # hicolor theme's fixed sizes. The PNGs are kept in the tree so that a build needs no SVG
 # renderer; run this after changing the SVG (needs rsvg-convert, package librsvg2-bin).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's picture of the reader: on a headless desktop (tests/desktop/session.sh)
 # the GTK fixture application shows its text, and the reader floats over it, showing a word
 # of the paragraph under the pointer with the outline around that paragraph.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test tier:
 #   1. unit and capture tests (GoogleTest through ctest), release build;
 #   2. the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;

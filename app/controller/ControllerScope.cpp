@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scope and context changes of the passage on screen: narrowing to a sentence and back on
 // the loaded text, and every other change as a new capture at the point of the last
 // successful one, accepted only while it still matches the passage on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the tray application and its one composition root: every service is
 // created here in dependency order and handed to the controller.
 #include "CommandLine.h"
@@ -200,8 +201,10 @@ int main(int argc, char** argv) {
                 model, scheduler, ReaderPanel::desktopKeyGrab(),
                 x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
             // The panel runs its own dismissal for the view's close buttons.
-            panel->view().enableAccess = std::move(actions.enableAccess);
-            panel->view().copyReadText = std::move(actions.copyReadText);
+            QObject::connect(&panel->view(), &ReaderView::enableAccessRequested,
+                             std::move(actions.enableAccess));
+            QObject::connect(&panel->view(), &ReaderView::copyRequested,
+                             std::move(actions.copyReadText));
             return std::make_unique<ReaderPanelSurface>(std::move(panel));
         },
         noticesPath(), true, x11, textCursorShortcut.get()});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/app/model/ReadingModel.h"
 
 #include "skerra/app/model/Preferences.h"

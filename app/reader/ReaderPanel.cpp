@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/app/reader/ReaderPanel.h"
 
 #include "skerra/app/model/ReadingModel.h"
@@ -62,9 +63,7 @@ ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
     setWindowTitle(tr("Skerra Reader"));
     setAccessibleName(tr("Skerra Reader"));
     view_ = new ReaderView(model_, scheduler, this);
-    view_->dismiss = [this] {
-        dismiss();
-    };
+    connect(view_, &ReaderView::dismissRequested, this, &ReaderPanel::dismiss);
     setFixedSize(view_->size());
     if (keys_) {
         keys_->onKeyPress = [this](const ReaderKeyPress& press) {
@@ -130,9 +129,7 @@ void ReaderPanel::present(QPointF near) {
 void ReaderPanel::dismiss() {
     model_.setPresented(false);
     hide();
-    if (onDismiss) {
-        onDismiss();
-    }
+    emit dismissed();
 }
 
 void ReaderPanel::handleKeyPress(const ReaderKeyPress& press) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/app/reader/ReaderView.h"
 
 #include "reader/widgets/DragHandle.h"
@@ -138,11 +139,7 @@ void ReaderView::buildStrip() {
     connect(next_, &QAbstractButton::clicked, this, [this] { model_.moveWord(1); });
     connect(copy_, &QAbstractButton::clicked, this, &ReaderView::copy);
     connect(settings_, &QAbstractButton::clicked, this, &ReaderView::toggleSettings);
-    connect(close_, &QAbstractButton::clicked, this, [this] {
-        if (dismiss) {
-            dismiss();
-        }
-    });
+    connect(close_, &QAbstractButton::clicked, this, &ReaderView::dismissRequested);
 
     stripEffect_ = new QGraphicsOpacityEffect(strip_);
     strip_->setGraphicsEffect(stripEffect_);
@@ -177,11 +174,7 @@ void ReaderView::buildNotices() {
     enable->setFont(ReaderFonts::system(11));
     enable->setFocusPolicy(Qt::NoFocus);
     stack->addWidget(enable, 0, Qt::AlignLeft);
-    connect(enable, &QPushButton::clicked, this, [this] {
-        if (enableAccess) {
-            enableAccess();
-        }
-    });
+    connect(enable, &QPushButton::clicked, this, &ReaderView::enableAccessRequested);
 
     errorNotice_ = new QWidget(this);
     auto* errorRow = new QHBoxLayout(errorNotice_);
@@ -196,11 +189,7 @@ void ReaderView::buildNotices() {
     errorRow->addWidget(errorClose_);
 
     for (SymbolButton* button : {permissionClose_, errorClose_}) {
-        connect(button, &QAbstractButton::clicked, this, [this] {
-            if (dismiss) {
-                dismiss();
-            }
-        });
+        connect(button, &QAbstractButton::clicked, this, &ReaderView::dismissRequested);
     }
 }
 
@@ -230,9 +219,7 @@ void ReaderView::togglePlayback() {
 }
 
 void ReaderView::copy() {
-    if (copyReadText) {
-        copyReadText();
-    }
+    emit copyRequested();
     copied_ = true;
     copy_->setSymbol(Symbol::checkmark);
     // The earliest pending confirmation timer clears the mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WordCanvasAccessible.h"
 
 #include "skerra/app/reader/WordCanvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/app/system/GraphicalSession.h"
 
 #include "x11/X11Desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 
 #include "skerra/app/shortcut/ShortcutStatus.h"

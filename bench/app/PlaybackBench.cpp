@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback timing on the real boot clock: 2,000 words at 900 words per minute, each word
 // change measured against the deadline of the timer that made it. Reports the mean and 99th
 // percentile of the lateness, the first and last words' lateness, how far the deadlines

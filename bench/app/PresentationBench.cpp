@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a reader sees and hears, measured on a desktop with a null sound sink
 // (bench/app/presentation.sh makes one):
 //

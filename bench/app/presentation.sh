@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a reader sees and hears, and what Skerra costs while it waits: run inside
 # tests/desktop/session.sh. Starts a PulseAudio server whose only output is a null sink, runs
 # app_presentation_bench against it (word change to click, word deadline to repaint), then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skerra-soak: many captures through one capture service, with its resident memory measured
 // after the first 100 and at the end. The service, its worker and its recorder live as long
 // as the application does, so whatever a capture leaves behind adds up here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/atspi/AtspiRoles.h"
 
 namespace skerra::atspi::AtspiRoles {
@@ -60,6 +61,8 @@ ElementRole elementRole(AtspiRole role, bool multiLine) {
         return ElementRole::list;
     case ATSPI_ROLE_IMAGE:
         return ElementRole::image;
+    case ATSPI_ROLE_PAGE:
+        return ElementRole::page;
     default:
         break;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiTextReads.h"
 
 #include "AtspiAnswers.h"
@@ -173,7 +174,7 @@ Read<TextRange> visibleRange(AtspiNode& node) {
 
 ax::ValueAnswer valueOf(AtspiNode& node) {
     const std::optional<ElementRole> role = NodeReads::elementRole(node);
-    if (isField(role) || role == ElementRole::staticText) {
+    if (isField(role) || role == ElementRole::staticText || role == ElementRole::page) {
         if (isPassword(node)) {
             return {Statuses::noValue, std::nullopt};
         }

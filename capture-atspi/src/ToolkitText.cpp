@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/atspi/ToolkitText.h"
 
 #include "skerra/core/Utf16.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/AccessibilityCapture.h"
 
 #include "skerra/capture/CapturePipeline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/CapturePipeline.h"
 
 #include "skerra/core/AccessibilityText.h"
@@ -141,9 +142,10 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
         anchorBounds_ = access_.frame(start_);
     }
 
-    for (const auto step : {&CapturePipeline::beforeFields, &CapturePipeline::fieldLoop,
-                            &CapturePipeline::afterFields, &CapturePipeline::inlineLoop,
-                            &CapturePipeline::staticTexts, &CapturePipeline::controlText}) {
+    for (const auto step :
+         {&CapturePipeline::beforeFields, &CapturePipeline::pageText, &CapturePipeline::fieldLoop,
+          &CapturePipeline::afterFields, &CapturePipeline::inlineLoop,
+          &CapturePipeline::staticTexts, &CapturePipeline::controlText}) {
         if (Result result = (this->*step)(request)) {
             addLanguage(*result);
             return std::move(*result);
@@ -241,6 +243,19 @@ CapturePipeline::Result CapturePipeline::beforeFields(const CaptureRequest& requ
     case CaptureScope::Kind::section:
         return std::nullopt;
     }
+    return std::nullopt;
+}
+
+CapturePipeline::Result CapturePipeline::pageText(const CaptureRequest& request) {
+    const auto page = std::find(roles_.begin(), roles_.end(), ElementRole::page);
+    if (page == roles_.end()) {
+        return std::nullopt;
+    }
+    const ax::Element& element = chain_[static_cast<std::size_t>(page - roles_.begin())];
+    if (auto text = pages_.read(element, point_, pid_, request.scope)) {
+        return CaptureOutcome{std::move(*text)};
+    }
+    sawText_ = true;
     return std::nullopt;
 }
 

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/SelectionStrategies.h"
 
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/Graphemes.h"
+#include "skerra/core/PageParagraphs.h"
 #include "skerra/core/SelectionSpacing.h"
 #include "skerra/core/TextBlockResolver.h"
 
@@ -105,7 +107,7 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
         examined.push_back(candidate);
         const ElementRole role = access_.role(candidate);
         if (!isOneOf(role, {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox,
-                            ElementRole::webArea})) {
+                            ElementRole::webArea, ElementRole::page})) {
             continue;
         }
         if (access_.subrole(candidate) == ElementSubrole::secureTextField) {
@@ -137,6 +139,17 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
         }
         if (!text) {
             continue;
+        }
+        if (role == ElementRole::page) {
+            // A selection over several printed lines reads as running text, a word
+            // hyphenated at a line end as one word.
+            std::vector<std::u16string_view> lines;
+            for (const TextRange& line : PageParagraphs::lineRanges(*text)) {
+                lines.push_back(
+                    std::u16string_view(*text).substr(static_cast<std::size_t>(line.location),
+                                                      static_cast<std::size_t>(line.length)));
+            }
+            text = PageParagraphs::joinedLines(lines);
         }
         Rect rect;
         if (range) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/core/ElementRole.h"
 
 #include <array>
@@ -14,6 +15,7 @@ constexpr ElementRole allRoles[] = {
     ElementRole::webArea,    ElementRole::button,     ElementRole::menuItem,
     ElementRole::menu,       ElementRole::toolbar,    ElementRole::helpTag,
     ElementRole::scrollPane, ElementRole::list,       ElementRole::image,
+    ElementRole::page,
 };
 
 } // namespace
@@ -62,6 +64,8 @@ std::string_view name(ElementRole role) {
         return "AXList";
     case ElementRole::image:
         return "AXImage";
+    case ElementRole::page:
+        return "AXPage";
     }
     return "AXUnknown";
 }

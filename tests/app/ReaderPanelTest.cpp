@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/app/reader/ReaderPanel.h"
 
 #include "ManualScheduler.h"
@@ -118,11 +119,11 @@ TEST_F(ReaderPanelTest, UpAndDownChangeTheSpeedWithinItsLimits) {
 
 TEST_F(ReaderPanelTest, PresentGrabsTheKeysAndEscapeDismissesAndReleasesThem) {
     int dismissals = 0;
-    panel->onDismiss = [&] {
+    QObject::connect(panel.get(), &ReaderPanel::dismissed, [&] {
         // The model hears of it before the controller's clean-up runs.
         EXPECT_FALSE(model.isPresented());
         ++dismissals;
-    };
+    });
     panel->present(QPointF(400, 300));
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(model.isPresented());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/app/reader/ReaderView.h"
 
 #include "ManualScheduler.h"
@@ -169,9 +170,7 @@ TEST_F(ReaderViewTest, ErrorNoticesHaveTheirTitlesAndSizes) {
         }
     }
     int dismissals = 0;
-    view.dismiss = [&] {
-        ++dismissals;
-    };
+    QObject::connect(&view, &ReaderView::dismissRequested, [&] { ++dismissals; });
     for (QAbstractButton* close : view.findChildren<QAbstractButton*>()) {
         if (close->accessibleName() == QStringLiteral("Close reader") &&
             close->isVisibleTo(&view)) {
@@ -183,9 +182,7 @@ TEST_F(ReaderViewTest, ErrorNoticesHaveTheirTitlesAndSizes) {
 
 TEST_F(ReaderViewTest, CopyConfirmationLastsOneSecondFromTheFirstCopy) {
     int copies = 0;
-    view.copyReadText = [&] {
-        ++copies;
-    };
+    QObject::connect(&view, &ReaderView::copyRequested, [&] { ++copies; });
     QAbstractButton* copy = named<QAbstractButton>(view, QStringLiteral("Copy text read so far"));
     ASSERT_NE(copy, nullptr);
     copy->click();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ManualScheduler.h"
 #include "TemporaryFolder.h"
 #include "skerra/app/model/JsonPreferenceStore.h"

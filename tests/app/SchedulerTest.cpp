@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ManualScheduler.h"
 #include "skerra/app/timing/BootScheduler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/atspi/AtspiRoles.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ TEST(AtspiRoles, MapsTheRolesTheCaptureReactsTo) {
         {ATSPI_ROLE_APPLICATION, false, ElementRole::application},
         {ATSPI_ROLE_SCROLL_PANE, false, ElementRole::scrollPane},
         {ATSPI_ROLE_LIST, false, ElementRole::list},
+        {ATSPI_ROLE_PAGE, false, ElementRole::page},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AtspiRoles::elementRole(c.role, c.multiLine), c.expected) << "role " << c.role;
@@ -70,6 +72,7 @@ TEST(AtspiRoles, EveryOtherRoleIsUnknown) {
                                       ATSPI_ROLE_SUBSCRIPT,
                                       ATSPI_ROLE_LIST_ITEM,
                                       ATSPI_ROLE_LINK,
+                                      ATSPI_ROLE_PAGE,
                                       ATSPI_ROLE_HEADING,
                                       ATSPI_ROLE_DOCUMENT_WEB,
                                       ATSPI_ROLE_PUSH_BUTTON,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SceneHarness.h"
 #include "skerra/core/Utf16.h"
 
@@ -229,6 +230,84 @@ TEST(AccessibilityCapture, StackFromTheFieldWhenTheSectionWalkCannotReadTheTextA
     EXPECT_EQ(stack.scope, ReadingScope::context);
     EXPECT_EQ(stack.blockCount, 3);
     EXPECT_TRUE(harness.noted("context stopped at unreadable text area"));
+}
+
+// A PDF page as a document viewer shows it: one line feed per printed line, no paragraph
+// marks, a box per line. The viewer answers the offset at a point only on the first body
+// line; elsewhere the paragraph is found from the line boxes.
+TEST(AccessibilityCapture, PageParagraphsAndSections) {
+    struct Line {
+        std::string text;
+        Rect box;
+    };
+    const std::vector<Line> lines = {
+        {"Arriving on the island", {50, 100, 300, 30}},
+        {"The boat crosses in two hours and the land-", {50, 150, 400, 16}},
+        {"ing is easy on calm days.", {50, 170, 250, 16}},
+        {"Keep the logbook on the desk.", {70, 206, 300, 16}},
+        {"Storms", {50, 250, 120, 30}},
+        {"Shutters close from the inside.", {50, 300, 300, 16}},
+    };
+    std::string value;
+    json bounds = json::array();
+    std::int64_t bodyStart = 0;
+    for (const Line& line : lines) {
+        const auto start = static_cast<std::int64_t>(value.size());
+        bodyStart = line.text.starts_with("The boat") ? start : bodyStart;
+        bounds.push_back(
+            {{"range", {start, static_cast<std::int64_t>(line.text.size())}},
+             {"answer",
+              {{"rect",
+                {{line.box.minX(), line.box.minY()}, {line.box.width(), line.box.height()}}}}}});
+        value += line.text + "\n";
+    }
+    SceneHarness harness(windowWith(json::array({{
+        {"role", "AXPage"},
+        {"frame", {{0, 0}, {600, 400}}},
+        {"value", value},
+        {"parameterized",
+         {{"AXBoundsForRange", bounds},
+          {"AXRangeForPosition", json::array({{{"at", {{50, 150}, {400, 16}}},
+                                               {"answer", {{"range", {bodyStart + 6, 1}}}}}})}}},
+    }})));
+    const std::string arriving =
+        "The boat crosses in two hours and the landing is easy on calm days.";
+    const std::string logbook = "Keep the logbook on the desk.";
+    const std::string section = "Arriving on the island\n\n" + arriving + "\n\n" + logbook;
+    struct Case {
+        Point point;
+        CaptureScope scope;
+        std::string text;
+        std::string method;
+    };
+    const Case cases[] = {
+        {{60, 158}, CaptureScope::automatic(), arriving, "page paragraph"},
+        {{80, 214}, CaptureScope::automatic(), logbook, "page paragraph"},
+        {{60, 115}, CaptureScope::automatic(), section, "page section"},
+        {{60, 115}, CaptureScope::paragraph(), "Arriving on the island", "page paragraph"},
+        {{80, 214}, CaptureScope::section(), section, "page section"},
+        {{60, 305},
+         CaptureScope::section(),
+         "Storms\n\nShutters close from the inside.",
+         "page section"},
+        {{60, 158}, CaptureScope::blocks(2), arriving + "\n\n" + logbook, "paragraph stack"},
+    };
+    for (const Case& c : cases) {
+        const CapturedText read = text(harness.capture(c.point, c.scope));
+        EXPECT_EQ(utf8(read.text), c.text) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(read.method, c.method) << c.point.x << "," << c.point.y;
+    }
+    EXPECT_EQ(text(harness.capture({80, 214})).bounds, (Rect{70, 206, 300, 16}));
+    // A selection over a line end reads as running text.
+    SceneHarness selected(windowWith(json::array({{
+        {"role", "AXPage"},
+        {"frame", {{0, 0}, {600, 400}}},
+        {"value", value},
+        {"attributes", {{"AXSelectedTextRange", {{"range", {bodyStart + 34, 13}}}}}},
+    }})));
+    EXPECT_EQ(utf8(text(selected.capture({60, 158})).text), "the landing");
+    // Between the page's lines nothing is under the pointer.
+    EXPECT_EQ(error(harness.capture({500, 380})), CaptureError::positionUnavailable);
 }
 
 TEST(AccessibilityCapture, StaticTextElement) {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Command-line checks of skerra-cli: real files, standard input, and refusal of bad input
 # with exit status 2 and one line on standard error.
 set -uo pipefail

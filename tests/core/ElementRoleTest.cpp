@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/core/ElementRole.h"
 
 #include "skerra/core/CaptureFixture.h"
@@ -13,7 +14,7 @@ namespace {
 // share a name, or a scene or trace would read back a different role than was written.
 TEST(ElementRoles, EveryRoleAndSubroleReadsBackFromItsName) {
     std::set<std::string_view> names;
-    for (int value = 0; value <= static_cast<int>(ElementRole::image); ++value) {
+    for (int value = 0; value <= static_cast<int>(ElementRole::page); ++value) {
         const auto role = static_cast<ElementRole>(value);
         EXPECT_EQ(ElementRoles::roleNamed(ElementRoles::name(role)), role) << value;
         EXPECT_TRUE(names.insert(ElementRoles::name(role)).second) << ElementRoles::name(role);

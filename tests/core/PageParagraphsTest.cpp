@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/core/PageParagraphs.h"
 
 #include "skerra/core/Utf16.h"
@@ -104,9 +105,10 @@ TEST(PageParagraphs, FindsParagraphsHeadingsAndListItemsFromLineGeometry) {
 
 // A page of the desktop tests' PDF as the document viewer exposed it.
 TEST(PageParagraphs, ViewerPageOfTheGuide) {
+    // ctest names the data folder; a suite run by hand from the source tree finds it there.
     const char* data = std::getenv("SKERRA_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    std::ifstream file(std::string(data) + "/pages/evince-page.json");
+    std::ifstream file(std::string(data != nullptr ? data : "tests/data") +
+                       "/pages/evince-page.json");
     ASSERT_TRUE(file.good());
     const auto json = nlohmann::json::parse(file);
     const std::u16string text = Utf16::fromUtf8(json.at("text").get<std::string>());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/core/ReadingDocument.h"
 
 #include "skerra/core/CharacterClasses.h"
@@ -253,6 +254,10 @@ bool isUnspaced(char32_t c) {
     UErrorCode status = U_ZERO_ERROR;
     UScriptCode scripts[8];
     const int32_t count = uscript_getScriptExtensions(static_cast<UChar32>(c), scripts, 8, &status);
+    // More extensions than the buffer holds: the count is the full one, the buffer unfilled.
+    if (U_FAILURE(status)) {
+        return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         for (const UScriptCode unspaced :
              {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_THAI, USCRIPT_LAO,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end tests of the tray application, run inside tests/desktop/session.sh: the real
 # `skerra` with a tray (trayer), the GTK fixture application to read from, keys pressed with
 # xdotool, and what the reader shows read back through the accessibility bus: its word canvas

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop capture tests, run inside tests/desktop/session.sh: the real capture pipeline and
 # its AT-SPI backend through `skerra-cli capture --at X,Y`, over the GTK and Qt fixture
 # applications, Chromium on the reading page, and Chromium and Firefox ESR on the

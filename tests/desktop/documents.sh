@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop tests of the applications people read long texts in, run inside
 # tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
 # plugin), and the watch notes in gnome-text-editor (GTK 4), Geany (Scintilla in a GTK 3
@@ -17,7 +18,7 @@ require_tools "$cli" "$probe"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
-pending_checks=("evince" "gnome_text_editor paragraph" "gnome_text_editor wrapped"
+pending_checks=("gnome_text_editor paragraph" "gnome_text_editor wrapped"
     "gnome_text_editor section" "featherpad" "writer selection")
 pending=0
 is_pending() {
@@ -131,6 +132,11 @@ select_word() {
 supply="The supply boat leaves the harbour at seven on Mondays and Thursdays, weather permitting, and the crossing takes a little under two hours. Bring your own sleeping bag, dry clothes for three days and a torch with spare batteries; everything else is kept in the cottage. When the boat comes alongside, hand your luggage up first and step onto the jetty only when the skipper tells you to, because the swell around the northern rocks is considerable even on calm days."
 outgoing="The outgoing keeper meets you on the jetty and walks you round the island before the boat leaves again. Use that hour well: ask where the spare fuses are kept, which door sticks in damp weather, and what happened during the last watch. Write down anything unusual in the logbook together with the outgoing keeper, so that the record of the station is never interrupted."
 if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"; then
+    # Its window opens 610 pixels high, which ends above the guide's second paragraph: as
+    # high as the screen allows, at the same width (the page keeps its zoom).
+    xdotool windowsize --sync "$(xdotool search --onlyvisible --pid "$evince_pid" | tail -1)" \
+        610 760 2>/dev/null
+    sleep 0.5
     expect "evince paragraph (hyphenated line ends joined)" "$(read_at evince "takes a little under")" \
         --arg t "$supply" '.text == $t and .scope == "paragraph"'
     expect "evince section of a heading" "$(read_at evince "Arriving on the island")" \

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Debian's Firefox ESR on a local page, in a window on the current X display, with its
 # accessibility tree published, and a throw-away profile removed when it exits.
 # Usage: tests/desktop/firefox.sh [--pid-file FILE] PAGE [QUERY] [extra firefox options...]

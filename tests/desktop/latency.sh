@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Capture-latency benchmark, run inside tests/desktop/session.sh: for each application kind
 # (the GTK and Qt fixtures, Chromium on the reading page) the warm median and 95th percentile
 # of a paragraph capture through the AT-SPI backend and the whole pipeline, side by side with

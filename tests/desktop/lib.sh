@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by every desktop tier (sourced, never run): the build paths, a scratch folder, the
 # processes a tier starts and their clean-up, one wait helper, the pass/fail counter and the
 # check that the tools a tier needs were built. A tier starts with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The reader on the headless desktop, run inside tests/desktop/session.sh: starts the GTK
 # fixture application (and gives it the keyboard focus) and a PulseAudio server whose only
 # output is a null sink, then runs the reader's desktop tests against them: focus kept by the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a headless X11 desktop made for it alone: Xvfb (1280x800, no TCP), a
 # private D-Bus session and the accessibility bus, switched on so that Qt and Chromium
 # publish their trees too. No window manager: the applications set _NET_WM_PID themselves

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop smoke tests, run inside tests/desktop/session.sh: starts the GTK and Qt fixture
 # applications and Chromium on the reading page, waits until each has published its
 # accessibility tree, and reads known places through the raw libatspi probe. Every point comes

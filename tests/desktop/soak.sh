@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak benchmark, run inside tests/desktop/session.sh: 1,000 live captures of a paragraph in
 # the GTK test window through the AT-SPI backend and the whole capture service, then 10,000
 # on the web-article scene, each with resident memory after the first 100 captures and at

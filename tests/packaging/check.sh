@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what Skerra ships to a desktop and a distribution, on a build without the
 # project's own flags: the AppStream metainfo, the .desktop entries, the man pages (and that
 # they document every option the programs accept), the translations, and the Debian package

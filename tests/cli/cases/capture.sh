@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # skerra-cli capture on scenes, and the replay of the traces it writes.
 scenes="$here/../data/scenes"
 traces="$(mktemp -d)/traces"

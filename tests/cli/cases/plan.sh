@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # skerra-cli plan: the reading plan of a text as JSON Lines.
 plan_dir="$(mktemp -d)"
 printf 'One two. Three \xf0\x9f\x98\x80 four!\n' >"$plan_dir/text.txt"

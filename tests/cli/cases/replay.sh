@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # skerra-cli replay: fixtures resolve to their text; traces replay candidate by candidate.
 replay_data="$here/../data"
 replay_dir="$(mktemp -d)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes keepers-guide.pdf from keepers-guide.fodt with LibreOffice. The PDF is kept in the
 # repository so that the page geometry the tests see does not change with the fonts or the
 # LibreOffice of the machine; run this only after changing the document. Hyphenated line ends

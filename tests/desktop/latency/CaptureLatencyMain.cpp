@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skerra-capture-latency: times the paragraph capture at a screen point through the AT-SPI
 // backend and the whole capture pipeline, side by side with the raw libatspi floor at the same
 // point (the window, the descent to the element, its text and the offset under the point,

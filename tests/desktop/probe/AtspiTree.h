@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The raw libatspi steps of reading the element under a point: the application of a process,

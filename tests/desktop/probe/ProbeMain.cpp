@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skerra-atspi-probe: reads the element under a screen point straight through libatspi, with
 // none of Skerra's capture logic, to check a test desktop and to measure the floor of what
 // one capture can cost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the reader over whatever is on the desktop, for screenshots and manual checks:
 //   skerra-reader-preview --at X,Y --text TEXT [--word N] [--outline X,Y,W,H]
 // Prints "ready" once the panel is on screen and runs until it is ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopTestSupport.h"
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/app/reader/FocalWordLayout.h"

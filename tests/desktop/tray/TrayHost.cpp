@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // skerra-tray-host: the smallest tray a test needs, on the session bus. It is the
 // StatusNotifierWatcher (and its host) that Qt looks for before it publishes a tray icon over
 // D-Bus, and it reads and clicks the icon's menu through com.canonical.dbusmenu.

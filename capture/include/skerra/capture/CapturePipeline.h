@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "skerra/capture/CaptureOutcome.h"
@@ -5,6 +6,7 @@
 #include "skerra/capture/CaptureRequest.h"
 #include "skerra/capture/ElementAccess.h"
 #include "skerra/capture/HeadingSectionGatherer.h"
+#include "skerra/capture/PageTextStrategy.h"
 #include "skerra/capture/SelectionStrategies.h"
 #include "skerra/capture/SiblingLineStrategy.h"
 
@@ -23,7 +25,8 @@ public:
         , ownProcessID_(ownProcessID)
         , selection_(access)
         , sections_(access)
-        , lines_(access) {}
+        , lines_(access)
+        , pages_(access) {}
 
     CaptureOutcome run(const CaptureRequest& request);
 
@@ -33,6 +36,7 @@ private:
     void prepare(const ax::Element& application, const ax::Element& hit);
     std::optional<std::vector<ax::Element>> chain(const ax::Element& start);
     Result beforeFields(const CaptureRequest& request);
+    Result pageText(const CaptureRequest& request);
     Result fieldLoop(const CaptureRequest& request);
     Result afterFields(const CaptureRequest& request);
     Result inlineLoop(const CaptureRequest& request);
@@ -51,6 +55,7 @@ private:
     SelectionStrategies selection_;
     HeadingSectionGatherer sections_;
     SiblingLineStrategy lines_;
+    PageTextStrategy pages_;
 
     // The working values of the capture.
     Point point_;

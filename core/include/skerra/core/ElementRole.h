@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <optional>
@@ -29,6 +30,8 @@ enum class ElementRole {
     scrollPane,
     list,
     image,
+    // A printed page of a document viewer: its text has a line feed after every line.
+    page,
 };
 
 // What sets an element apart within its role; only password fields are told apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A GTK 3 window with the widgets the desktop tests read: a multi-paragraph text view, two
 // labels, a single-line entry and a password entry.
 //   skerra-gtk-fixture [--report FILE] [--position X,Y]

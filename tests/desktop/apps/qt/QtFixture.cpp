@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Qt 6 Widgets window with the widgets the desktop tests read: a multi-paragraph QTextEdit,
 // two QLabels, a plain QLineEdit and a password QLineEdit.
 //   skerra-qt-fixture [--report FILE] [--position X,Y]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Kept free of Xlib's header (and its macros), so that Qt headers may follow it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "skerra/app/reader/ReaderKeyGrab.h"
@@ -38,15 +39,11 @@ public:
     // The key grab for the application's display: the X11 grab on X11, else null.
     static std::unique_ptr<ReaderKeyGrab> desktopKeyGrab();
 
-    // Called after the panel hid itself (Escape, the close buttons); installed by the
-    // application controller.
-    std::function<void()> onDismiss;
-
     // Sizes the panel for what the model shows, places it near `near` (desktop coordinates,
     // the pointer) on the screen under it, shows it without activating it, and tells the
     // model it is presented; the reader's keys are taken (again).
     void present(QPointF near);
-    // Hides the reader: the model is told first, then the panel hides, then `onDismiss`.
+    // Hides the reader: the model is told first, then the panel hides, then `dismissed`.
     void dismiss();
 
     // Applies a reader key press (from the key grab) to the model.
@@ -60,6 +57,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+signals:
+    // The panel hid itself (Escape, the close buttons) or was dismissed.
+    void dismissed();
 
 private:
     void refreshTransparency();

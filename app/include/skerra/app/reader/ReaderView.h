@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "skerra/app/reader/ReaderPalette.h"
@@ -32,14 +33,6 @@ public:
     ReaderView(ReadingModel& model, Scheduler& scheduler, QWidget* parent = nullptr);
     ~ReaderView() override;
 
-    // Installed by the owner; each may stay empty.
-    // Hides the reader (the panel installs its own dismissal).
-    std::function<void()> dismiss;
-    // Opens the desktop's accessibility settings ("Enable Accessibility").
-    std::function<void()> enableAccess;
-    // Copies the text read so far to the clipboard.
-    std::function<void()> copyReadText;
-
     // The card stays solid when the desktop cannot show translucent windows.
     void setReduceTransparency(bool reduce);
     bool reduceTransparency() const { return reduceTransparency_; }
@@ -67,6 +60,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+signals:
+    // A close button was pressed: the panel hides the reader.
+    void dismissRequested();
+    // "Enable Accessibility" was pressed.
+    void enableAccessRequested();
+    // The copy button was pressed: the text read so far goes to the clipboard.
+    void copyRequested();
 
 private:
     void buildStrip();

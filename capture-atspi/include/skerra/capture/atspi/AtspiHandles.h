@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Owners for the handles libatspi and GLib hand out, so no code path needs a manual unref.
