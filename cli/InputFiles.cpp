@@ -53,7 +53,8 @@ std::optional<nlohmann::json> readJsonInput(const std::string& name) {
         // Parse again with exceptions on, only to get the parser's reason and position.
         try {
             document = nlohmann::json::parse(*bytes);
-        } catch (const nlohmann::json::parse_error& error) {
+        } catch (const nlohmann::json::exception& error) {
+            // A syntax error, or out_of_range for a number too large to hold.
             std::fprintf(stderr, "skerra-cli: %s: malformed JSON: %s\n", name.c_str(),
                          error.what());
             return std::nullopt;

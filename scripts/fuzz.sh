@@ -5,10 +5,13 @@
 # tests/data. The corpus grows in build/fuzz/corpus/<target> from one run to the next; an
 # input that fails is kept in build/fuzz/findings/<target>/ and the script ends with status 1
 # after the remaining targets ran.
+# SKERRA_FUZZ_SEED fixes libFuzzer's seed so that a run can be repeated; unset (or 0), each
+# run explores from a new seed.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
+seed="${SKERRA_FUZZ_SEED:-0}"
 shift || true
 scripts/install-deps.sh fuzz
 scripts/build.sh fuzz
@@ -40,7 +43,7 @@ for target in "${targets[@]}"; do
     log="build/fuzz/logs/$target.log"
     mkdir -p "$corpus" "$findings" "$(dirname "$log")"
     # shellcheck disable=SC2086 # the seed folders are a list
-    if "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if "build/fuzz/fuzz/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
         -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
         "$corpus" ${seeds[$target]} >"$log" 2>&1; then
         result="nothing found"

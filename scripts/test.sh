@@ -6,7 +6,8 @@
 #   3. command-line checks of skerra-cli on real files and standard input;
 #   4. a build as distributions make it (Release, the compiler's default flags, warnings not
 #      errors), its Debian package checked by lintian, the desktop metadata and man pages;
-#   5. each fuzz target for 30 seconds (clang, libFuzzer, sanitizers);
+#   5. each fuzz target for 30 seconds (clang, libFuzzer, sanitizers), from a fixed seed so
+#      that a finding repeats on the next run; scripts/fuzz.sh alone explores new seeds;
 #   6. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, the
 #      document applications (Evince, LibreOffice Writer, GTK 4, Geany, Qt 5 editors), the
 #      tray application itself driven by keys and its tray menu, and reading at the text
@@ -40,7 +41,7 @@ echo "== package, desktop metadata and man pages"
 tests/packaging/check.sh build/release
 
 echo "== fuzzing"
-scripts/fuzz.sh 30
+SKERRA_FUZZ_SEED=1 scripts/fuzz.sh 30
 
 echo "== desktop tests"
 tests/desktop/session.sh tests/desktop/smoke.sh build/default

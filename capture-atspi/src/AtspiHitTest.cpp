@@ -57,6 +57,34 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
     return nullptr;
 }
 
+// A window-relative application (GTK 4) places its top-levels and everything in them relative
+// to the window: its window's origin on the screen is the X11 window's, moved in by half of
+// what the X11 window has around the frame (the shadow of its own decorations).
+void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLevels,
+                       const x11::WindowUnderPoint& window) {
+    AtspiSession& session = *first.session;
+    if (!first.app.windowRelative || session.windowOrigins.count(first.app.processID) != 0) {
+        return;
+    }
+    const auto placed = session.windows().placement(window);
+    if (!placed || placed->width <= 0) {
+        return;
+    }
+    Point origin{static_cast<double>(placed->x), static_cast<double>(placed->y)};
+    for (const ax::Element& element : topLevels) {
+        const NodePtr topLevel = nodeOf(element);
+        if (!NodeReads::hasState(*topLevel, ATSPI_STATE_SHOWING)) {
+            continue;
+        }
+        if (const auto frame = NodeReads::windowExtents(*topLevel); frame.value) {
+            origin.x += std::max(0.0, (placed->width - frame.value->width()) / 2);
+            origin.y += std::max(0.0, (placed->height - frame.value->height()) / 2);
+        }
+        break;
+    }
+    session.windowOrigins[first.app.processID] = origin;
+}
+
 // One hit test below `node`; the status tells a failed request from an empty answer.
 std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
     const ComponentPtr component(node.kind == AtspiNode::Kind::object
@@ -65,9 +93,19 @@ std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
     if (!component) {
         return {Statuses::success, nullptr};
     }
+    AtspiCoordType space = ATSPI_COORD_TYPE_SCREEN;
+    if (node.app.windowRelative) {
+        const auto origin = node.session->windowOrigins.find(node.app.processID);
+        if (origin == node.session->windowOrigins.end()) {
+            return {Statuses::success, nullptr};
+        }
+        x -= static_cast<int>(std::lround(origin->second.x));
+        y -= static_cast<int>(std::lround(origin->second.y));
+        space = ATSPI_COORD_TYPE_WINDOW;
+    }
     ErrorSlot error;
-    AccessiblePtr hit(atspi_component_get_accessible_at_point(
-        component.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out()));
+    AccessiblePtr hit(
+        atspi_component_get_accessible_at_point(component.get(), x, y, space, error.out()));
     if (error) {
         return {Statuses::cannotComplete, nullptr};
     }
@@ -153,6 +191,9 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     const auto list = windows(application);
     if (!list.value) {
         return {list.status, std::nullopt};
+    }
+    if (!list.value->empty() && window) {
+        learnWindowOrigin(*nodeOf(list.value->front()), *list.value, *window);
     }
     // The application's top-level containing the point; of several, the one closest to the
     // X11 window under the point.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiNode.h"
 
+#include "QtBlockOffset.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
+#include "skerra/core/CharacterSearch.h"
 #include "skerra/core/ListMarkers.h"
 #include "skerra/core/Utf16.h"
 
@@ -44,6 +46,19 @@ Read<T> answer(T value) {
 template <typename T>
 Read<T> none() {
     return Read<T>{ax::Statuses::noValue, std::nullopt};
+}
+
+// Where a window-relative application's window coordinates start on the screen, once its
+// window was hit-tested in this capture.
+std::optional<Point> windowOrigin(const AtspiNode& node) {
+    if (!node.app.windowRelative) {
+        return std::nullopt;
+    }
+    const auto it = node.session->windowOrigins.find(node.app.processID);
+    if (it == node.session->windowOrigins.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 bool hasComponent(AtspiNode& node) {
@@ -143,6 +158,51 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
     return united.isNull() ? none<Rect>() : answer(united);
 }
 
+Rect shifted(const Rect& rect, Point origin) {
+    return Rect{rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height()};
+}
+
+// The screen box of one character (by toolkit offset); a window-relative application's box is
+// asked in window coordinates and moved by its window's origin.
+Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
+    const std::optional<Point> origin = windowOrigin(node);
+    ErrorSlot error;
+    const RectPtr rect(atspi_text_get_character_extents(
+        textInterface, static_cast<gint>(offset),
+        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (error) {
+        return failed<Rect>();
+    }
+    const auto usable = usableRect(rect.get());
+    if (!usable) {
+        return none<Rect>();
+    }
+    return answer(origin ? shifted(*usable, *origin) : *usable);
+}
+
+// The character under a screen point of a window-relative application, which does not answer
+// the offset at a point: found from the characters' boxes.
+Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
+                                  const ToolkitText& content, int x, int y) {
+    bool failedRequest = false;
+    const auto box = [&](std::int64_t index) -> std::optional<Rect> {
+        const auto offset = content.fromUtf16(index);
+        if (failedRequest || !offset) {
+            return std::nullopt;
+        }
+        const Read<Rect> found = characterBox(node, textInterface, *offset);
+        failedRequest = found.status == ax::Statuses::cannotComplete;
+        return found.value;
+    };
+    const Point point{static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5};
+    const auto index =
+        CharacterSearch::offsetAt(point, static_cast<std::int64_t>(content.text().size()), box);
+    if (failedRequest) {
+        return failed<std::int64_t>();
+    }
+    return index ? answer(*index) : none<std::int64_t>();
+}
+
 // GTK 3 text views answer a range's extents by asking for every character's extents, each
 // with a round trip to the X server of their own: tens of milliseconds for a paragraph. The
 // first and last characters give the same rectangle for a range on one line; a range over
@@ -150,14 +210,7 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
 Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
                            std::int64_t end) {
     const auto character = [&](std::int64_t offset) -> Read<Rect> {
-        ErrorSlot error;
-        const RectPtr rect(atspi_text_get_character_extents(
-            textInterface, static_cast<gint>(offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
-        if (error) {
-            return failed<Rect>();
-        }
-        const auto usable = usableRect(rect.get());
-        return usable ? answer(*usable) : none<Rect>();
+        return characterBox(node, textInterface, offset);
     };
     const Read<Rect> first = character(start);
     if (!first.value) {
@@ -375,19 +428,38 @@ Read<Rect> extents(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || !hasComponent(node)) {
         return unsupported<Rect>();
     }
+    const std::optional<Point> origin = windowOrigin(node);
     const ComponentPtr component(atspi_accessible_get_component_iface(node.object.get()));
     ErrorSlot error;
     const RectPtr rect(component ? atspi_component_get_extents(component.get(),
-                                                               ATSPI_COORD_TYPE_SCREEN, error.out())
+                                                               origin ? ATSPI_COORD_TYPE_WINDOW
+                                                                      : ATSPI_COORD_TYPE_SCREEN,
+                                                               error.out())
                                  : nullptr);
     if (error) {
         node.extents = failed<Rect>();
     } else if (const auto usable = usableRect(rect.get())) {
-        node.extents = answer(*usable);
+        node.extents = answer(origin ? shifted(*usable, *origin) : *usable);
     } else {
         node.extents = none<Rect>();
     }
     return *node.extents;
+}
+
+Read<Rect> windowExtents(AtspiNode& node) {
+    if (node.kind != AtspiNode::Kind::object || !hasComponent(node)) {
+        return unsupported<Rect>();
+    }
+    const ComponentPtr component(atspi_accessible_get_component_iface(node.object.get()));
+    ErrorSlot error;
+    const RectPtr rect(component ? atspi_component_get_extents(component.get(),
+                                                               ATSPI_COORD_TYPE_WINDOW, error.out())
+                                 : nullptr);
+    if (error) {
+        return failed<Rect>();
+    }
+    const auto usable = usableRect(rect.get());
+    return usable ? answer(*usable) : none<Rect>();
 }
 
 Read<ax::Element> parent(AtspiNode& node) {
@@ -507,13 +579,30 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
     if (content.value) {
         const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+        if (node.app.windowRelative) {
+            // GTK 4 lets this request run into the timeout: the boxes are asked instead.
+            result = textInterface && windowOrigin(node)
+                         ? searchedOffset(node, textInterface.get(), *content.value, x, y)
+                         : none<std::int64_t>();
+            node.offsetsAtPoint[key] = result;
+            return result;
+        }
         ErrorSlot error;
         const int offset =
             textInterface ? atspi_text_get_offset_at_point(textInterface.get(), x, y,
                                                            ATSPI_COORD_TYPE_SCREEN, error.out())
                           : -1;
+        std::optional<std::int64_t> qtIndex;
+        if (!error && offset < 0 && textInterface && node.app.blockRelativeText) {
+            // Qt 5's plain-text views answer −1 everywhere.
+            qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
+            // Its character and range boxes are relative to their block too.
+            node.blockRelativeBoxes = qtIndex.has_value();
+        }
         if (error) {
             result = failed<std::int64_t>();
+        } else if (qtIndex) {
+            result = answer(*qtIndex);
         } else if (const auto index = content.value->toUtf16(offset);
                    offset >= 0 && index &&
                    *index < static_cast<std::int64_t>(content.value->text().size())) {
@@ -556,7 +645,8 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
             static_cast<std::size_t>(range.end())) {
         return webRangeExtents(node, textInterface.get(), range);
     }
-    if (node.app.gtk && *end - *start > 1) {
+    // GTK 4 has no range extents: its boxes come from its characters.
+    if (node.app.gtk && (*end - *start > 1 || node.app.windowRelative)) {
         return gtkRangeExtents(node, textInterface.get(), *start, *end);
     }
     ErrorSlot error;
@@ -566,7 +656,12 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (error) {
         return failed<Rect>();
     }
-    if (const auto usable = usableRect(rect.get())) {
+    const auto usable = usableRect(rect.get());
+    if (usable && node.blockRelativeBoxes) {
+        const auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
+        return placed ? answer(*placed) : none<Rect>();
+    }
+    if (usable) {
         return answer(*usable);
     }
     return none<Rect>();

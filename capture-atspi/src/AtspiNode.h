@@ -68,6 +68,8 @@ struct AtspiNode {
     std::map<std::pair<int, int>, Read<std::int64_t>> offsetsAtPoint;
     std::optional<bool> hasText;
     std::optional<bool> hasComponent;
+    // A Qt 5 plain-text view, whose boxes are relative to their own block of text.
+    bool blockRelativeBoxes = false;
 };
 
 using NodePtr = std::shared_ptr<AtspiNode>;
@@ -89,6 +91,8 @@ std::optional<ElementRole> elementRole(AtspiNode& node);
 Read<ToolkitText> text(AtspiNode& node);
 // Screen extents; absent when the element reports none or unusable ones.
 Read<Rect> extents(AtspiNode& node);
+// Extents relative to the element's window, asked anew.
+Read<Rect> windowExtents(AtspiNode& node);
 Read<ax::Element> parent(AtspiNode& node);
 // The children, with a web element's text runs as text-run children in their place.
 Read<std::vector<ax::Element>> children(AtspiNode& node);

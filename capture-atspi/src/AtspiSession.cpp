@@ -147,8 +147,14 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     info.web = info.chromium || gecko;
     info.gtk = toolkit.find("gtk") != std::string::npos;
     info.stablePaths = info.gtk || info.chromium;
+    if (info.gtk) {
+        const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
+        info.windowRelative = !error && version && version->rfind("4.", 0) == 0;
+    }
     if (toolkit.rfind("qt", 0) == 0) {
         info.units = OffsetUnits::utf16;
+        const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
+        info.blockRelativeText = !error && version && version->rfind("5.", 0) == 0;
     } else if (gecko) {
         info.units = OffsetUnits::utf16WithMarks;
     }
@@ -188,6 +194,7 @@ void AtspiSession::beginCapture() {
     focused.clear();
     lastHit = ax::Element();
     hitWindow = ax::Element();
+    windowOrigins.clear();
     silent.clear();
 }
 

@@ -28,6 +28,12 @@ struct ApplicationInfo {
     bool web = false;      // Chromium or Gecko: container text with embedded objects
     bool chromium = false; // its first hit test after a load can answer a neighbour
     bool gtk = false;      // answers a hit test with the direct child under the point
+    // GTK 4: refuses screen coordinates, places everything relative to its window and does
+    // not answer the offset at a point.
+    bool windowRelative = false;
+    // Qt 5: its plain-text views answer no offset at a point and give each character's box
+    // relative to its own block of text.
+    bool blockRelativeText = false;
     // Never gives a new object the path of a destroyed one (GTK and Chromium count their
     // objects up; Qt 6 reuses identifiers), so what never changes about an object may be
     // remembered by its path.
@@ -84,6 +90,9 @@ public:
     // The element the last hit test of the current capture reached, and its window.
     ax::Element lastHit;
     ax::Element hitWindow;
+    // Where the window coordinates of a window-relative application's top-level start on the
+    // screen, by process: learnt from the X11 window when it is hit-tested.
+    std::map<std::int32_t, Point> windowOrigins;
     // Processes that let a request of the current capture run into the timeout: they are
     // not asked again until the next capture, so one capture waits for each at most once.
     std::set<std::int32_t> silent;

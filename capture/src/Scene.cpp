@@ -606,7 +606,8 @@ Scene::Loaded Scene::parse(std::string_view text) {
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Besides syntax errors the parser throws out_of_range for a number too large to hold.
         return {std::nullopt, std::string("not valid JSON: ") + error.what()};
     }
     try {

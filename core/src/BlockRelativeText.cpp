@@ -75,4 +75,47 @@ std::optional<std::int64_t> offsetAt(Point point, std::u16string_view text, cons
     return std::nullopt;
 }
 
+std::optional<std::int64_t> blockFirstLine(std::int64_t offset, std::u16string_view text,
+                                           const Layout& layout,
+                                           const CharacterSearch::CharacterBox& box) {
+    if (!(layout.lineHeight > 0) || offset < 0 || offset > static_cast<std::int64_t>(text.size())) {
+        return std::nullopt;
+    }
+    std::int64_t lineStart = 0;
+    std::size_t blockStart = 0;
+    for (std::int64_t block = 0; block < maximumBlocks; ++block) {
+        std::size_t blockEnd = text.find(u'\n', blockStart);
+        if (blockEnd == std::u16string_view::npos) {
+            blockEnd = text.size();
+        }
+        if (static_cast<std::size_t>(offset) <= blockEnd) {
+            return lineStart;
+        }
+        if (blockEnd > blockStart) {
+            const std::optional<Rect> last = box(static_cast<std::int64_t>(blockEnd) - 1);
+            if (!last) {
+                return std::nullopt;
+            }
+            lineStart += lineInBlock(*last, layout) + 1;
+        } else {
+            lineStart += 1;
+        }
+        blockStart = blockEnd + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<Rect> placed(const Rect& blockRelative, std::int64_t offset, std::u16string_view text,
+                           const Layout& layout, const CharacterSearch::CharacterBox& box) {
+    const std::optional<std::int64_t> firstLine = blockFirstLine(offset, text, layout, box);
+    if (!firstLine) {
+        return std::nullopt;
+    }
+    const Rect r = blockRelative.standardized();
+    const double blockY =
+        layout.origin.y +
+        static_cast<double>(*firstLine - layout.firstVisibleLine) * layout.lineHeight;
+    return Rect{r.minX(), blockY + (r.minY() - layout.blockTop), r.width(), r.height()};
+}
+
 } // namespace skerra::BlockRelativeText

@@ -12,6 +12,7 @@ TEST(Scene, MalformedScenesNameThePlace) {
         const char* error;
     } rows[] = {
         {"{", "not valid JSON"},
+        {R"({"applications": [], "x": 1e5555})", "not valid JSON"},
         {R"({})", "/applications: missing key"},
         {R"({"applications": [{"windows": []}]})", "/applications/0/processID: missing key"},
         {R"({"applications": [{"processID": 1, "windows": [{"role": "AXWindow", "frame": [1, 2]}]}]})",

@@ -79,6 +79,39 @@ TEST(BlockRelativeText, RebuildsWrappedBlocksFromTheirLastCharacter) {
     }
 }
 
+TEST(BlockRelativeText, PlacesABlocksRectangleOnItsLinesInTheView) {
+    // Blocks: "# Notes" (line 0), "" (line 1), 25 characters over lines 2 to 4, "" (line 5),
+    // "Short" (line 6). A rectangle of the paragraph's second and third lines comes back
+    // relative to the block; a rectangle of the last block at the block's top.
+    const WrappingView view{u"# Notes\n\nabcdefghijklmnopqrstuvwxy\n\nShort"};
+    struct Case {
+        const char* name;
+        std::int64_t firstVisibleLine;
+        Rect blockRelative;
+        std::int64_t offset;
+        std::optional<Rect> placed;
+    };
+    const Case cases[] = {
+        {"first block stays", 0, {104, 144, 56, 18}, 0, Rect{104, 148, 56, 18}},
+        {"paragraph's later lines", 0, {104, 162, 80, 36}, 20, Rect{104, 202, 80, 36}},
+        {"last block", 0, {104, 144, 40, 18}, 36, Rect{104, 256, 40, 18}},
+        {"scrolled by two lines", 2, {104, 144, 40, 18}, 36, Rect{104, 220, 40, 18}},
+        {"offset past the text", 0, {104, 144, 40, 18}, 99, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BlockRelativeText::Layout layout{{104, 148}, 18, c.firstVisibleLine, 144};
+        const auto placed =
+            BlockRelativeText::placed(c.blockRelative, c.offset, view.text, layout, view.box());
+        ASSERT_EQ(placed.has_value(), c.placed.has_value());
+        if (placed) {
+            EXPECT_EQ(placed->minY(), c.placed->minY());
+            EXPECT_EQ(placed->height(), c.placed->height());
+            EXPECT_EQ(placed->minX(), c.placed->minX());
+        }
+    }
+}
+
 TEST(BlockRelativeText, AsksOncePerBlockAboveThePoint) {
     std::u16string text;
     for (int i = 0; i < 500; ++i) {

@@ -245,7 +245,10 @@ if start_skerra "$toggle"; then
     xdotool key ctrl+alt+space
     if wait_until 5 panel_shown && wait_until 3 has_word; then
         read -r sx sy <<<"$(element_point "Speed and context")"
-        xdotool mousemove "$sx" "$sy" click 1
+        # A hand rests on the button before it clicks: the strip has faded in by then.
+        xdotool mousemove "$sx" "$sy"
+        sleep 0.5
+        xdotool click 1
         if wait_until 5 "$probe" --named "Reading speed" --pid "$skerra_pid"; then
             xdotool key ctrl+alt+space
             if wait_until 3 panel_hidden &&

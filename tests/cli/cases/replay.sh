@@ -5,6 +5,7 @@ replay_dir="$(mktemp -d)"
 printf '{"operation": "normalize", "source": "a\\u0000b"' >"$replay_dir/truncated.json"
 printf '{"operation": "summarise", "source": "x"}' >"$replay_dir/unknown-operation.json"
 printf '[1, 2]' >"$replay_dir/array.json"
+printf '{"operation": "paragraph", "source": "x", "selectionStart": 1e5555}' >"$replay_dir/huge-number.json"
 
 # Runs CMD... and compares its standard output with $replay_expected exactly.
 replay_prints() {
@@ -27,6 +28,7 @@ check replay-trace-mismatch-after-good-file 1 "$cli" replay "$replay_data/fixtur
 
 check replay-missing-file 2 "$cli" replay "$replay_dir/nope.json"
 check replay-malformed-json 2 "$cli" replay "$replay_dir/truncated.json"
+check replay-number-too-large 2 "$cli" replay "$replay_dir/huge-number.json"
 check replay-unknown-operation 2 "$cli" replay "$replay_dir/unknown-operation.json"
 check replay-not-an-object 2 "$cli" replay "$replay_dir/array.json"
 check replay-no-arguments 2 "$cli" replay

@@ -36,4 +36,14 @@ inline constexpr std::int64_t maximumBlocks = 4000;
 std::optional<std::int64_t> offsetAt(Point point, std::u16string_view text, const Layout& layout,
                                      const CharacterSearch::CharacterBox& box);
 
+// The text line (counted from the top of the text) on which the block holding `offset` starts,
+// measured the same way. Absent for an offset outside the text or boxes that cannot be had.
+std::optional<std::int64_t> blockFirstLine(std::int64_t offset, std::u16string_view text,
+                                           const Layout& layout,
+                                           const CharacterSearch::CharacterBox& box);
+
+// A block-relative rectangle of the block holding `offset`, moved to where it is in the view.
+std::optional<Rect> placed(const Rect& blockRelative, std::int64_t offset, std::u16string_view text,
+                           const Layout& layout, const CharacterSearch::CharacterBox& box);
+
 } // namespace skerra::BlockRelativeText
