@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/TextCursorCapture.h"
 
 #include "skerra/core/AccessibilityText.h"

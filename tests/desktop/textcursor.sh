@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reading at the text cursor, end to end, run inside tests/desktop/session.sh: the real
 # `skerra`, the GTK and Qt 6 fixture windows driven from the keyboard with xdotool (Tab to a
 # field, arrows to a paragraph, Shift+Control+Right to select), `skerra --read-focus`, and

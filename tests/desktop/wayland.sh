@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Wayland tier, run inside tests/desktop/session.sh: weston runs nested in the session's
 # Xvfb (its x11 backend gives it a seat, so windows are activated and focused, and keys
 # typed into its window reach them), and the text-cursor checks run with Skerra and the
