@@ -4,6 +4,7 @@
 #include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/x11/X11Display.h"
 #include "skerra/x11/X11ErrorTrap.h"
+#include "skerra/x11/X11EventData.h"
 #include "skerra/x11/X11ModifierMap.h"
 
 #include <QAbstractEventDispatcher>
@@ -27,29 +28,6 @@ namespace {
 using x11::DisplayHandle;
 using x11::X11ErrorTrap;
 
-// The data of one XInput 2 event, released when it goes out of scope.
-class EventData {
-public:
-    EventData(Display* display, XGenericEventCookie& cookie)
-        : display_(display)
-        , cookie_(cookie)
-        , loaded_(XGetEventData(display, &cookie) != 0) {}
-    ~EventData() {
-        if (loaded_) {
-            XFreeEventData(display_, &cookie_);
-        }
-    }
-    EventData(const EventData&) = delete;
-    EventData& operator=(const EventData&) = delete;
-
-    const void* data() const { return loaded_ ? cookie_.data : nullptr; }
-
-private:
-    Display* display_;
-    XGenericEventCookie& cookie_;
-    bool loaded_;
-};
-
 constexpr unsigned int hotKeyModifiers = ControlMask | Mod1Mask;
 constexpr std::uint8_t controlBit = ControlMask;
 constexpr std::uint8_t altBit = Mod1Mask;
@@ -65,7 +43,8 @@ struct X11ShortcutMonitor::State {
     std::unique_ptr<QSocketNotifier> notifier;
     QMetaObject::Connection aboutToBlock;
 
-    KeyCode space = 0;
+    KeySym hotKeySym = XK_space;
+    KeyCode hotKeyCode = 0;
     // The modifier bits each key code sets, from the modifier map.
     std::array<std::uint8_t, 256> modifierBits{};
     // Every combination of the lock modifiers; the hot key is grabbed once with each.
@@ -91,8 +70,9 @@ struct X11ShortcutMonitor::State {
     KeyboardEvent heldModifiers(KeyboardEvent::Kind kind) const;
 };
 
-X11ShortcutMonitor::X11ShortcutMonitor(const char* displayName)
+X11ShortcutMonitor::X11ShortcutMonitor(const char* displayName, Key key)
     : state_(std::make_unique<State>(*this)) {
+    state_->hotKeySym = key == Key::enter ? KeySym{XK_Return} : KeySym{XK_space};
     state_->display.reset(XOpenDisplay(displayName));
     Display* display = state_->display.get();
     if (display == nullptr) {
@@ -170,7 +150,7 @@ void X11ShortcutMonitor::stopWatchingModifiers() {
 
 void X11ShortcutMonitor::State::readKeyboardMap() {
     Display* d = display.get();
-    space = XKeysymToKeycode(d, XK_space);
+    hotKeyCode = XKeysymToKeycode(d, hotKeySym);
     const x11::X11ModifierMap map(d);
     for (std::size_t code = 0; code < modifierBits.size(); ++code) {
         modifierBits[code] = map.bitsOf(static_cast<KeyCode>(code));
@@ -199,7 +179,7 @@ void X11ShortcutMonitor::State::readKeyboardMap() {
 }
 
 ShortcutStatus X11ShortcutMonitor::State::grab() {
-    if (space == 0) {
+    if (hotKeyCode == 0) {
         return ShortcutStatus::windowSystemError;
     }
     Display* d = display.get();
@@ -207,7 +187,8 @@ ShortcutStatus X11ShortcutMonitor::State::grab() {
     {
         X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
-            XGrabKey(d, space, hotKeyModifiers | locks, root, False, GrabModeAsync, GrabModeAsync);
+            XGrabKey(d, hotKeyCode, hotKeyModifiers | locks, root, False, GrabModeAsync,
+                     GrabModeAsync);
         }
         if (trap.failed()) {
             error = trap.lastError();
@@ -217,7 +198,7 @@ ShortcutStatus X11ShortcutMonitor::State::grab() {
         // Some combinations may have been taken before the conflict: give them all back.
         X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
-            XUngrabKey(d, space, hotKeyModifiers | locks, root);
+            XUngrabKey(d, hotKeyCode, hotKeyModifiers | locks, root);
         }
         trap.failed();
         return error == BadAccess ? ShortcutStatus::hotKeyExists
@@ -232,7 +213,7 @@ void X11ShortcutMonitor::State::ungrab() {
     Display* d = display.get();
     X11ErrorTrap trap(d);
     for (const unsigned int locks : lockCombinations) {
-        XUngrabKey(d, space, hotKeyModifiers | locks, root);
+        XUngrabKey(d, hotKeyCode, hotKeyModifiers | locks, root);
     }
     trap.failed();
     grabbed = false;
@@ -289,7 +270,7 @@ void X11ShortcutMonitor::State::dispatch(XEvent& event) {
     Display* d = display.get();
     switch (event.type) {
     case KeyPress:
-        if (grabbed && event.xkey.keycode == space && !hotKeyDown &&
+        if (grabbed && event.xkey.keycode == hotKeyCode && !hotKeyDown &&
             (event.xkey.state & hotKeyModifiers) == hotKeyModifiers) {
             hotKeyDown = static_cast<KeyCode>(event.xkey.keycode);
             if (auto callback = owner.onHotKey) {
@@ -335,7 +316,7 @@ void X11ShortcutMonitor::State::dispatch(XEvent& event) {
         if (watching && event.xcookie.extension == inputOpcode &&
             (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease)) {
             const bool pressed = event.xcookie.evtype == XI_RawKeyPress;
-            EventData data(d, event.xcookie);
+            x11::X11EventData data(d, event);
             if (const auto* raw = static_cast<const XIRawEvent*>(data.data())) {
                 if (raw->detail > 0 && raw->detail < 256) {
                     rawKey(static_cast<KeyCode>(raw->detail), pressed);
@@ -360,7 +341,8 @@ void X11ShortcutMonitor::State::rawKey(KeyCode code, bool pressed) {
         event = heldModifiers(KeyboardEvent::Kind::modifiersChanged);
     } else if (bits == 0 && pressed) {
         event = heldModifiers(KeyboardEvent::Kind::keyDown);
-        event->isSpace = code == space;
+        // Only the Space monitor watches the modifiers, so its hot key is Space.
+        event->isSpace = code == hotKeyCode;
     }
     // Lock keys, and releases of ordinary keys, say nothing about the chord.
     if (event) {

@@ -58,6 +58,8 @@ public:
     bool ready();
     void setTimeout(int milliseconds);
     int timeoutMilliseconds() const { return timeoutMilliseconds_; }
+    // The main context libatspi dispatches its events on; null until it is started.
+    GMainContext* mainContext() const { return context_; }
 
     // The application of a process on the bus, or null. Cached; `refresh` looks again.
     AccessiblePtr application(std::int32_t processID, bool refresh);

@@ -408,11 +408,11 @@ wait_until 5 gdbus call --session --dest org.freedesktop.DBus --object-path /org
 if start_skerra "$toggle" && wait_until 10 test -s "$work/items.txt"; then
     item="$(head -n 1 "$work/items.txt")"
     menu() { "$tray_host" --menu "$item"; }
-    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
+    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Read at text cursor"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Control–Alt–Enter reads at text cursor"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
     if [ "$(menu)" = "$expected" ]; then
-        pass "the tray menu has its 14 entries in order, without key equivalents"
+        pass "the tray menu has its 16 entries in order, without key equivalents"
     else
-        fail "the tray menu has its 14 entries in order, without key equivalents" "$(menu)"
+        fail "the tray menu has its 16 entries in order, without key equivalents" "$(menu)"
     fi
     xdotool key Escape
     wait_until 3 panel_hidden
@@ -432,7 +432,7 @@ if start_skerra "$toggle" && wait_until 10 test -s "$work/items.txt"; then
     fi
 
     "$tray_host" --click "$item" "Hold Control–Alt only"
-    if wait_until 3 panel_hidden && menu | jq -e '.[4].checked and .[5].checked' >/dev/null &&
+    if wait_until 3 panel_hidden && menu | jq -e '.[5].checked and .[6].checked' >/dev/null &&
         jq -e '.pushToRead and .modifierOnly' "$XDG_CONFIG_HOME/skerra/preferences.json" >/dev/null; then
         pass "\"Hold Control–Alt only\" turns both modes on, dismisses and is stored"
     else
