@@ -300,12 +300,27 @@ fi
 if [ -n "${window_manager:-}" ]; then
     kill "$window_manager" 2>/dev/null
     wait "$window_manager" 2>/dev/null
+    # What it announced on the root window stays behind it: Qt 5 would wait for a window
+    # manager that is gone.
+    for property in _NET_SUPPORTING_WM_CHECK _NET_SUPPORTED _NET_ACTIVE_WINDOW _NET_CLIENT_LIST \
+        _NET_CLIENT_LIST_STACKING _NET_WORKAREA; do
+        xprop -root -remove "$property" 2>/dev/null
+    done
 fi
 if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
     --config="$work/geany" "$work/watch-notes.md"; then
     editor_tests geany
     close_app
 fi
+# Forty seasons of notes, for FeatherPad scrolled far down in a long file.
+{
+    echo "# Watch notes, Grundskär, all seasons"
+    for season in $(seq 1 40); do
+        echo
+        sed -n '/^## Week 27/,$p' "$work/watch-notes.md" |
+            sed "s/^## Week \(2[78]\)/## Season $season, week \1/; /^[^#]/s/^/Season $season. /"
+    done
+} >"$work/season-notes.md"
 if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
     editor_tests featherpad
     # Scrolled to the end in a lower window: the lines above the view count (read from the
@@ -324,38 +339,36 @@ if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/wa
     }
     expect "featherpad scrolled to the end" "$(read_down | jq -R . | jq -s .)" \
         'index("A sailing boat anchored ") != null and index("Notes kept by the summer") == null'
-    close_app
-fi
-# Forty seasons of notes, scrolled far down: Qt 5 moves every character box up by the scroll
-# bar's value as though that counted pixels, though it counts lines. A triple click selects the
-# paragraph under a point in the middle of the view; once a click clears the selection, the
-# capture at that point reads the same paragraph.
-{
-    echo "# Watch notes, Grundskär, all seasons"
-    for season in $(seq 1 40); do
-        echo
-        sed -n '/^## Week 27/,$p' "$work/watch-notes.md" |
-            sed "s/^## Week \(2[78]\)/## Season $season, week \1/; /^[^#]/s/^/Season $season. /"
-    done
-} >"$work/season-notes.md"
-if launch featherpad "Season 1. The sensor" 100,60 featherpad --standalone "$work/season-notes.md"; then
-    view="$("$probe" --find "Season 1. The sensor" --pid "$featherpad_pid")"
-    x="$(jq '.bounds[0][0] + 200 | floor' <<<"$view")"
-    y="$(jq '.bounds[0][1] + 20 | floor' <<<"$view")"
-    xdotool mousemove "$x" "$y" click 1 sleep 0.3 key ctrl+Home sleep 0.3 \
-        key --repeat 12 --delay 50 Next sleep 0.8
-    y="$(jq '.bounds[0][1] + .bounds[1][1] / 2 | floor' <<<"$view")"
-    for attempt in 1 2 3 4 5; do
-        xdotool mousemove "$x" "$y" click --repeat 3 --delay 80 1 sleep 0.5
-        selected="$("$cli" capture --at "$x,$y" 2>&1)"
-        jq -e '.scope == "selection" and (.text | startswith("Season"))' <<<"$selected" \
-            >/dev/null 2>&1 && break
-        # A blank line or a heading: a little lower.
-        y=$((y + 9))
-    done
-    xdotool click 1 sleep 0.5
-    expect "featherpad long file scrolled far down" "$("$cli" capture --at "$x,$y" 2>&1)" \
-        --argjson s "$selected" '.text == ($s.text | rtrimstr("\n")) and .scope == "paragraph"'
+    # The forty seasons, opened in a second tab of the same window (a FeatherPad started again
+    # soon after the first now and then never joins the bus) and scrolled far down: Qt 5 moves
+    # every character box up by the scroll bar's value as though that counted pixels, though it
+    # counts lines. A triple click selects the paragraph under a point in the middle of the
+    # view; once a click clears the selection, the capture at that point reads the same
+    # paragraph.
+    xdotool windowsize --sync "$window" 700 500 key ctrl+o sleep 1.5
+    xdotool type --delay 20 "$work/season-notes.md"
+    xdotool key Return
+    if wait_until 15 "$probe" --find "Season 1. The sensor" --pid "$featherpad_pid"; then
+        view="$("$probe" --find "Season 1. The sensor" --pid "$featherpad_pid")"
+        x="$(jq '.bounds[0][0] + 200 | floor' <<<"$view")"
+        y="$(jq '.bounds[0][1] + 20 | floor' <<<"$view")"
+        xdotool mousemove "$x" "$y" click 1 sleep 0.3 key ctrl+Home sleep 0.3 \
+            key --repeat 12 --delay 50 Next sleep 0.8
+        y="$(jq '.bounds[0][1] + .bounds[1][1] / 2 | floor' <<<"$view")"
+        for attempt in 1 2 3 4 5; do
+            xdotool mousemove "$x" "$y" click --repeat 3 --delay 80 1 sleep 0.5
+            selected="$("$cli" capture --at "$x,$y" 2>&1)"
+            jq -e '.scope == "selection" and (.text | startswith("Season"))' <<<"$selected" \
+                >/dev/null 2>&1 && break
+            # A blank line or a heading: a little lower.
+            y=$((y + 9))
+        done
+        xdotool click 1 sleep 0.5
+        expect "featherpad long file scrolled far down" "$("$cli" capture --at "$x,$y" 2>&1)" \
+            --argjson s "$selected" '.text == ($s.text | rtrimstr("\n")) and .scope == "paragraph"'
+    else
+        fail "featherpad: the forty seasons did not open in a second tab"
+    fi
     close_app
 fi
 
