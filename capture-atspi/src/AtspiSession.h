@@ -67,6 +67,15 @@ public:
 
     x11::X11WindowLookup& windows() { return windows_; }
 
+    // libatspi opens a direct connection to an application the first time it meets it and
+    // attaches that connection to the default main context, which the Qt event loop
+    // iterates on the GUI thread. That thread then reads the answers a capture is waiting
+    // for, and the capture's request runs into the timeout while the application has long
+    // answered. Every request moves the connection of the object it asks back to the
+    // session's own context first (nothing to do once it is there).
+    void keepOnOwnContext(AtspiAccessible* object);
+    void keepOnOwnContext(std::int32_t processID);
+
     // Roles outlive captures in applications with stable paths: an object keeps its role
     // (and a text field its multi-line state) for as long as it exists.
     struct KnownRole {
@@ -119,10 +128,7 @@ private:
 // timeout: libatspi does not always report a timeout as an error.
 class SilenceWatch {
 public:
-    SilenceWatch(AtspiSession& session, std::int32_t processID)
-        : session_(session)
-        , processID_(processID)
-        , start_(std::chrono::steady_clock::now()) {}
+    SilenceWatch(AtspiSession& session, std::int32_t processID);
     ~SilenceWatch();
     SilenceWatch(const SilenceWatch&) = delete;
     SilenceWatch& operator=(const SilenceWatch&) = delete;

@@ -353,6 +353,27 @@ if start_skerra "$hold"; then
     xdotool keyup ctrl+alt
     if wait_until 3 panel_hidden; then pass "hold mode: releasing dismisses"; else fail "hold mode: releasing dismisses"; fi
 
+    # Presses in a row, a hand's pause apart: every one reads the paragraph at its first
+    # attempt, none ends in a notice because an answer the application gave went astray.
+    captured() { grep -c 'Captured [0-9]* words' "$work/skerra.log"; }
+    notices() { grep -c 'Capture unavailable' "$work/skerra.log"; }
+    read_before="$(captured)"
+    notices_before="$(notices)"
+    for press in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool keydown ctrl+alt+space
+        wait_until 5 test "$(captured)" -ge "$((read_before + press))"
+        xdotool keyup space
+        xdotool keyup ctrl+alt
+        wait_until 3 panel_hidden
+        sleep "0.$((RANDOM % 5 + 3))"
+    done
+    if [ "$(captured)" -eq "$((read_before + 10))" ] && [ "$(notices)" -eq "$notices_before" ]; then
+        pass "hold mode: ten presses in a row each read the paragraph"
+    else
+        fail "hold mode: ten presses in a row each read the paragraph" \
+            "read $(($(captured) - read_before)), notices $(($(notices) - notices_before))"
+    fi
+
     # Released while the capture still retries over an empty stretch: the late answer (an
     # error notice) must not appear.
     xdotool mousemove "$ex" "$ey"
