@@ -16,7 +16,7 @@ desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xs
     imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium firefox-esr jq
     libglib2.0-bin procps
     # Documents and editors people read in.
-    evince libreoffice-writer libreoffice-gtk3 gnome-text-editor featherpad geany)
+    evince libreoffice-writer libreoffice-gtk3 gnome-text-editor featherpad geany mousepad)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
 package_packages=(appstream desktop-file-utils lintian man-db)
