@@ -4,7 +4,8 @@
 # (the GTK and Qt fixtures, Chromium on the reading page) the warm median and 95th percentile
 # of a paragraph capture through the AT-SPI backend and the whole pipeline, side by side with
 # the raw libatspi floor measured in the same run (skerra-capture-latency alternates the two),
-# and the first capture of a freshly started application. Then the delay a user feels: the
+# the first capture of a freshly started application, and the D-Bus messages one warm capture
+# and one floor read send (counted with strace). Then the delay a user feels: the
 # running `skerra` in hold mode, the shortcut pressed PRESSES times in a row over a paragraph
 # of Mousepad, the Qt fixture and Chromium, from the key going down to the reader showing the
 # first word (or a notice). Prints figures; checks nothing.
@@ -23,11 +24,26 @@ require_tools "$harness" "$probe" "$skerra"
 # the applications' names, so its tree stays unread).
 registered() { "$probe" --list | jq -e --argjson p "$1" '.applications | any(.processID == $p)'; }
 
-row() { # KIND OUTPUT_OF_WARM_RUN FIRST_MS
-    jq -r --arg k "$1" --arg first "$3" '
+row() { # KIND OUTPUT_OF_WARM_RUN FIRST_MS POINT
+    jq -r --arg k "$1" --arg first "$3" --arg requests "$(requests "$4" capture)" \
+        --arg floorRequests "$(requests "$4" floor)" '
         def r: . * 100 | round / 100;
-        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
+        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\($requests)\t\($floorRequests)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
         printf '%s\tfailed: %s\n' "$1" "$2"
+}
+
+# requests POINT capture|floor: the D-Bus messages one warm capture (or floor read) sends,
+# direct connections to applications included: strace counts them over eleven runs and over
+# one, after the same first capture.
+requests() {
+    command -v strace >/dev/null || { echo -; return; }
+    local runs count=()
+    for runs in 1 11; do
+        strace -f -qq -c -e trace=sendmsg,sendto -o "$work/strace.txt" \
+            "$harness" --at "$1" --runs "$runs" --only "$2" >/dev/null 2>&1
+        count+=("$(awk '$NF == "sendmsg" || $NF == "sendto" { n += $4 } END { print n + 0 }' "$work/strace.txt")")
+    done
+    awk -v a="${count[0]}" -v b="${count[1]}" 'BEGIN { printf "%.1f", (b - a) / 10 }'
 }
 
 # fixture KIND BINARY: a fresh fixture application; its first capture, then the warm runs.
@@ -40,13 +56,13 @@ fixture() {
     point="$(start "$(jq -c '.paragraphs[0].firstLine' "$report")")"
     first="$("$harness" --at "$point" --runs 0 | jq -r '.firstMs * 100 | round / 100')"
     warm="$("$harness" --at "$point" --runs "$runs")"
-    row "$kind" "$warm" "$first"
+    row "$kind" "$warm" "$first" "$point"
     kill "$pid"
     wait "$pid" 2>/dev/null
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs warm runs each"
-printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\tmethod\n'
+printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\trequests\tfloor requests\tmethod\n'
 fixture gtk "$apps/skerra-gtk-fixture"
 fixture qt "$apps/skerra-qt-fixture"
 
@@ -69,7 +85,7 @@ wait "${layout_wrapper:-0}" 2>/dev/null
 if [ -n "$point" ] && browser chromium; then
     sleep 2 # the page loads; its accessible tree is built on the first request
     first="$("$harness" --at "$point" --runs 0 | jq -r '.firstMs * 100 | round / 100')"
-    row chromium "$("$harness" --at "$point" --runs "$runs")" "$first"
+    row chromium "$("$harness" --at "$point" --runs "$runs")" "$first" "$point"
 else
     echo "chromium: did not start"
 fi
