@@ -242,6 +242,18 @@ void AtspiSession::rememberRole(const std::string& key, KnownRole role) {
     roles_[key] = role;
 }
 
+std::optional<std::string> AtspiSession::knownName(AtspiAccessible* root) const {
+    const auto it = names_.find(busName(root));
+    return it == names_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void AtspiSession::rememberName(AtspiAccessible* root, const std::string& name) {
+    if (names_.size() >= applicationCacheLimit) {
+        names_.clear();
+    }
+    names_[busName(root)] = name;
+}
+
 std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {
     const auto it = interned_.find(key);
     return it == interned_.end() ? nullptr : it->second.lock();

@@ -85,6 +85,10 @@ public:
     std::optional<KnownRole> knownRole(const std::string& key) const;
     void rememberRole(const std::string& key, KnownRole role);
 
+    // The name an application gives itself, by its bus name: asked once, as its toolkit is.
+    std::optional<std::string> knownName(AtspiAccessible* root) const;
+    void rememberName(AtspiAccessible* root, const std::string& name);
+
     // The elements and answers of the current capture: forgotten when the next one starts.
     void beginCapture();
     std::shared_ptr<AtspiNode> interned(const std::string& key) const;
@@ -119,6 +123,7 @@ private:
     GMainContext* context_ = nullptr;
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
+    std::map<std::string, std::string> names_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
     std::map<std::string, KnownRole> roles_;
     x11::X11WindowLookup windows_;
