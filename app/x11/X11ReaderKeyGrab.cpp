@@ -2,6 +2,7 @@
 #include "X11ReaderKeyGrab.h"
 
 #include "skerra/x11/X11ErrorTrap.h"
+#include "skerra/x11/X11EventData.h"
 #include "skerra/x11/X11ModifierMap.h"
 
 #include <QAbstractEventDispatcher>
@@ -48,29 +49,6 @@ std::optional<ReaderKey> readerKey(KeySym symbol) {
     }
     return std::nullopt;
 }
-
-// The data of one XInput 2 event, released when it goes out of scope.
-class EventData {
-public:
-    EventData(Display* display, XGenericEventCookie& cookie)
-        : display_(display)
-        , cookie_(cookie)
-        , loaded_(XGetEventData(display, &cookie) != 0) {}
-    ~EventData() {
-        if (loaded_) {
-            XFreeEventData(display_, &cookie_);
-        }
-    }
-    EventData(const EventData&) = delete;
-    EventData& operator=(const EventData&) = delete;
-
-    const void* data() const { return loaded_ ? cookie_.data : nullptr; }
-
-private:
-    Display* display_;
-    XGenericEventCookie& cookie_;
-    bool loaded_;
-};
 
 using x11::X11ErrorTrap;
 
@@ -417,7 +395,7 @@ void X11ReaderKeyGrab::dispatch(XEvent& event) {
         unsigned int detail = 0;
         bool repeat = false;
         {
-            EventData data(display, event.xcookie);
+            x11::X11EventData data(display, event);
             const auto* raw = static_cast<const XIRawEvent*>(data.data());
             if (raw == nullptr || raw->detail <= 0) {
                 return;

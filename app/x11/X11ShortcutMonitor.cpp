@@ -4,6 +4,7 @@
 #include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/x11/X11Display.h"
 #include "skerra/x11/X11ErrorTrap.h"
+#include "skerra/x11/X11EventData.h"
 #include "skerra/x11/X11ModifierMap.h"
 
 #include <QAbstractEventDispatcher>
@@ -26,29 +27,6 @@ namespace {
 
 using x11::DisplayHandle;
 using x11::X11ErrorTrap;
-
-// The data of one XInput 2 event, released when it goes out of scope.
-class EventData {
-public:
-    EventData(Display* display, XGenericEventCookie& cookie)
-        : display_(display)
-        , cookie_(cookie)
-        , loaded_(XGetEventData(display, &cookie) != 0) {}
-    ~EventData() {
-        if (loaded_) {
-            XFreeEventData(display_, &cookie_);
-        }
-    }
-    EventData(const EventData&) = delete;
-    EventData& operator=(const EventData&) = delete;
-
-    const void* data() const { return loaded_ ? cookie_.data : nullptr; }
-
-private:
-    Display* display_;
-    XGenericEventCookie& cookie_;
-    bool loaded_;
-};
 
 constexpr unsigned int hotKeyModifiers = ControlMask | Mod1Mask;
 constexpr std::uint8_t controlBit = ControlMask;
@@ -335,7 +313,7 @@ void X11ShortcutMonitor::State::dispatch(XEvent& event) {
         if (watching && event.xcookie.extension == inputOpcode &&
             (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease)) {
             const bool pressed = event.xcookie.evtype == XI_RawKeyPress;
-            EventData data(d, event.xcookie);
+            x11::X11EventData data(d, event);
             if (const auto* raw = static_cast<const XIRawEvent*>(data.data())) {
                 if (raw->detail > 0 && raw->detail < 256) {
                     rawKey(static_cast<KeyCode>(raw->detail), pressed);

@@ -330,7 +330,10 @@ bool hasState(AtspiNode& node, AtspiStateType state) {
         if (set) {
             const ArrayPtr all(atspi_state_set_get_states(set.get()));
             for (guint i = 0; all && i < all->len; ++i) {
-                const auto type = g_array_index(all.get(), AtspiStateType, i);
+                // Compared as a number: a newer libatspi may name more states than this
+                // build's enumeration holds.
+                const auto type =
+                    static_cast<unsigned>(g_array_index(all.get(), AtspiStateType, i));
                 if (type < 64) {
                     bits |= std::uint64_t{1} << type;
                 }
@@ -338,7 +341,8 @@ bool hasState(AtspiNode& node, AtspiStateType state) {
         }
         node.states = answer(bits);
     }
-    return state < 64 && node.states->value && ((*node.states->value >> state) & 1U) != 0;
+    const auto bit = static_cast<unsigned>(state);
+    return bit < 64 && node.states->value && ((*node.states->value >> bit) & 1U) != 0;
 }
 
 std::optional<ElementRole> elementRole(AtspiNode& node) {

@@ -89,7 +89,8 @@ Status SceneAccessibilityApi::setMessagingTimeout(const Element& element, float 
         return Statuses::illegalArgument;
     }
     const std::lock_guard lock(mutex_);
-    timeouts_[static_cast<std::size_t>(target - scene_.nodes.data())] = seconds;
+    timeouts_[static_cast<std::size_t>(target - scene_.nodes.data())] =
+        static_cast<double>(seconds);
     return Statuses::success;
 }
 

@@ -8,45 +8,21 @@
 #   accessible application).
 # Runs in the foreground; stop it with SIGTERM (the profile is removed then too).
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-pid_file=""
-if [ "${1:-}" = "--pid-file" ]; then
-    pid_file="${2:?--pid-file needs a file}"
-    shift 2
-fi
-page="${1:?usage: chromium.sh PAGE [QUERY] [options...]}"
-query="${2:-}"
-shift $(( $# >= 2 ? 2 : 1 ))
-[ -f "$page" ] || page="$here/pages/$page"
-[ -f "$page" ] || { echo "chromium.sh: no page $page" >&2; exit 2; }
+source "$(dirname "$0")/browser-lib.sh"
+browser_arguments chromium "$@"
 browser="${SKERRA_CHROMIUM:-/usr/bin/chromium}"
-[ -x "$browser" ] || { echo "chromium.sh: $browser not found (install the chromium package)" >&2; exit 2; }
-
-profile="$(mktemp -d -t skerra-chromium.XXXXXX)"
-child=""
-cleanup() {
-    if [ -n "$child" ]; then
-        kill "$child" 2>/dev/null || true
-        wait "$child" 2>/dev/null || true
-    fi
-    rm -rf "$profile"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
+browser_profile "$browser" chromium
 
 # ACCESSIBILITY_ENABLED and --force-renderer-accessibility: Chromium publishes its tree only
 # when asked at launch; turning accessibility on later does not reach a running browser.
 # --test-type drops the --no-sandbox warning bar, which otherwise appears after the page is
 # laid out and moves it down.
+# Debian's /usr/bin/chromium is a script that execs the browser, so its process is the
+# browser's.
 ACCESSIBILITY_ENABLED=1 "$browser" \
     --force-renderer-accessibility --no-sandbox --disable-gpu --no-first-run \
     --no-default-browser-check --disable-background-networking --disable-component-update \
     --disable-sync --disable-quic --disable-dev-shm-usage --password-store=basic \
     --ozone-platform=x11 --test-type --user-data-dir="$profile" \
-    --window-position=0,0 --window-size=1280,800 "$@" \
-    "file://$(realpath "$page")$query" &
-child=$!
-# Debian's /usr/bin/chromium is a script that execs the browser, so this is the browser.
-[ -z "$pid_file" ] || echo "$child" >"$pid_file"
-wait "$child"
+    --window-position=0,0 --window-size=1280,800 "${browser_options[@]}" "$page_url" &
+browser_wait

@@ -8,32 +8,10 @@
 #   accessible application).
 # Runs in the foreground; stop it with SIGTERM (the profile is removed then too).
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-pid_file=""
-if [ "${1:-}" = "--pid-file" ]; then
-    pid_file="${2:?--pid-file needs a file}"
-    shift 2
-fi
-page="${1:?usage: firefox.sh PAGE [QUERY] [options...]}"
-query="${2:-}"
-shift $(( $# >= 2 ? 2 : 1 ))
-[ -f "$page" ] || page="$here/pages/$page"
-[ -f "$page" ] || { echo "firefox.sh: no page $page" >&2; exit 2; }
+source "$(dirname "$0")/browser-lib.sh"
+browser_arguments firefox "$@"
 browser="${SKERRA_FIREFOX:-/usr/lib/firefox-esr/firefox-esr}"
-[ -x "$browser" ] || { echo "firefox.sh: $browser not found (install the firefox-esr package)" >&2; exit 2; }
-
-profile="$(mktemp -d -t skerra-firefox.XXXXXX)"
-child=""
-cleanup() {
-    if [ -n "$child" ]; then
-        kill "$child" 2>/dev/null || true
-        wait "$child" 2>/dev/null || true
-    fi
-    rm -rf "$profile"
-}
-trap cleanup EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
+browser_profile "$browser" firefox-esr
 
 # A quiet first start: no welcome page, default-browser question, telemetry or updates, and
 # the accessibility service never refused.
@@ -55,8 +33,6 @@ PREFS
 # browser runs with a window (never MOZ_HEADLESS): hit tests need real screen geometry.
 unset MOZ_HEADLESS
 GNOME_ACCESSIBILITY=1 MOZ_ENABLE_WAYLAND=0 "$browser" \
-    --no-remote --new-instance --profile "$profile" --width 1280 --height 800 "$@" \
-    "file://$(realpath "$page")$query" &
-child=$!
-[ -z "$pid_file" ] || echo "$child" >"$pid_file"
-wait "$child"
+    --no-remote --new-instance --profile "$profile" --width 1280 --height 800 \
+    "${browser_options[@]}" "$page_url" &
+browser_wait
