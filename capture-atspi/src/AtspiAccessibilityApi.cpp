@@ -196,8 +196,14 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         }
         if (attribute == ax::Attribute::title) {
             if (AtspiAccessible* root = applicationObject(*node)) {
+                if (auto known = session_->knownName(root)) {
+                    return stringAnswer(Read<std::string>{Statuses::success, std::move(known)});
+                }
                 ErrorSlot error;
                 auto name = takeString(atspi_accessible_get_name(root, error.out()));
+                if (!error && name) {
+                    session_->rememberName(root, *name);
+                }
                 return stringAnswer(error ? Read<std::string>{Statuses::cannotComplete, {}}
                                           : Read<std::string>{Statuses::success, name});
             }

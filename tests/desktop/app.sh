@@ -118,7 +118,8 @@ read -r px py <<<"$(point_of "$(jq -c '.paragraphs[0].firstLine' "$work/gtk.json
 read -r ex ey <<<"1000 700"
 
 toggle='{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 100}'
-hold='{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 200}'
+# Hold mode records each capture attempt's trace: the presses in a row count the failed ones.
+hold='{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 200, "recordCaptureDiagnostics": true}'
 chord='{"pushToRead": true, "modifierOnly": true, "wordTickEnabled": false, "readingSpeed": 200}'
 
 # --- toggle mode ---------------------------------------------------------------------------
@@ -352,6 +353,29 @@ if start_skerra "$hold"; then
     xdotool keyup space
     xdotool keyup ctrl+alt
     if wait_until 3 panel_hidden; then pass "hold mode: releasing dismisses"; else fail "hold mode: releasing dismisses"; fi
+
+    # Presses in a row, a hand's pause apart: every one reads the paragraph at its first
+    # attempt; no attempt fails because an answer the application gave went astray.
+    captured() { grep -c 'Captured [0-9]* words' "$work/skerra.log"; }
+    failed_attempts() {
+        grep -lE '"result" *: *"unavailable"' "$XDG_DATA_HOME/Skerra/CaptureLogs"/*.json 2>/dev/null | wc -l
+    }
+    read_before="$(captured)"
+    failed_before="$(failed_attempts)"
+    for press in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool keydown ctrl+alt+space
+        wait_until 5 test "$(captured)" -ge "$((read_before + press))"
+        xdotool keyup space
+        xdotool keyup ctrl+alt
+        wait_until 3 panel_hidden
+        sleep "0.$((RANDOM % 5 + 3))"
+    done
+    if [ "$(captured)" -eq "$((read_before + 10))" ] && [ "$(failed_attempts)" -eq "$failed_before" ]; then
+        pass "hold mode: ten presses in a row each read the paragraph at the first attempt"
+    else
+        fail "hold mode: ten presses in a row each read the paragraph at the first attempt" \
+            "read $(($(captured) - read_before)), failed attempts $(($(failed_attempts) - failed_before))"
+    fi
 
     # Released while the capture still retries over an empty stretch: the late answer (an
     # error notice) must not appear.
