@@ -86,10 +86,9 @@ int runCapture(const std::vector<std::string>& args) {
     using Outcome = CaptureRetryOutcome<CapturedText, CaptureError>;
     const auto attempt = [&](CaptureScope captureScope,
                              std::chrono::nanoseconds budget) -> Outcome {
-        const CaptureOutcome outcome =
-            service
-                .capture(CaptureRequest{options.at, budget, requestID, options.pid, captureScope})
-                .get();
+        CaptureRequest request{options.at, budget, requestID, options.pid, captureScope};
+        request.target = options.textCursor ? CaptureTarget::textCursor : CaptureTarget::pointer;
+        const CaptureOutcome outcome = service.capture(request).get();
         if (const auto* captured = std::get_if<CapturedText>(&outcome)) {
             return Outcome::success(*captured);
         }

@@ -48,6 +48,10 @@ CaptureOptions::parse(const std::vector<std::string>& args) {
     std::optional<Point> at;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--text-cursor") {
+            options.textCursor = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             return std::string("option " + option + " needs a value (or is unknown)");
         }
@@ -93,10 +97,13 @@ CaptureOptions::parse(const std::vector<std::string>& args) {
             return std::string("unknown option " + option);
         }
     }
-    if (!at) {
-        return std::string("--at X,Y is required");
+    if (!at && !options.textCursor) {
+        return std::string("--at X,Y or --text-cursor is required");
     }
-    options.at = *at;
+    if (at && options.textCursor) {
+        return std::string("give --at X,Y or --text-cursor, not both");
+    }
+    options.at = at.value_or(Point{});
     return options;
 }
 

@@ -15,6 +15,7 @@ namespace skerra::cli {
 // The arguments of `skerra-cli capture`.
 struct CaptureOptions {
     Point at;
+    bool textCursor = false; // read at the focused element's text cursor, not at `at`
     std::optional<std::string> scenePath;
     std::optional<CaptureScope> scope;
     std::optional<std::int32_t> pid;

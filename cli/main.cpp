@@ -8,11 +8,12 @@
 
 namespace {
 
-constexpr const char* usage = "usage: skerra-cli plan [--wpm N] [--language TAG] [FILE|-]\n"
-                              "       skerra-cli replay FILE...\n"
-                              "       skerra-cli capture --at X,Y [--scene FILE] [--scope "
-                              "automatic|paragraph|section|blocks:N]\n"
-                              "                          [--pid N] [--timeout S] [--trace DIR]\n";
+constexpr const char* usage =
+    "usage: skerra-cli plan [--wpm N] [--language TAG] [FILE|-]\n"
+    "       skerra-cli replay FILE...\n"
+    "       skerra-cli capture --at X,Y|--text-cursor [--scene FILE] [--scope "
+    "automatic|paragraph|section|blocks:N]\n"
+    "                          [--pid N] [--timeout S] [--trace DIR]\n";
 
 } // namespace
 

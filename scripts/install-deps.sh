@@ -14,9 +14,11 @@ build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpul
     fonts-dejavu-core fonts-droid-fallback fonts-lohit-deva)
 desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xserver-utils
     imagemagick trayer pulseaudio pulseaudio-utils libgtk-3-dev chromium firefox-esr jq
-    libglib2.0-bin procps
-    # Documents and editors people read in.
-    evince libreoffice-writer libreoffice-gtk3 gnome-text-editor featherpad geany)
+    libglib2.0-bin procps iproute2 weston qt6-wayland strace
+    # Documents and editors people read in; Writer hyphenates the guide (British English);
+    # a compositing window manager gives GTK 4 its decorations' shadow.
+    evince libreoffice-writer libreoffice-gtk3 hyphen-en-gb gnome-text-editor xfwm4 featherpad
+    geany mousepad)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
 package_packages=(appstream desktop-file-utils lintian man-db)

@@ -9,8 +9,9 @@
 #   5. each fuzz target for 30 seconds (clang, libFuzzer, sanitizers), from a fixed seed so
 #      that a finding repeats on the next run; scripts/fuzz.sh alone explores new seeds;
 #   6. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, the
-#      document applications (Evince, LibreOffice Writer, GTK 4, Geany, Qt 5 editors), and
-#      the tray application itself driven by keys and its tray menu.
+#      document applications (Evince, LibreOffice Writer, GTK 4, Geany, Qt 5 editors), the
+#      tray application itself driven by keys and its tray menu, and reading at the text
+#      cursor on that desktop and on weston nested in it (Wayland clients).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -48,3 +49,5 @@ tests/desktop/session.sh tests/desktop/reader.sh build/default
 tests/desktop/session.sh tests/desktop/capture.sh build/default
 tests/desktop/session.sh tests/desktop/documents.sh build/default
 tests/desktop/session.sh tests/desktop/app.sh build/default
+tests/desktop/session.sh tests/desktop/textcursor.sh build/default
+tests/desktop/session.sh tests/desktop/wayland.sh build/default

@@ -3,6 +3,7 @@
 
 #include "ShortcutTexts.h"
 #include "TrayMenu.h"
+#include "skerra/app/model/Preferences.h"
 #include "skerra/app/shortcut/ShortcutStatus.h"
 #include "skerra/capture/Uuid.h"
 #include "skerra/core/ShortcutPolicy.h"
@@ -96,24 +97,30 @@ void Controller::start() {
         }
     };
     installCallbacks();
-    trayMenu_ =
-        std::make_unique<TrayMenu>(*this, model_, services_.preferences, services_.trayIcon);
+    trayMenu_ = std::make_unique<TrayMenu>(*this, model_, services_.preferences, services_.trayIcon,
+                                           services_.pointerReading,
+                                           services_.textCursorShortcut != nullptr);
     updateShortcutLabels();
 
-    QPointer<Controller> self(this);
-    shortcut_ = std::make_unique<GlobalShortcut>(
-        services_.shortcutMonitor, services_.scheduler,
-        [self] {
-            if (self) {
-                self->shortcutPressed();
-            }
-        },
-        [self] {
-            if (self) {
-                self->shortcutReleased();
-            }
-        });
-    registerShortcutAtStart();
+    // Without pointer reading no key is grabbed: the desktop's own shortcuts call
+    // `skerra --read-focus`.
+    if (services_.pointerReading) {
+        QPointer<Controller> self(this);
+        shortcut_ = std::make_unique<GlobalShortcut>(
+            services_.shortcutMonitor, services_.scheduler,
+            [self] {
+                if (self) {
+                    self->shortcutPressed();
+                }
+            },
+            [self] {
+                if (self) {
+                    self->shortcutReleased();
+                }
+            });
+        registerShortcutAtStart();
+    }
+    updateTextCursorShortcut();
     showSample();
 }
 
@@ -142,6 +149,35 @@ void Controller::shutdown() {
     stopWordTick();
     if (shortcut_) {
         shortcut_->unregister();
+    }
+    if (ShortcutMonitor* monitor = services_.textCursorShortcut) {
+        monitor->onHotKey = nullptr;
+        monitor->releaseHotKey();
+    }
+}
+
+void Controller::updateTextCursorShortcut() {
+    ShortcutMonitor* monitor = services_.textCursorShortcut;
+    if (monitor == nullptr) {
+        return;
+    }
+    if (terminated_ || !Preferences::textCursorShortcut(services_.preferences)) {
+        monitor->onHotKey = nullptr;
+        monitor->releaseHotKey();
+        return;
+    }
+    monitor->onHotKey = [self = QPointer<Controller>(this)](bool pressed) {
+        if (self && pressed) {
+            self->readAtTextCursorFromCommand();
+        }
+    };
+    const ShortcutStatus status = monitor->grabHotKey();
+    if (status != ShortcutStatus::ok) {
+        qCCritical(lcCapture, "Text cursor shortcut registration failed: %s", describe(status));
+        services_.desktop.showAlert(
+            tr("A reading shortcut is unavailable"),
+            tr("Another app may already use Control–Alt–Enter. You can still use Read at text "
+               "cursor from Skerra's menu."));
     }
 }
 
@@ -228,6 +264,22 @@ void Controller::readFromCommand() {
     handle(stroke.press(ReadingTrigger::Mode::toggle, reader().isVisible(), isCapturing_));
 }
 
+void Controller::readAtTextCursorFromCommand() {
+    ReadingTrigger stroke;
+    const ReadingTrigger::Action action =
+        stroke.press(ReadingTrigger::Mode::toggle, reader().isVisible(), isCapturing_);
+    switch (action.kind()) {
+    case ReadingTrigger::Action::Kind::none:
+        return;
+    case ReadingTrigger::Action::Kind::dismiss:
+        dismissReader();
+        return;
+    case ReadingTrigger::Action::Kind::read:
+        captureTextCursor();
+        return;
+    }
+}
+
 void Controller::shortcutReleased() {
     handle(triggerState_.release());
 }
@@ -277,6 +329,33 @@ void Controller::capturePointer(bool looping) {
         });
 }
 
+void Controller::captureTextCursor() {
+    if (reader().isVisible()) {
+        dismissReader();
+    }
+    const Point mouse = services_.desktop.pointerLocation();
+    if (model_.wordTickEnabled()) {
+        services_.wordTick.prepare();
+    }
+    const std::int64_t g = ++generation_;
+    captureTask_.cancel();
+    scopeTask_.cancel();
+    model_.setScopeIsChanging(false);
+    ++scopeRevision_;
+    desiredContextCount_.reset();
+    isCapturing_ = true;
+
+    auto token = std::make_shared<CancellationToken>();
+    captureTask_ = Task{token, {}};
+    QPointer<Controller> self(this);
+    services_.capture.captureTextCursor(
+        Uuid::random(), token, this, [self, g, token, mouse](CaptureAnswer answer) {
+            if (self) {
+                self->captureAnswered(std::move(answer), {g, token, false, mouse, {}, true});
+            }
+        });
+}
+
 void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState& request) {
     const bool current = generation_ == request.generation;
     if (auto* captured = std::get_if<CapturedText>(&answer)) {
@@ -299,9 +378,14 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
         model_.setContextBlockCount(captured->blockCount);
         sourcePoint_ = request.point;
         sourceProcessID_ = captured->processID;
+        sourceAtTextCursor_ = request.atTextCursor;
         sentenceParent_.reset();
-        services_.highlight.show(services_.desktop.desktopRect(captured->bounds));
-        reader().present(request.mouse);
+        const Rect shown = services_.desktop.desktopRect(captured->bounds);
+        services_.highlight.show(shown);
+        // Read at the text cursor, the panel goes below the passage rather than the pointer.
+        reader().present(request.atTextCursor && !shown.isEmpty()
+                             ? Point{shown.minX(), shown.maxY()}
+                             : request.mouse);
         isCapturing_ = false;
         qCInfo(lcCapture, "Captured %lld words from %s using %s",
                static_cast<long long>(model_.document().tokens().size()), qUtf8Printable(name),
@@ -375,7 +459,9 @@ void Controller::prepareLoad() {
 void Controller::showSample() {
     prepareLoad();
     const QString text =
-        ShortcutTexts::welcomeSample(model_.pushToReadEnabled(), model_.modifierOnlyEnabled());
+        services_.pointerReading
+            ? ShortcutTexts::welcomeSample(model_.pushToReadEnabled(), model_.modifierOnlyEnabled())
+            : ShortcutTexts::welcomeSampleAtTextCursor();
     model_.load(text.toStdU16String(), tr("Sample"), false);
     reader().present(services_.desktop.pointerLocation());
 }
@@ -423,6 +509,15 @@ void Controller::toggleDiagnostics() {
     if (trayMenu_) {
         trayMenu_->setDiagnosticsChecked(enabled);
     }
+}
+
+void Controller::toggleTextCursorShortcut() {
+    const bool enabled = !Preferences::textCursorShortcut(services_.preferences);
+    services_.preferences.setValue(Preferences::Keys::textCursorShortcut, enabled);
+    if (trayMenu_) {
+        trayMenu_->setTextCursorShortcutChecked(enabled);
+    }
+    updateTextCursorShortcut();
 }
 
 void Controller::enableAccess() {

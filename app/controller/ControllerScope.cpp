@@ -30,12 +30,20 @@ void Controller::loadScope(std::u16string text, ReadingScope scope, std::int64_t
     model_.setPresented(true);
 }
 
+CaptureRequest Controller::sourceRequest(CaptureScope scope) const {
+    CaptureRequest request{*sourcePoint_, requeryTimeout, Uuid::random(), sourceProcessID_, scope};
+    // A passage read at the text cursor is re-read there, wherever the pointer is.
+    request.target = sourceAtTextCursor_ ? CaptureTarget::textCursor : CaptureTarget::pointer;
+    return request;
+}
+
 void Controller::resetScopeSource() {
     scopeTask_.cancel();
     ++scopeRevision_;
     desiredContextCount_.reset();
     sourcePoint_.reset();
     sourceProcessID_.reset();
+    sourceAtTextCursor_ = false;
     sentenceParent_.reset();
     model_.setScope(ReadingScope::paragraph);
     model_.setScopeIsChanging(false);
@@ -119,8 +127,7 @@ void Controller::requeryScope(CaptureScope target, int step) {
     QPointer<Controller> self(this);
     const bool narrowing = target.kind == CaptureScope::Kind::paragraph;
     services_.capture.captureOnce(
-        CaptureRequest{*sourcePoint_, requeryTimeout, Uuid::random(), sourceProcessID_, target},
-        token, this,
+        sourceRequest(target), token, this,
         [self, gen, rev, token, current = std::move(current), narrowing](CaptureAnswer answer) {
             if (self) {
                 self->scopeAnswered(std::move(answer), gen, rev, token, current, narrowing);
@@ -185,9 +192,7 @@ void Controller::changeContext(int step) {
     scopeTask_ = Task{token, {}};
     QPointer<Controller> self(this);
     services_.capture.captureOnce(
-        CaptureRequest{*sourcePoint_, requeryTimeout, Uuid::random(), sourceProcessID_,
-                       CaptureScope::blocks(target)},
-        token, this,
+        sourceRequest(CaptureScope::blocks(target)), token, this,
         [self, gen, rev, token, target, current = std::move(current)](CaptureAnswer answer) {
             if (self) {
                 self->contextAnswered(std::move(answer), gen, rev, token, target, current);

@@ -34,4 +34,17 @@ QString welcomeSample(bool pushToRead, bool modifierOnly) {
         .arg(phrase(pushToRead, modifierOnly));
 }
 
+QString welcomeSampleAtTextCursor() {
+    return QCoreApplication::translate(
+        "ShortcutTexts",
+        "Give your eyes a place to rest.\n\n"
+        "Skerra brings a passage to one steady point. Press Space to begin, and again "
+        "whenever you want a pause. Your sentence will be here when you stop.\n\n"
+        "Hover to reveal controls. Left and right move by word. Open the small settings "
+        "button for pace and sentence context.\n\n"
+        "To read anything else, put the text cursor in a paragraph or select some text, and "
+        "run skerra --read-focus. Bind that command to a key in your desktop's keyboard "
+        "settings.");
+}
+
 } // namespace skerra::ShortcutTexts

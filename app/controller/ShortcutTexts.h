@@ -14,6 +14,9 @@ QString phrase(bool pushToRead, bool modifierOnly);
 QString tooltip(bool pushToRead, bool modifierOnly);
 // The four paragraphs of the welcome passage, ending with the shortcut phrase and a full stop.
 QString welcomeSample(bool pushToRead, bool modifierOnly);
+// The welcome passage where there is no pointer reading (a Wayland session): it tells the
+// user to bind `skerra --read-focus` to a key of the desktop.
+QString welcomeSampleAtTextCursor();
 
 } // namespace ShortcutTexts
 

@@ -2,6 +2,7 @@
 #include "TrayMenu.h"
 
 #include "skerra/app/controller/Controller.h"
+#include "skerra/app/model/Preferences.h"
 #include "skerra/app/model/ReadingModel.h"
 #include "skerra/capture/CaptureDiagnostics.h"
 #include "system/TrayIcon.h"
@@ -14,7 +15,7 @@
 namespace skerra {
 
 TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore& preferences,
-                   bool showIcon, QObject* parent)
+                   bool showIcon, bool pointerReading, bool textCursorShortcut, QObject* parent)
     : QObject(parent)
     , model_(model)
     , menu_(std::make_unique<QMenu>()) {
@@ -25,12 +26,20 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
                 [&controller, command] { (controller.*command)(); });
         return item;
     };
-    add(tr("Read under pointer in 2 seconds"), &Controller::delayedCapture);
+    add(tr("Read under pointer in 2 seconds"), &Controller::delayedCapture)
+        ->setEnabled(pointerReading);
+    add(tr("Read at text cursor"), &Controller::captureTextCursor);
     add(tr("Try sample"), &Controller::showSample);
     add(tr("Read clipboard"), &Controller::readClipboard);
     add(tr("Copy last passage"), &Controller::copyLastPassage);
     holdModeItem_ = add(tr("Push to read"), &Controller::toggleHoldMode);
     modifierOnlyItem_ = add(tr("Hold Control–Alt only"), &Controller::toggleModifierOnly);
+    if (textCursorShortcut) {
+        textCursorShortcutItem_ = add(tr("Control–Alt–Enter reads at text cursor"),
+                                      &Controller::toggleTextCursorShortcut);
+        textCursorShortcutItem_->setCheckable(true);
+        textCursorShortcutItem_->setChecked(Preferences::textCursorShortcut(preferences));
+    }
     wordTickItem_ = add(tr("Word tick"), &Controller::toggleWordTick);
     menu_->addSeparator();
     add(tr("Enable Accessibility…"), &Controller::enableAccess);
@@ -87,6 +96,12 @@ void TrayMenu::setToolTip(const QString& toolTip) {
 
 void TrayMenu::setDiagnosticsChecked(bool checked) {
     diagnosticsItem_->setChecked(checked);
+}
+
+void TrayMenu::setTextCursorShortcutChecked(bool checked) {
+    if (textCursorShortcutItem_) {
+        textCursorShortcutItem_->setChecked(checked);
+    }
 }
 
 } // namespace skerra

@@ -23,9 +23,11 @@ class TrayMenu final : public QObject {
 
 public:
     // `showIcon` false: the menu is built but no icon is put in the tray (a desktop without
-    // a tray, or tests).
+    // a tray, or tests). `pointerReading` false: the pointer entry is disabled (a Wayland
+    // session). `textCursorShortcut`: the switch of the Control–Alt–Enter shortcut is shown.
     TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore& preferences,
-             bool showIcon, QObject* parent = nullptr);
+             bool showIcon, bool pointerReading, bool textCursorShortcut,
+             QObject* parent = nullptr);
     ~TrayMenu() override;
 
     QMenu* menu() const { return menu_.get(); }
@@ -33,6 +35,7 @@ public:
     QString toolTip() const { return toolTip_; }
     void setToolTip(const QString& toolTip);
     void setDiagnosticsChecked(bool checked);
+    void setTextCursorShortcutChecked(bool checked);
 
 private:
     ReadingModel& model_;
@@ -43,6 +46,7 @@ private:
     QPointer<QAction> modifierOnlyItem_;
     QPointer<QAction> wordTickItem_;
     QPointer<QAction> diagnosticsItem_;
+    QPointer<QAction> textCursorShortcutItem_;
 };
 
 } // namespace skerra

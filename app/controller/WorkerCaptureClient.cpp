@@ -47,8 +47,22 @@ WorkerCaptureClient::~WorkerCaptureClient() {
 void WorkerCaptureClient::capturePointer(Point point, Uuid requestID,
                                          std::shared_ptr<CancellationToken> token, QObject* context,
                                          Completion done) {
+    retried(CaptureRequest{point, {}, requestID, std::nullopt, CaptureScope::automatic()},
+            std::move(token), context, std::move(done));
+}
+
+void WorkerCaptureClient::captureTextCursor(Uuid requestID,
+                                            std::shared_ptr<CancellationToken> token,
+                                            QObject* context, Completion done) {
+    CaptureRequest request{{}, {}, requestID, std::nullopt, CaptureScope::automatic()};
+    request.target = CaptureTarget::textCursor;
+    retried(request, std::move(token), context, std::move(done));
+}
+
+void WorkerCaptureClient::retried(CaptureRequest request, std::shared_ptr<CancellationToken> token,
+                                  QObject* context, Completion done) {
     run(token, context, std::move(done),
-        [this, point, requestID](const std::shared_ptr<CancellationToken>& shared) {
+        [this, request](const std::shared_ptr<CancellationToken>& shared) {
             using Outcome = CaptureRetryOutcome<CapturedText, CaptureError>;
             const Outcome outcome = CaptureRetry::run(
                 retryDelays, pointerBudget,
@@ -57,12 +71,9 @@ void WorkerCaptureClient::capturePointer(Point point, Uuid requestID,
                            error == CaptureError::positionUnavailable;
                 },
                 [&](std::chrono::nanoseconds remaining) {
-                    const CaptureOutcome attempt =
-                        capture_
-                            .capture(CaptureRequest{point, remaining, requestID, std::nullopt,
-                                                    CaptureScope::automatic()},
-                                     shared)
-                            .get();
+                    CaptureRequest attemptRequest = request;
+                    attemptRequest.timeout = remaining;
+                    const CaptureOutcome attempt = capture_.capture(attemptRequest, shared).get();
                     if (const auto* text = std::get_if<CapturedText>(&attempt)) {
                         return Outcome::success(*text);
                     }

@@ -31,7 +31,13 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
                                   QCoreApplication::translate("CommandLine", "Show this help."));
     const QCommandLineOption version(
         QStringLiteral("version"), QCoreApplication::translate("CommandLine", "Show the version."));
-    parser.addOptions({read, clipboard, sample, quit, help, version});
+    const QCommandLineOption focus(
+        QStringLiteral("read-focus"),
+        QCoreApplication::translate(
+            "CommandLine", "Read at the text cursor: the selection of the focused text, or the "
+                           "paragraph at its caret; or dismiss the reader when it is showing. "
+                           "Works on Wayland sessions too."));
+    parser.addOptions({read, focus, clipboard, sample, quit, help, version});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -61,12 +67,16 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         return result;
     }
     const std::pair<const QCommandLineOption*, const char*> commands[] = {
-        {&read, "Read"}, {&clipboard, "ReadClipboard"}, {&sample, "ShowSample"}, {&quit, "Quit"}};
+        {&read, "Read"},
+        {&focus, "ReadFocus"},
+        {&clipboard, "ReadClipboard"},
+        {&sample, "ShowSample"},
+        {&quit, "Quit"}};
     for (const auto& [option, method] : commands) {
         if (parser.isSet(*option)) {
             if (result.remoteMethod) {
                 result.error = QCoreApplication::translate(
-                    "CommandLine", "give one of --read, --read-clipboard, --sample "
+                    "CommandLine", "give one of --read, --read-focus, --read-clipboard, --sample "
                                    "and --quit at a time");
                 return result;
             }

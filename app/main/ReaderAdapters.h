@@ -34,6 +34,13 @@ private:
     SourceHighlight& highlight_;
 };
 
+// Where captured rectangles are not in screen coordinates (a Wayland session) nothing is
+// outlined.
+class NoOutline final : public SourceOutline {
+public:
+    void show(const Rect&) override {}
+};
+
 class TickSoundPlayer final : public TickPlayer {
 public:
     explicit TickSoundPlayer(WordTickSound& sound)

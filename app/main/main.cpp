@@ -8,7 +8,9 @@
 #include "skerra/app/controller/WorkerCaptureClient.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
 #include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/shortcut/NoShortcutMonitor.h"
 #include "skerra/app/system/GraphicalSession.h"
+#include "skerra/app/system/PortalShortcut.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
 #include "skerra/app/system/SkerraService.h"
@@ -25,6 +27,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTextStream>
@@ -102,7 +105,8 @@ void announceWithoutTray() {
         "main",
         "No system tray is available, so Skerra has no menu icon. Point at text and press "
         "Control–Alt–Space to read it, or run 'skerra --read' (bind it to a key of your "
-        "desktop). 'skerra --read-clipboard', 'skerra --sample' and 'skerra --quit' work too.");
+        "desktop). 'skerra --read-focus' reads at the text cursor; 'skerra --read-clipboard', "
+        "'skerra --sample' and 'skerra --quit' work too.");
     printTo(stderr, QStringLiteral("skerra: %1\n").arg(hint));
     QDBusMessage notify = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"),
@@ -164,21 +168,38 @@ int main(int argc, char** argv) {
     QtLogSink log;
     CaptureDiagnostics diagnostics(CaptureDiagnostics::defaultFolder(), log);
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
+    // Reading at the text cursor also finds the focus where the desktop marks none.
+    accessibility.followFocus();
     AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
     WorkerCaptureClient captureClient(capture, clock);
-    X11ShortcutMonitor shortcutMonitor;
+    // Anywhere but on Qt's X11 platform (a Wayland session) no X11 call is made: the
+    // shortcuts, the reader's key grab and the outline are not started, and the reader is a
+    // tool window the compositor places and focuses.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    std::unique_ptr<ShortcutMonitor> shortcutMonitor;
+    std::unique_ptr<ShortcutMonitor> textCursorShortcut;
+    if (x11) {
+        shortcutMonitor = std::make_unique<X11ShortcutMonitor>();
+        textCursorShortcut =
+            std::make_unique<X11ShortcutMonitor>(nullptr, X11ShortcutMonitor::Key::enter);
+    } else {
+        shortcutMonitor = std::make_unique<NoShortcutMonitor>();
+    }
     SourceHighlight highlight(scheduler);
-    HighlightOutline outline(highlight);
+    HighlightOutline highlightOutline(highlight);
+    NoOutline noOutline;
+    SourceOutline& outline = x11 ? static_cast<SourceOutline&>(highlightOutline) : noOutline;
     WordTickSound wordTick;
     TickSoundPlayer tickPlayer(wordTick);
     QtDesktop desktop;
 
     Controller controller(Controller::Services{
-        preferences, scheduler, captureClient, diagnostics, shortcutMonitor, outline, tickPlayer,
+        preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler](ReadingModel& model, ReaderActions actions) {
-            auto panel =
-                std::make_unique<ReaderPanel>(model, scheduler, ReaderPanel::desktopKeyGrab());
+        [&scheduler, x11](ReadingModel& model, ReaderActions actions) {
+            auto panel = std::make_unique<ReaderPanel>(
+                model, scheduler, ReaderPanel::desktopKeyGrab(),
+                x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
             // The panel runs its own dismissal for the view's close buttons.
             QObject::connect(&panel->view(), &ReaderView::enableAccessRequested,
                              std::move(actions.enableAccess));
@@ -186,7 +207,7 @@ int main(int argc, char** argv) {
                              std::move(actions.copyReadText));
             return std::make_unique<ReaderPanelSurface>(std::move(panel));
         },
-        noticesPath(), true});
+        noticesPath(), true, x11, textCursorShortcut.get()});
 
     SkerraService service(controller);
     QString busError;
@@ -207,6 +228,14 @@ int main(int argc, char** argv) {
     }
 
     controller.start();
+    // Without X11 the desktop's GlobalShortcuts portal, where there is one, gives the key.
+    PortalShortcut portalShortcut;
+    if (!x11) {
+        portalShortcut.onActivated = [&controller] {
+            controller.readAtTextCursorFromCommand();
+        };
+        portalShortcut.start();
+    }
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         announceWithoutTray();
     }

@@ -67,4 +67,9 @@ bool recordCaptureDiagnostics(const PreferenceStore& store) {
     return value && value->is_boolean() && value->get<bool>();
 }
 
+bool textCursorShortcut(const PreferenceStore& store) {
+    const std::optional<nlohmann::json> value = store.value(Keys::textCursorShortcut);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
 } // namespace skerra::Preferences

@@ -10,23 +10,56 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainterPath>
 #include <QRegion>
 #include <QWheelEvent>
 
 namespace skerra {
 
-ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
-                         std::unique_ptr<ReaderKeyGrab> keys)
+namespace {
+
+Qt::WindowFlags panelFlags(ReaderPanel::Window window) {
+    const Qt::WindowFlags tool = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (window == ReaderPanel::Window::focusedTool) {
+        return tool;
+    }
     // Bypassing the window manager keeps the panel from ever being activated or decorated,
     // on every desktop, above the application and on every workspace.
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)
+    return tool | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint;
+}
+
+std::optional<ReaderKey> readerKey(int key) {
+    switch (key) {
+    case Qt::Key_Space:
+        return ReaderKey::space;
+    case Qt::Key_Escape:
+        return ReaderKey::escape;
+    case Qt::Key_Left:
+        return ReaderKey::left;
+    case Qt::Key_Right:
+        return ReaderKey::right;
+    case Qt::Key_Down:
+        return ReaderKey::down;
+    case Qt::Key_Up:
+        return ReaderKey::up;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
+                         std::unique_ptr<ReaderKeyGrab> keys, Window kind)
+    : QWidget(nullptr, panelFlags(kind))
     , model_(model)
-    , keys_(std::move(keys)) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    , keys_(std::move(keys))
+    , window_(kind) {
+    const bool focused = window_ == Window::focusedTool;
+    setAttribute(Qt::WA_ShowWithoutActivating, !focused);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(focused ? Qt::StrongFocus : Qt::NoFocus);
     setWindowTitle(tr("Skerra Reader"));
     setAccessibleName(tr("Skerra Reader"));
     view_ = new ReaderView(model_, scheduler, this);
@@ -80,6 +113,10 @@ void ReaderPanel::present(QPointF near) {
     refreshTransparency();
     show();
     raise();
+    if (window_ == Window::focusedTool) {
+        activateWindow();
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
     repaint();
     // Presenting lends the reader the keys again, even when it was still shown and the user
     // had turned to another window.
@@ -157,6 +194,24 @@ void ReaderPanel::wheelEvent(QWheelEvent* event) {
     if (const std::optional<int> steps = scroll_.step(scroll)) {
         model_.requestContextChange(*steps);
     }
+}
+
+void ReaderPanel::keyPressEvent(QKeyEvent* event) {
+    const std::optional<ReaderKey> key = readerKey(event->key());
+    if (window_ != Window::focusedTool || !key) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    ReaderKeyPress press;
+    press.key = *key;
+    press.alt = modifiers.testFlag(Qt::AltModifier);
+    press.shift = modifiers.testFlag(Qt::ShiftModifier);
+    press.control = modifiers.testFlag(Qt::ControlModifier);
+    press.super = modifiers.testFlag(Qt::MetaModifier);
+    press.isAutoRepeat = event->isAutoRepeat();
+    handleKeyPress(press);
 }
 
 void ReaderPanel::hideEvent(QHideEvent* event) {

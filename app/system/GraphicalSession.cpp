@@ -17,8 +17,9 @@ std::optional<QString> missingDisplay() {
     if (display.isEmpty() && wayland.isEmpty()) {
         return QStringLiteral(
             "Skerra needs a graphical session, but neither DISPLAY nor WAYLAND_DISPLAY is set; "
-            "start it from the desktop (--read, --read-clipboard, --sample and --quit reach a "
-            "running Skerra without a display)");
+            "start it from the desktop (--read, --read-focus, --read-clipboard, --sample and "
+            "--quit "
+            "reach a running Skerra without a display)");
     }
     const bool x11 = platform.startsWith("xcb") || (platform.isEmpty() && wayland.isEmpty());
     if (x11 && !display.isEmpty() && !X11Desktop::canConnect()) {

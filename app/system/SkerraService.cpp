@@ -38,7 +38,21 @@ SkerraService::PublishResult SkerraService::publish(QString* error) {
 }
 
 void SkerraService::Read() {
+    if (!controller_.pointerReading()) {
+        if (calledFromDBus()) {
+            sendErrorReply(QStringLiteral("org.skerra.Skerra.Error.NoPointerReading"),
+                           QCoreApplication::translate(
+                               "SkerraService", "reading under the pointer needs an X11 session; "
+                                                "use 'skerra --read-focus' to read at the text "
+                                                "cursor"));
+        }
+        return;
+    }
     controller_.readFromCommand();
+}
+
+void SkerraService::ReadFocus() {
+    controller_.readAtTextCursorFromCommand();
 }
 
 void SkerraService::ReadClipboard() {

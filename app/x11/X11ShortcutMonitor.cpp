@@ -43,7 +43,8 @@ struct X11ShortcutMonitor::State {
     std::unique_ptr<QSocketNotifier> notifier;
     QMetaObject::Connection aboutToBlock;
 
-    KeyCode space = 0;
+    KeySym hotKeySym = XK_space;
+    KeyCode hotKeyCode = 0;
     // The modifier bits each key code sets, from the modifier map.
     std::array<std::uint8_t, 256> modifierBits{};
     // Every combination of the lock modifiers; the hot key is grabbed once with each.
@@ -69,8 +70,9 @@ struct X11ShortcutMonitor::State {
     KeyboardEvent heldModifiers(KeyboardEvent::Kind kind) const;
 };
 
-X11ShortcutMonitor::X11ShortcutMonitor(const char* displayName)
+X11ShortcutMonitor::X11ShortcutMonitor(const char* displayName, Key key)
     : state_(std::make_unique<State>(*this)) {
+    state_->hotKeySym = key == Key::enter ? KeySym{XK_Return} : KeySym{XK_space};
     state_->display.reset(XOpenDisplay(displayName));
     Display* display = state_->display.get();
     if (display == nullptr) {
@@ -148,7 +150,7 @@ void X11ShortcutMonitor::stopWatchingModifiers() {
 
 void X11ShortcutMonitor::State::readKeyboardMap() {
     Display* d = display.get();
-    space = XKeysymToKeycode(d, XK_space);
+    hotKeyCode = XKeysymToKeycode(d, hotKeySym);
     const x11::X11ModifierMap map(d);
     for (std::size_t code = 0; code < modifierBits.size(); ++code) {
         modifierBits[code] = map.bitsOf(static_cast<KeyCode>(code));
@@ -177,7 +179,7 @@ void X11ShortcutMonitor::State::readKeyboardMap() {
 }
 
 ShortcutStatus X11ShortcutMonitor::State::grab() {
-    if (space == 0) {
+    if (hotKeyCode == 0) {
         return ShortcutStatus::windowSystemError;
     }
     Display* d = display.get();
@@ -185,7 +187,8 @@ ShortcutStatus X11ShortcutMonitor::State::grab() {
     {
         X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
-            XGrabKey(d, space, hotKeyModifiers | locks, root, False, GrabModeAsync, GrabModeAsync);
+            XGrabKey(d, hotKeyCode, hotKeyModifiers | locks, root, False, GrabModeAsync,
+                     GrabModeAsync);
         }
         if (trap.failed()) {
             error = trap.lastError();
@@ -195,7 +198,7 @@ ShortcutStatus X11ShortcutMonitor::State::grab() {
         // Some combinations may have been taken before the conflict: give them all back.
         X11ErrorTrap trap(d);
         for (const unsigned int locks : lockCombinations) {
-            XUngrabKey(d, space, hotKeyModifiers | locks, root);
+            XUngrabKey(d, hotKeyCode, hotKeyModifiers | locks, root);
         }
         trap.failed();
         return error == BadAccess ? ShortcutStatus::hotKeyExists
@@ -210,7 +213,7 @@ void X11ShortcutMonitor::State::ungrab() {
     Display* d = display.get();
     X11ErrorTrap trap(d);
     for (const unsigned int locks : lockCombinations) {
-        XUngrabKey(d, space, hotKeyModifiers | locks, root);
+        XUngrabKey(d, hotKeyCode, hotKeyModifiers | locks, root);
     }
     trap.failed();
     grabbed = false;
@@ -267,7 +270,7 @@ void X11ShortcutMonitor::State::dispatch(XEvent& event) {
     Display* d = display.get();
     switch (event.type) {
     case KeyPress:
-        if (grabbed && event.xkey.keycode == space && !hotKeyDown &&
+        if (grabbed && event.xkey.keycode == hotKeyCode && !hotKeyDown &&
             (event.xkey.state & hotKeyModifiers) == hotKeyModifiers) {
             hotKeyDown = static_cast<KeyCode>(event.xkey.keycode);
             if (auto callback = owner.onHotKey) {
@@ -338,7 +341,8 @@ void X11ShortcutMonitor::State::rawKey(KeyCode code, bool pressed) {
         event = heldModifiers(KeyboardEvent::Kind::modifiersChanged);
     } else if (bits == 0 && pressed) {
         event = heldModifiers(KeyboardEvent::Kind::keyDown);
-        event->isSpace = code == space;
+        // Only the Space monitor watches the modifiers, so its hot key is Space.
+        event->isSpace = code == hotKeyCode;
     }
     // Lock keys, and releases of ordinary keys, say nothing about the chord.
     if (event) {

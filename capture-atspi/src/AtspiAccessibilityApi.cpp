@@ -3,7 +3,10 @@
 
 #include "AtspiAnswers.h"
 #include "AtspiApplications.h"
+#include "AtspiCaret.h"
+#include "AtspiDesktopFocus.h"
 #include "AtspiFocus.h"
+#include "AtspiFocusTracker.h"
 #include "AtspiHitTest.h"
 #include "AtspiNode.h"
 #include "AtspiRequest.h"
@@ -29,9 +32,19 @@ AtspiAccessibilityApi::AtspiAccessibilityApi(std::int32_t ownProcessID)
     : session_(std::make_shared<AtspiSession>(ownProcessID)) {}
 
 AtspiAccessibilityApi::~AtspiAccessibilityApi() {
+    // The tracker's thread needs the lock to end.
+    focus_.reset();
     // The answers of the last capture hold elements, and elements hold the session.
     const std::lock_guard lock(session_->mutex);
     session_->beginCapture();
+}
+
+void AtspiAccessibilityApi::followFocus() {
+    const std::lock_guard lock(session_->mutex);
+    followingFocus_ = true;
+    if (!focus_ && session_->ready()) {
+        focus_ = std::make_unique<AtspiFocusTracker>(*session_);
+    }
 }
 
 bool AtspiAccessibilityApi::isProcessTrusted() {
@@ -145,6 +158,15 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
     case AtspiNode::Kind::unreachable:
         return {Statuses::cannotComplete, std::nullopt};
     case AtspiNode::Kind::systemWide:
+        if (attribute == ax::Attribute::focusedUIElement) {
+            if (followingFocus_ && !focus_) {
+                focus_ = std::make_unique<AtspiFocusTracker>(*session_);
+            }
+            if (auto focused = desktopFocus(session_, focus_ ? focus_->last() : nullptr)) {
+                return {Statuses::success, ax::Value{std::move(*focused)}};
+            }
+            return {Statuses::noValue, std::nullopt};
+        }
         return unsupported();
     case AtspiNode::Kind::application:
         if (attribute == ax::Attribute::role) {
@@ -174,8 +196,14 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         }
         if (attribute == ax::Attribute::title) {
             if (AtspiAccessible* root = applicationObject(*node)) {
+                if (auto known = session_->knownName(root)) {
+                    return stringAnswer(Read<std::string>{Statuses::success, std::move(known)});
+                }
                 ErrorSlot error;
                 auto name = takeString(atspi_accessible_get_name(root, error.out()));
+                if (!error && name) {
+                    session_->rememberName(root, *name);
+                }
                 return stringAnswer(error ? Read<std::string>{Statuses::cannotComplete, {}}
                                           : Read<std::string>{Statuses::success, name});
             }
@@ -232,6 +260,11 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
     if (attribute == ax::Attribute::selectedTextRange || attribute == ax::Attribute::selectedText ||
         attribute == ax::Attribute::selectedTextMarkerRange) {
         const auto selection = selectionOf(target);
+        if (!selection.value && attribute == ax::Attribute::selectedTextRange &&
+            selection.status == Statuses::noValue) {
+            // Nothing selected: the caret, as an empty range.
+            return toAnswer(caretOf(target));
+        }
         if (!selection.value) {
             return toAnswer(Read<std::u16string>{selection.status, std::nullopt});
         }

@@ -58,8 +58,10 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
 }
 
 // A window-relative application (GTK 4) places its top-levels and everything in them relative
-// to the window: its window's origin on the screen is the X11 window's, moved in by half of
-// what the X11 window has around the frame (the shadow of its own decorations).
+// to the window: its window's origin on the screen is the X11 window's, moved in by the shadow
+// of its own decorations. The window states the shadow's margins; they differ (a shadow
+// falls downwards), so half of what the X11 window has around the frame is only the guess
+// for a window that does not state them.
 void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLevels,
                        const x11::WindowUnderPoint& window) {
     AtspiSession& session = *first.session;
@@ -71,6 +73,12 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
         return;
     }
     Point origin{static_cast<double>(placed->x), static_cast<double>(placed->y)};
+    if (const auto& margins = placed->frameExtents) {
+        origin.x += margins->left;
+        origin.y += margins->top;
+        session.windowOrigins[first.app.processID] = origin;
+        return;
+    }
     for (const ax::Element& element : topLevels) {
         const NodePtr topLevel = nodeOf(element);
         if (!NodeReads::hasState(*topLevel, ATSPI_STATE_SHOWING)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiNode.h"
 
+#include "LayoutHyphens.h"
 #include "QtBlockOffset.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
 #include "skerra/core/CharacterSearch.h"
@@ -414,8 +415,21 @@ Read<ToolkitText> text(AtspiNode& node) {
                 count == 0
                     ? std::optional<std::string>(std::string())
                     : takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
-            node.text =
-                error || !utf8 ? failed<ToolkitText>() : answer(ToolkitText(*utf8, node.app.units));
+            if (error || !utf8) {
+                node.text = failed<ToolkitText>();
+            } else {
+                ToolkitText content(*utf8, node.app.units);
+                // A word processor's paragraph carries the hyphens of its layout: left out,
+                // so that a word broken at a line end reads as one.
+                const AtspiRole kind = role(node).value.value_or(ATSPI_ROLE_INVALID);
+                if (!node.app.web && (kind == ATSPI_ROLE_PARAGRAPH || kind == ATSPI_ROLE_HEADING)) {
+                    if (const auto hyphens = layoutHyphens(textInterface.get(), content);
+                        !hyphens.empty()) {
+                        content = ToolkitText(*utf8, node.app.units, hyphens);
+                    }
+                }
+                node.text = answer(std::move(content));
+            }
         }
     }
     return *node.text;

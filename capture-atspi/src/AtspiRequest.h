@@ -37,6 +37,7 @@ public:
             refusal_ = ax::Statuses::apiDisabled;
             return;
         }
+        session.keepOnOwnContext(node_->object.get());
         if (needs == Needs::bus) {
             return;
         }

@@ -82,6 +82,22 @@ void AtspiSession::setTimeout(int milliseconds) {
     }
 }
 
+void AtspiSession::keepOnOwnContext(AtspiAccessible* object) {
+    if (object == nullptr || context_ == nullptr) {
+        return;
+    }
+    const auto* remote = reinterpret_cast<const AtspiObject*>(object);
+    if (remote->app != nullptr && remote->app->bus != nullptr) {
+        atspi_dbus_connection_setup_with_g_main(remote->app->bus, context_);
+    }
+}
+
+void AtspiSession::keepOnOwnContext(std::int32_t processID) {
+    if (const auto it = applications_.find(processID); it != applications_.end()) {
+        keepOnOwnContext(it->second.get());
+    }
+}
+
 AccessiblePtr AtspiSession::application(std::int32_t processID, bool refresh) {
     if (!initialized_) {
         return {};
@@ -198,7 +214,15 @@ void AtspiSession::beginCapture() {
     silent.clear();
 }
 
+SilenceWatch::SilenceWatch(AtspiSession& session, std::int32_t processID)
+    : session_(session)
+    , processID_(processID)
+    , start_(std::chrono::steady_clock::now()) {
+    session_.keepOnOwnContext(processID_);
+}
+
 SilenceWatch::~SilenceWatch() {
+    session_.keepOnOwnContext(processID_);
     const auto elapsed = std::chrono::steady_clock::now() - start_;
     // Nine tenths of the timeout: no answering application takes that long for one request.
     if (elapsed >= std::chrono::milliseconds(session_.timeoutMilliseconds() * 9 / 10)) {
@@ -216,6 +240,18 @@ void AtspiSession::rememberRole(const std::string& key, KnownRole role) {
         roles_.clear();
     }
     roles_[key] = role;
+}
+
+std::optional<std::string> AtspiSession::knownName(AtspiAccessible* root) const {
+    const auto it = names_.find(busName(root));
+    return it == names_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void AtspiSession::rememberName(AtspiAccessible* root, const std::string& name) {
+    if (names_.size() >= applicationCacheLimit) {
+        names_.clear();
+    }
+    names_[busName(root)] = name;
 }
 
 std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {

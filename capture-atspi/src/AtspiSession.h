@@ -58,6 +58,8 @@ public:
     bool ready();
     void setTimeout(int milliseconds);
     int timeoutMilliseconds() const { return timeoutMilliseconds_; }
+    // The main context libatspi dispatches its events on; null until it is started.
+    GMainContext* mainContext() const { return context_; }
 
     // The application of a process on the bus, or null. Cached; `refresh` looks again.
     AccessiblePtr application(std::int32_t processID, bool refresh);
@@ -67,6 +69,15 @@ public:
 
     x11::X11WindowLookup& windows() { return windows_; }
 
+    // libatspi opens a direct connection to an application the first time it meets it and
+    // attaches that connection to the default main context, which the Qt event loop
+    // iterates on the GUI thread. That thread then reads the answers a capture is waiting
+    // for, and the capture's request runs into the timeout while the application has long
+    // answered. Every request moves the connection of the object it asks back to the
+    // session's own context first (nothing to do once it is there).
+    void keepOnOwnContext(AtspiAccessible* object);
+    void keepOnOwnContext(std::int32_t processID);
+
     // Roles outlive captures in applications with stable paths: an object keeps its role
     // (and a text field its multi-line state) for as long as it exists.
     struct KnownRole {
@@ -75,6 +86,10 @@ public:
     };
     std::optional<KnownRole> knownRole(const std::string& key) const;
     void rememberRole(const std::string& key, KnownRole role);
+
+    // The name an application gives itself, by its bus name: asked once, as its toolkit is.
+    std::optional<std::string> knownName(AtspiAccessible* root) const;
+    void rememberName(AtspiAccessible* root, const std::string& name);
 
     // The elements and answers of the current capture: forgotten when the next one starts.
     void beginCapture();
@@ -110,6 +125,7 @@ private:
     GMainContext* context_ = nullptr;
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
+    std::map<std::string, std::string> names_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
     std::map<std::string, KnownRole> roles_;
     x11::X11WindowLookup windows_;
@@ -119,10 +135,7 @@ private:
 // timeout: libatspi does not always report a timeout as an error.
 class SilenceWatch {
 public:
-    SilenceWatch(AtspiSession& session, std::int32_t processID)
-        : session_(session)
-        , processID_(processID)
-        , start_(std::chrono::steady_clock::now()) {}
+    SilenceWatch(AtspiSession& session, std::int32_t processID);
     ~SilenceWatch();
     SilenceWatch(const SilenceWatch&) = delete;
     SilenceWatch& operator=(const SilenceWatch&) = delete;

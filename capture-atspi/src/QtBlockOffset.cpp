@@ -91,15 +91,17 @@ std::optional<BlockView> blockView(AtspiNode& node, AtspiText* textInterface) {
         }
         return usableRect(rect.get());
     };
-    // Every block's first line reports the place of the view's first line.
+    // Every block's first line reports the same place: the view's first line, moved up by the
+    // scroll bar's value as though that counted pixels (it counts lines).
     const std::optional<Rect> first = view.box(0);
     if (!first || !(first->height() > 0)) {
         return std::nullopt;
     }
-    view.layout.origin = Point{frame.value->minX(), first->minY()};
     view.layout.lineHeight = first->height();
     view.layout.blockTop = first->minY();
     view.layout.firstVisibleLine = scrolledLines(node);
+    view.layout.origin = Point{frame.value->minX(),
+                               first->minY() + static_cast<double>(view.layout.firstVisibleLine)};
     return view;
 }
 

@@ -17,10 +17,11 @@ bool isHighSurrogate(char16_t unit) {
 
 } // namespace
 
-ToolkitText::ToolkitText(std::string_view utf8, OffsetUnits units) {
+ToolkitText::ToolkitText(std::string_view utf8, OffsetUnits units,
+                         const std::vector<std::int64_t>& dropped) {
     const std::u16string raw = Utf16::fromUtf8(utf8);
     const bool astral = std::any_of(raw.begin(), raw.end(), isHighSurrogate);
-    if (!astral || units == OffsetUnits::utf16) {
+    if (dropped.empty() && (!astral || units == OffsetUnits::utf16)) {
         // Without characters outside the BMP, code points and UTF-16 units are the same.
         text_ = raw;
         offsetCount_ = static_cast<std::int64_t>(text_.size());
@@ -29,24 +30,25 @@ ToolkitText::ToolkitText(std::string_view utf8, OffsetUnits units) {
     text_.reserve(raw.size());
     utf16OfOffset_.reserve(raw.size() + 1);
     bool afterAstral = false;
-    for (std::size_t i = 0; i < raw.size();) {
+    std::int64_t offset = 0;
+    for (std::size_t i = 0; i < raw.size(); ++offset) {
         std::size_t units16 = 1;
-        Utf16::codePointAt(raw, i, &units16);
-        const auto here = static_cast<std::int64_t>(text_.size());
-        if (units == OffsetUnits::utf16WithMarks) {
-            if (afterAstral && raw[i] == insertedMark) {
-                // The mark holds the offset of the second half of the pair before it.
-                utf16OfOffset_.push_back(here - 1);
-                afterAstral = false;
-                i += units16;
-                continue;
-            }
-            utf16OfOffset_.push_back(here);
-        } else {
-            utf16OfOffset_.push_back(here);
+        if (units != OffsetUnits::utf16) {
+            Utf16::codePointAt(raw, i, &units16);
         }
+        const auto here = static_cast<std::int64_t>(text_.size());
+        if (units == OffsetUnits::utf16WithMarks && afterAstral && raw[i] == insertedMark) {
+            // The mark holds the offset of the second half of the pair before it.
+            utf16OfOffset_.push_back(here - 1);
+            afterAstral = false;
+            i += units16;
+            continue;
+        }
+        utf16OfOffset_.push_back(here);
         afterAstral = units16 == 2;
-        text_.append(raw, i, units16);
+        if (!std::binary_search(dropped.begin(), dropped.end(), offset)) {
+            text_.append(raw, i, units16);
+        }
         i += units16;
     }
     utf16OfOffset_.push_back(static_cast<std::int64_t>(text_.size()));

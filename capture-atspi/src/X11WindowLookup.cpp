@@ -47,6 +47,37 @@ std::optional<pid_t> windowProcess(Display* display, Window window) {
     return trap.failed() ? std::nullopt : process;
 }
 
+// The _GTK_FRAME_EXTENTS of a window (left, right, top, bottom); absent without them.
+std::optional<FrameExtents> frameExtentsOf(Display* display, Window window) {
+    const Atom extentsAtom = XInternAtom(display, "_GTK_FRAME_EXTENTS", True);
+    if (extentsAtom == None) {
+        return std::nullopt;
+    }
+    X11ErrorTrap trap(display, flushAtEnd);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* raw = nullptr;
+    const int status = XGetWindowProperty(display, window, extentsAtom, 0, 4, False, XA_CARDINAL,
+                                          &type, &format, &count, &remaining, &raw);
+    const XPointer<unsigned char> data(raw);
+    if (status != Success || trap.seen() || type != XA_CARDINAL || format != 32 || count != 4 ||
+        !data) {
+        return std::nullopt;
+    }
+    // Format 32 properties arrive as an array of long, whatever the width of long.
+    long values[4] = {};
+    std::memcpy(values, data.get(), sizeof values);
+    for (const long value : values) {
+        if (value < 0 || value > 1000) {
+            return std::nullopt;
+        }
+    }
+    return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                        static_cast<int>(values[2]), static_cast<int>(values[3])};
+}
+
 struct Placement {
     int x = 0;
     int y = 0;
@@ -132,7 +163,10 @@ std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
         }
         current = child;
         if (const auto process = trappedWindowProcess(trap, display, current)) {
-            return WindowUnderPoint{current, *process};
+            WindowUnderPoint found;
+            found.window = current;
+            found.processID = *process;
+            return found;
         }
     }
     return std::nullopt;
@@ -173,7 +207,9 @@ LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
         if (!client) {
             return {std::nullopt, "the window under the point has no _NET_WM_PID"};
         }
-        WindowUnderPoint found{client->first, client->second};
+        WindowUnderPoint found;
+        found.window = client->first;
+        found.processID = client->second;
         if (const auto placement = viewablePlacement(dpy, client->first)) {
             found.x = placement->x;
             found.y = placement->y;
@@ -198,6 +234,7 @@ std::optional<WindowUnderPoint> X11WindowLookup::placement(const WindowUnderPoin
     placed.y = where->y;
     placed.width = where->width;
     placed.height = where->height;
+    placed.frameExtents = frameExtentsOf(connection_->display.get(), window.window);
     return placed;
 }
 

@@ -3,6 +3,7 @@
 
 #include "skerra/capture/CapturePipeline.h"
 #include "skerra/capture/ElementAccess.h"
+#include "skerra/capture/TextCursorCapture.h"
 
 namespace skerra {
 
@@ -102,8 +103,13 @@ CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
     CaptureOutcome outcome = CaptureError::unavailable;
     try {
         ElementAccess access(api_, clock_, token, start + request.timeout, recorder_);
-        CapturePipeline pipeline(access, ownProcessID_);
-        outcome = pipeline.run(request);
+        if (request.target == CaptureTarget::textCursor) {
+            TextCursorCapture textCursor(access, ownProcessID_);
+            outcome = textCursor.run(request);
+        } else {
+            CapturePipeline pipeline(access, ownProcessID_);
+            outcome = pipeline.run(request);
+        }
         if (auto* text = std::get_if<CapturedText>(&outcome); text && !token.isCancelled()) {
             text->applicationName = applicationName(text->processID);
         }

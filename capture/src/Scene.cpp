@@ -185,7 +185,7 @@ class Parser {
 public:
     Scene parse(const json& document) {
         object(document, "");
-        checkKeys(document, "", {"trusted", "applications", "failures", "delays"});
+        checkKeys(document, "", {"trusted", "applications", "focused", "failures", "delays"});
         if (document.contains("trusted")) {
             scene_.trusted = boolean(document["trusted"], "/trusted");
         }
@@ -206,6 +206,10 @@ public:
         std::size_t next = 1;
         for (std::size_t i = 0; i < applications.size(); ++i) {
             fillApplication(applications[i], child("/applications", i), next);
+        }
+        if (document.contains("focused")) {
+            scene_.nodes[0].attributes[Attribute::focusedUIElement] =
+                Value{element(document["focused"], "/focused")};
         }
         fillCommon(scene_.nodes[0], document, "");
         return std::move(scene_);

@@ -3,11 +3,13 @@
 
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/Graphemes.h"
+#include "skerra/core/ListMarkers.h"
 #include "skerra/core/PageParagraphs.h"
 #include "skerra/core/SelectionSpacing.h"
 #include "skerra/core/TextBlockResolver.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <limits>
 
@@ -21,6 +23,8 @@ constexpr std::size_t selectionCandidates = 10;
 constexpr int scanBudget = 160;
 constexpr int scanDepth = 12;
 constexpr std::int64_t excerptMargin = 256;
+// Blocks beside the focused one asked for their part of a selection over several paragraphs.
+constexpr int blockBudget = 64;
 
 bool isOneOf(ElementRole role, std::initializer_list<ElementRole> roles) {
     return std::find(roles.begin(), roles.end(), role) != roles.end();
@@ -92,8 +96,8 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
                                                               const std::vector<ax::Element>& chain,
                                                               std::int32_t processID) {
     std::vector<ax::Element> candidates = chain;
-    if (const auto focused =
-            access_.elementAttribute(application, ax::Attribute::focusedUIElement)) {
+    const auto focused = access_.elementAttribute(application, ax::Attribute::focusedUIElement);
+    if (focused) {
         candidates.insert(candidates.begin(), *focused);
     }
     if (candidates.size() > selectionCandidates) {
@@ -106,12 +110,34 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
         }
         examined.push_back(candidate);
         const ElementRole role = access_.role(candidate);
-        if (!isOneOf(role, {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox,
+        // An office document has no text of its own: its selection is held by the focused
+        // paragraph or heading, the one with the caret.
+        const bool focusedBlock = focused && candidate == *focused &&
+                                  isOneOf(role, {ElementRole::paragraph, ElementRole::heading});
+        if (!focusedBlock &&
+            !isOneOf(role, {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox,
                             ElementRole::webArea, ElementRole::page})) {
             continue;
         }
         if (access_.subrole(candidate) == ElementSubrole::secureTextField) {
             continue;
+        }
+        if (focusedBlock) {
+            Rect rect = Rect::null();
+            std::optional<std::u16string> text = blockSelection(candidate, rect);
+            if (!text) {
+                continue;
+            }
+            if (rect.isNull()) {
+                rect = Rect{};
+            }
+            CaptureFixture fixture;
+            fixture.operation = CaptureFixture::Operation::selection;
+            fixture.source = *text;
+            access_.recorder().recordCandidate("selected text", std::move(fixture), text, rect,
+                                               true);
+            return access_.recorder().captured(std::move(*text), rect, processID, "selected text",
+                                               1);
         }
         const auto range =
             ElementAccess::cfRange(access_.attribute(candidate, ax::Attribute::selectedTextRange));
@@ -179,6 +205,71 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
         return access_.recorder().captured(std::move(*text), rect, processID, "selected text", 1);
     }
     return std::nullopt;
+}
+
+std::optional<std::u16string> SelectionStrategies::blockSelection(const ax::Element& block,
+                                                                  Rect& bounds) {
+    // The selected part of one block; empty when its selection is only a caret, absent when
+    // it holds none.
+    const auto piece = [&](const ax::Element& element) -> std::optional<std::u16string> {
+        const auto range =
+            ElementAccess::cfRange(access_.attribute(element, ax::Attribute::selectedTextRange));
+        if (!range) {
+            return std::nullopt;
+        }
+        if (range->length < 1) {
+            return std::u16string();
+        }
+        if (const auto rect = access_.rangeBounds(element, *range)) {
+            bounds = bounds.united(*rect);
+        }
+        std::u16string text = access_.string(element, ax::Attribute::selectedText).value_or(u"");
+        // A list item's text opens with its bullet, drawn and not read.
+        return range->location == 0 ? std::u16string(ListMarkers::withoutBullet(text)) : text;
+    };
+    const auto own = piece(block);
+    if (!own) {
+        return std::nullopt;
+    }
+    std::deque<std::u16string> pieces{*own};
+    std::vector<ax::Element> siblings;
+    if (const auto parent = access_.elementAttribute(block, ax::Attribute::parent)) {
+        siblings = access_.children(*parent);
+    }
+    const auto at = std::find(siblings.begin(), siblings.end(), block);
+    if (at != siblings.end()) {
+        int budget = blockBudget;
+        const auto selectedBlock =
+            [&](const ax::Element& sibling) -> std::optional<std::u16string> {
+            if (--budget < 0 || !access_.open() ||
+                !isOneOf(access_.role(sibling), {ElementRole::paragraph, ElementRole::heading})) {
+                return std::nullopt;
+            }
+            return piece(sibling);
+        };
+        for (auto it = at; it != siblings.begin();) {
+            const auto before = selectedBlock(*--it);
+            if (!before) {
+                break;
+            }
+            pieces.push_front(*before);
+        }
+        for (auto it = std::next(at); it != siblings.end(); ++it) {
+            const auto after = selectedBlock(*it);
+            if (!after) {
+                break;
+            }
+            pieces.push_back(*after);
+        }
+    }
+    std::u16string joined;
+    for (const std::u16string& text : pieces) {
+        if (text.empty()) {
+            continue;
+        }
+        joined += (joined.empty() ? u"" : u"\n") + text;
+    }
+    return TextBlockResolver::selectedText(joined, std::nullopt);
 }
 
 std::optional<std::u16string> SelectionStrategies::spacedSelection(const std::u16string& selected,

@@ -7,6 +7,7 @@
 #include "skerra/core/CharacterClasses.h"
 
 #include <algorithm>
+#include <string>
 #include <unicode/uchar.h>
 #include <utility>
 
@@ -26,6 +27,9 @@ bool separatesWords(char16_t unit) {
     }
     return (U_GET_GC_MASK(static_cast<UChar32>(unit)) & U_GC_Z_MASK) != 0;
 }
+
+// A soft hyphen only marks where a word may break at a line end: it is not read.
+constexpr char16_t softHyphen = u'\u00AD';
 
 std::size_t countWords(std::u16string_view text) {
     std::size_t words = 0;
@@ -67,13 +71,18 @@ ReadingDocument::ReadingDocument(std::u16string text, std::string_view language)
              WordPieces::split(view.substr(start, index - start))) {
             const std::size_t pieceStart = start + piece.start;
             const std::size_t length = piece.end - piece.start;
+            std::u16string word(view.substr(pieceStart, length));
+            std::erase(word, softHyphen);
+            if (word.empty()) {
+                continue;
+            }
             const auto location = static_cast<std::int64_t>(pieceStart);
             while (sentence + 1 < sentences_.size() &&
                    sentences_[sentence + 1].location <= location) {
                 ++sentence;
             }
             tokens_.push_back(ReadingToken{
-                std::u16string(view.substr(pieceStart, length)),
+                std::move(word),
                 TextRange{location, static_cast<std::int64_t>(length)},
                 static_cast<std::int64_t>(sentence),
             });

@@ -16,6 +16,10 @@ Die Optionen wirken auf das laufende Skerra, sodass eine Arbeitsumgebung, die nu
         <translation>Den Text unter dem Mauszeiger lesen oder den Leser schließen, wenn er angezeigt wird.</translation>
     </message>
     <message>
+        <source>Read at the text cursor: the selection of the focused text, or the paragraph at its caret; or dismiss the reader when it is showing. Works on Wayland sessions too.</source>
+        <translation>An der Textmarke lesen: die Auswahl im Text mit dem Fokus oder den Absatz an seiner Einfügemarke; oder den Leser schließen, wenn er angezeigt wird. Funktioniert auch in Wayland-Sitzungen.</translation>
+    </message>
+    <message>
         <source>Read the text on the clipboard.</source>
         <translation>Den Text in der Zwischenablage lesen.</translation>
     </message>
@@ -40,8 +44,8 @@ Die Optionen wirken auf das laufende Skerra, sodass eine Arbeitsumgebung, die nu
         <translation>unerwartetes Argument „%1“ (siehe skerra --help)</translation>
     </message>
     <message>
-        <source>give one of --read, --read-clipboard, --sample and --quit at a time</source>
-        <translation>geben Sie jeweils nur eine von --read, --read-clipboard, --sample und --quit an</translation>
+        <source>give one of --read, --read-focus, --read-clipboard, --sample and --quit at a time</source>
+        <translation>geben Sie jeweils nur eine von --read, --read-focus, --read-clipboard, --sample und --quit an</translation>
     </message>
     <message>
         <source>Quit Skerra.</source>
@@ -86,6 +90,22 @@ Fahren Sie mit der Maus darüber, um die Bedienelemente zu sehen. Links und rech
 
 Um etwas anderes zu lesen, zeigen Sie auf einen Absatz und %1.</translation>
     </message>
+    <message>
+        <source>Give your eyes a place to rest.
+
+Skerra brings a passage to one steady point. Press Space to begin, and again whenever you want a pause. Your sentence will be here when you stop.
+
+Hover to reveal controls. Left and right move by word. Open the small settings button for pace and sentence context.
+
+To read anything else, put the text cursor in a paragraph or select some text, and run skerra --read-focus. Bind that command to a key in your desktop's keyboard settings.</source>
+        <translation>Gönnen Sie Ihren Augen einen Ruhepunkt.
+
+Skerra bringt einen Text an einen ruhigen Punkt. Drücken Sie die Leertaste, um zu beginnen, und erneut, wann immer Sie pausieren möchten. Ihr Satz wartet hier, wenn Sie anhalten.
+
+Fahren Sie mit der Maus darüber, um die Bedienelemente zu sehen. Links und rechts gehen wortweise. Die kleine Einstellungstaste öffnet Tempo und Satzkontext.
+
+Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen Sie Text aus und führen Sie skerra --read-focus aus. Legen Sie diesen Befehl in den Tastatureinstellungen Ihrer Arbeitsumgebung auf eine Taste.</translation>
+    </message>
 </context>
 <context>
     <name>SkerraService</name>
@@ -98,6 +118,10 @@ Um etwas anderes zu lesen, zeigen Sie auf einen Absatz und %1.</translation>
         <translation>Skerra läuft bereits</translation>
     </message>
     <message>
+        <source>reading under the pointer needs an X11 session; use 'skerra --read-focus' to read at the text cursor</source>
+        <translation>das Lesen unter dem Mauszeiger braucht eine X11-Sitzung; verwenden Sie „skerra --read-focus“, um an der Textmarke zu lesen</translation>
+    </message>
+    <message>
         <source>cannot publish %1: %2</source>
         <translation>%1 kann nicht veröffentlicht werden: %2</translation>
     </message>
@@ -105,8 +129,8 @@ Um etwas anderes zu lesen, zeigen Sie auf einen Absatz und %1.</translation>
 <context>
     <name>main</name>
     <message>
-        <source>No system tray is available, so Skerra has no menu icon. Point at text and press Control–Alt–Space to read it, or run 'skerra --read' (bind it to a key of your desktop). 'skerra --read-clipboard', 'skerra --sample' and 'skerra --quit' work too.</source>
-        <translation>Es gibt keinen Systembereich, daher hat Skerra kein Menüsymbol. Zeigen Sie auf einen Text und drücken Sie Strg–Alt–Leertaste, um ihn zu lesen, oder führen Sie „skerra --read“ aus (legen Sie es auf eine Taste Ihrer Arbeitsumgebung). „skerra --read-clipboard“, „skerra --sample“ und „skerra --quit“ funktionieren auch.</translation>
+        <source>No system tray is available, so Skerra has no menu icon. Point at text and press Control–Alt–Space to read it, or run 'skerra --read' (bind it to a key of your desktop). 'skerra --read-focus' reads at the text cursor; 'skerra --read-clipboard', 'skerra --sample' and 'skerra --quit' work too.</source>
+        <translation>Es gibt keinen Systembereich, daher hat Skerra kein Menüsymbol. Zeigen Sie auf einen Text und drücken Sie Strg–Alt–Leertaste, um ihn zu lesen, oder führen Sie „skerra --read“ aus (legen Sie es auf eine Taste Ihrer Arbeitsumgebung). „skerra --read-focus“ liest an der Textmarke; „skerra --read-clipboard“, „skerra --sample“ und „skerra --quit“ funktionieren auch.</translation>
     </message>
     <message>
         <source>Skerra is running</source>
@@ -135,6 +159,10 @@ Um etwas anderes zu lesen, zeigen Sie auf einen Absatz und %1.</translation>
 </context>
 <context>
     <name>skerra::Controller</name>
+    <message>
+        <source>Another app may already use Control–Alt–Enter. You can still use Read at text cursor from Skerra's menu.</source>
+        <translation>Eine andere Anwendung verwendet vielleicht schon Strg–Alt–Eingabe. „An der Textmarke lesen“ im Menü von Skerra funktioniert weiterhin.</translation>
+    </message>
     <message>
         <source>A reading shortcut is unavailable</source>
         <translation>Ein Tastenkürzel zum Lesen ist nicht verfügbar</translation>
@@ -318,6 +346,10 @@ Um etwas anderes zu lesen, zeigen Sie auf einen Absatz und %1.</translation>
         <translation>Strg–Alt allein liest nach kurzem Halten; Strg–Alt–Leertaste funktioniert auch.</translation>
     </message>
     <message>
+        <source>Control–Alt–Enter reads at text cursor</source>
+        <translation>Strg–Alt–Eingabe liest an der Textmarke</translation>
+    </message>
+    <message>
         <source>Word tick</source>
         <translation>Wort-Klick</translation>
     </message>
@@ -387,6 +419,10 @@ Um etwas anderes zu lesen, zeigen Sie auf einen Absatz und %1.</translation>
     <message>
         <source>Read under pointer in 2 seconds</source>
         <translation>In 2 Sekunden unter dem Mauszeiger lesen</translation>
+    </message>
+    <message>
+        <source>Read at text cursor</source>
+        <translation>An der Textmarke lesen</translation>
     </message>
     <message>
         <source>Try sample</source>

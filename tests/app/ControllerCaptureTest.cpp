@@ -17,16 +17,16 @@ TEST_F(ControllerCaptureTest, StartUpBuildsTheMenuAndEndsWithTheWelcomeSample) {
         titles.push_back(item->isSeparator() ? "-" : item->text().toStdString());
         EXPECT_TRUE(item->shortcut().isEmpty());
     }
-    EXPECT_EQ(titles,
-              (std::vector<std::string>{
-                  "Read under pointer in 2 seconds", "Try sample", "Read clipboard",
-                  "Copy last passage", "Push to read", "Hold Control–Alt only", "Word tick", "-",
-                  "Enable Accessibility…", "Record capture diagnostics (saves read text)",
-                  "Open capture logs", "Third-party notices", "-", "Quit Skerra"}));
-    EXPECT_FALSE(items[4]->isChecked());
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "Read under pointer in 2 seconds", "Read at text cursor", "Try sample",
+                          "Read clipboard", "Copy last passage", "Push to read",
+                          "Hold Control–Alt only", "Word tick", "-", "Enable Accessibility…",
+                          "Record capture diagnostics (saves read text)", "Open capture logs",
+                          "Third-party notices", "-", "Quit Skerra"}));
     EXPECT_FALSE(items[5]->isChecked());
-    EXPECT_TRUE(items[6]->isChecked());
-    EXPECT_FALSE(items[9]->isChecked());
+    EXPECT_FALSE(items[6]->isChecked());
+    EXPECT_TRUE(items[7]->isChecked());
+    EXPECT_FALSE(items[10]->isChecked());
     EXPECT_EQ(app->trayToolTip().toStdString(), "Skerra · Control–Alt–Space");
 
     EXPECT_EQ(desktop.events, (Events{"presented: Sample"}));
@@ -290,7 +290,7 @@ TEST_F(ControllerHoldTest, HoldingReadsLoopingAndOpeningTheControlsPins) {
 
 TEST_F(ControllerHoldTest, ModeChangesReRegisterAndUpdateMarksAndTooltip) {
     EXPECT_FALSE(monitor.watching);
-    QAction* modifierOnly = app->menu()->actions()[5];
+    QAction* modifierOnly = menuItem(QStringLiteral("Hold Control–Alt only"));
     modifierOnly->trigger();
     EXPECT_TRUE(model().modifierOnlyEnabled());
     EXPECT_TRUE(model().pushToReadEnabled());

@@ -188,7 +188,8 @@ TEST_F(ControllerScopeTest, ClipboardAndCopyCommands) {
 }
 
 TEST_F(ControllerScopeTest, DiagnosticsSwitchAndFolders) {
-    QAction* diagnosticsItem = app->menu()->actions()[9];
+    QAction* diagnosticsItem =
+        menuItem(QStringLiteral("Record capture diagnostics (saves read text)"));
     diagnosticsItem->trigger();
     EXPECT_EQ(store.value("recordCaptureDiagnostics"), nlohmann::json(true));
     EXPECT_TRUE(diagnosticsItem->isChecked());

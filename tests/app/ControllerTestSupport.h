@@ -26,6 +26,7 @@ public:
         CaptureRequest request;
         std::shared_ptr<CancellationToken> token;
         Completion done;
+        bool textCursor = false;
     };
 
     void capturePointer(Point point, Uuid requestID, std::shared_ptr<CancellationToken> token,
@@ -33,6 +34,11 @@ public:
         requests.push_back(
             {true, CaptureRequest{point, 3s, requestID, std::nullopt, CaptureScope::automatic()},
              std::move(token), std::move(done)});
+    }
+    void captureTextCursor(Uuid requestID, std::shared_ptr<CancellationToken> token, QObject*,
+                           Completion done) override {
+        requests.push_back({false, CaptureRequest{{}, 3s, requestID, std::nullopt, {}},
+                            std::move(token), std::move(done), true});
     }
     void captureOnce(CaptureRequest request, std::shared_ptr<CancellationToken> token, QObject*,
                      Completion done) override {
@@ -159,7 +165,7 @@ protected:
                 reader = panel.get();
                 return panel;
             },
-            std::nullopt, false});
+            std::nullopt, false, pointerReading, textCursorShortcut});
         QObject::connect(&app->model(), &ReadingModel::isPresentedChanged, &app->model(), [this] {
             if (app->model().isPresented()) {
                 desktop.events.push_back("presented: " + app->model().sourceName().toStdString());
@@ -169,6 +175,16 @@ protected:
     }
 
     ReadingModel& model() { return app->model(); }
+
+    // The tray menu's entry with this title, or null.
+    QAction* menuItem(const QString& title) {
+        for (QAction* item : app->menu()->actions()) {
+            if (item->text() == title) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
 
     static CapturedText passage(std::u16string text, std::int64_t blocks = 1,
                                 std::string method = "paragraph") {
@@ -200,6 +216,9 @@ protected:
     FakeTick tick;
     FakeDesktop desktop;
     FakeReader* reader = nullptr;
+    // What start() hands the controller besides the fakes above.
+    bool pointerReading = true;
+    ShortcutMonitor* textCursorShortcut = nullptr;
     std::unique_ptr<Controller> app;
 };
 

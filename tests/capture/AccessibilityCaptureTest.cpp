@@ -161,6 +161,102 @@ TEST(AccessibilityCapture, SelectionWinsInAutomaticScopeOnly) {
     EXPECT_EQ(text(harness.capture({20, 15}, CaptureScope::paragraph())).method, "paragraph");
 }
 
+TEST(AccessibilityCapture, WordProcessorSelectionOnTheFocusedParagraph) {
+    // A word processor's document has no text of its own: each paragraph holds its part of the
+    // selection, the focused one (with the caret) too, even when the caret ends the selection
+    // at its start. The pointer rests on a paragraph outside the selection.
+    const auto paragraph = [](const char* id, double y, const char* text, json attributes) {
+        json element = {
+            {"id", id},
+            {"role", "AXParagraph"},
+            {"frame", {{10, y}, {600, 20}}},
+            {"children",
+             json::array(
+                 {{{"role", "AXStaticText"}, {"frame", {{10, y}, {600, 20}}}, {"value", text}}})},
+        };
+        if (!attributes.is_null()) {
+            element["attributes"] = std::move(attributes);
+        }
+        return element;
+    };
+    const auto selected = [](std::int64_t location, const char* text, double y) {
+        const auto length = static_cast<std::int64_t>(Utf16::fromUtf8(text).size());
+        return std::pair{json{{"AXSelectedTextRange", {{"range", {location, length}}}},
+                              {"AXSelectedText", text}},
+                         json{{"AXBoundsForRange",
+                               json::array({{{"range", {location, length}},
+                                             {"answer", {{"rect", {{10, y}, {100, 20}}}}}}})}}};
+    };
+    const auto scene = [&](const char* focused, std::vector<std::pair<json, json>> selections) {
+        selections.resize(4, {nullptr, nullptr});
+        json children = json::array({
+            paragraph("kitchen", 10, "Empty the kitchen bin.", selections[0].first),
+            paragraph("note", 40, "• Leave a note here.", selections[1].first),
+            paragraph("timetable", 70, "The timetable below is the summer one.",
+                      selections[2].first),
+            paragraph("spare", 100, "Spare fuses are kept in the drawer.", selections[3].first),
+        });
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!selections[i].second.is_null()) {
+                children[i]["parameterized"] = selections[i].second;
+            }
+        }
+        json application = {
+            {"processID", 300},
+            {"windows", json::array({{{"role", "AXWindow"},
+                                      {"frame", {{0, 0}, {1000, 800}}},
+                                      {"children", json::array({{{"role", "AXGroup"},
+                                                                 {"frame", {{0, 0}, {800, 400}}},
+                                                                 {"children", children}}})}}})}};
+        if (focused != nullptr) {
+            application["focused"] = focused;
+        }
+        return SceneHarness::parse(json{{"applications", json::array({application})}}.dump());
+    };
+    const json caret = {{"AXSelectedTextRange", {{"range", {0, 0}}}}, {"AXSelectedText", nullptr}};
+    const struct {
+        const char* name;
+        ax::Scene scene;
+        const char* text;
+        const char* method;
+        Rect bounds;
+    } rows[] = {
+        {"a word in the focused paragraph",
+         scene("timetable", {{}, {}, selected(4, "timetable", 70)}),
+         "timetable",
+         "selected text",
+         {10, 70, 100, 20}},
+        {"over three paragraphs, the caret at the start of the last; the bullet is not read",
+         scene("timetable", {selected(6, "the kitchen bin.", 10),
+                             selected(0, "• Leave a note here.", 40),
+                             {caret, nullptr}}),
+         "the kitchen bin.\nLeave a note here.",
+         "selected text",
+         {10, 10, 100, 50}},
+        {"the caret alone is no selection",
+         scene("timetable", {{}, {}, {caret, nullptr}}),
+         "Spare fuses are kept in the drawer.",
+         "",
+         {}},
+        {"a paragraph's selection without the focus is not read",
+         scene(nullptr, {{}, {}, {}, selected(0, "Spare", 100)}),
+         "Spare fuses are kept in the drawer.",
+         "",
+         {}},
+    };
+    for (const auto& row : rows) {
+        SceneHarness harness(row.scene);
+        const CapturedText result = text(harness.capture({50, 110}));
+        EXPECT_EQ(utf8(result.text), row.text) << row.name;
+        if (std::string(row.method) == "selected text") {
+            EXPECT_EQ(result.method, "selected text") << row.name;
+            EXPECT_EQ(result.bounds, row.bounds) << row.name;
+        } else {
+            EXPECT_NE(result.method, "selected text") << row.name;
+        }
+    }
+}
+
 TEST(AccessibilityCapture, WebSelectionThroughMarkerRange) {
     SceneHarness harness(windowWith(json::array({{
         {"role", "AXWebArea"},

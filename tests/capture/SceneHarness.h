@@ -69,6 +69,12 @@ public:
 
     void trace() { preferences_.setValue("recordCaptureDiagnostics", true); }
 
+    CaptureOutcome captureTextCursor(CaptureScope scope = CaptureScope::automatic()) {
+        CaptureRequest request{{}, std::chrono::seconds(3), Uuid::random(), std::nullopt, scope};
+        request.target = CaptureTarget::textCursor;
+        return capture_->capture(request).get();
+    }
+
     CaptureOutcome capture(Point point, CaptureScope scope = CaptureScope::automatic(),
                            std::optional<std::int32_t> source = std::nullopt,
                            std::chrono::nanoseconds timeout = std::chrono::seconds(3),

@@ -27,7 +27,12 @@ struct Word {
 std::vector<Word> wordsOf(const ReadingDocument& document) {
     std::vector<Word> words;
     for (const ReadingToken& token : document.tokens()) {
-        EXPECT_EQ(token.range.length, static_cast<std::int64_t>(token.text.size()));
+        // The word as written, without soft hyphens.
+        std::u16string written =
+            document.source().substr(static_cast<std::size_t>(token.range.location),
+                                     static_cast<std::size_t>(token.range.length));
+        std::erase(written, u'\u00AD');
+        EXPECT_EQ(token.text, written);
         words.push_back(Word{token.text, token.range.location});
     }
     return words;
@@ -79,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WordCase{"VerticalTabNextLineAndZeroWidthSpaceStayInsideAWord",
                              u"a\u000Bb c\u0085d e\u200Bf",
                              {{u"a\u000Bb", 0}, {u"c\u0085d", 4}, {u"e\u200Bf", 8}}},
+                    WordCase{"SoftHyphensAreNotReadAndSplitNoWord",
+                             u"new\u00ADcomer sea\u00AD son \u00AD well-known",
+                             {{u"newcomer", 0}, {u"sea", 10}, {u"son", 15}, {u"well-known", 21}}},
                     WordCase{"CharacterOutsideTheBmpCountsTwoUnits",
                              u"hi \U0001F600! ok",
                              {{u"hi", 0}, {u"\U0001F600!", 3}, {u"ok", 7}}}),

@@ -118,7 +118,8 @@ read -r px py <<<"$(point_of "$(jq -c '.paragraphs[0].firstLine' "$work/gtk.json
 read -r ex ey <<<"1000 700"
 
 toggle='{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 100}'
-hold='{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 200}'
+# Hold mode records each capture attempt's trace: the presses in a row count the failed ones.
+hold='{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 200, "recordCaptureDiagnostics": true}'
 chord='{"pushToRead": true, "modifierOnly": true, "wordTickEnabled": false, "readingSpeed": 200}'
 
 # --- toggle mode ---------------------------------------------------------------------------
@@ -353,6 +354,29 @@ if start_skerra "$hold"; then
     xdotool keyup ctrl+alt
     if wait_until 3 panel_hidden; then pass "hold mode: releasing dismisses"; else fail "hold mode: releasing dismisses"; fi
 
+    # Presses in a row, a hand's pause apart: every one reads the paragraph at its first
+    # attempt; no attempt fails because an answer the application gave went astray.
+    captured() { grep -c 'Captured [0-9]* words' "$work/skerra.log"; }
+    failed_attempts() {
+        grep -lE '"result" *: *"unavailable"' "$XDG_DATA_HOME/Skerra/CaptureLogs"/*.json 2>/dev/null | wc -l
+    }
+    read_before="$(captured)"
+    failed_before="$(failed_attempts)"
+    for press in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool keydown ctrl+alt+space
+        wait_until 5 test "$(captured)" -ge "$((read_before + press))"
+        xdotool keyup space
+        xdotool keyup ctrl+alt
+        wait_until 3 panel_hidden
+        sleep "0.$((RANDOM % 5 + 3))"
+    done
+    if [ "$(captured)" -eq "$((read_before + 10))" ] && [ "$(failed_attempts)" -eq "$failed_before" ]; then
+        pass "hold mode: ten presses in a row each read the paragraph at the first attempt"
+    else
+        fail "hold mode: ten presses in a row each read the paragraph at the first attempt" \
+            "read $(($(captured) - read_before)), failed attempts $(($(failed_attempts) - failed_before))"
+    fi
+
     # Released while the capture still retries over an empty stretch: the late answer (an
     # error notice) must not appear.
     xdotool mousemove "$ex" "$ey"
@@ -408,11 +432,11 @@ wait_until 5 gdbus call --session --dest org.freedesktop.DBus --object-path /org
 if start_skerra "$toggle" && wait_until 10 test -s "$work/items.txt"; then
     item="$(head -n 1 "$work/items.txt")"
     menu() { "$tray_host" --menu "$item"; }
-    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
+    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Read at text cursor"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Control–Alt–Enter reads at text cursor"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
     if [ "$(menu)" = "$expected" ]; then
-        pass "the tray menu has its 14 entries in order, without key equivalents"
+        pass "the tray menu has its 16 entries in order, without key equivalents"
     else
-        fail "the tray menu has its 14 entries in order, without key equivalents" "$(menu)"
+        fail "the tray menu has its 16 entries in order, without key equivalents" "$(menu)"
     fi
     xdotool key Escape
     wait_until 3 panel_hidden
@@ -432,7 +456,7 @@ if start_skerra "$toggle" && wait_until 10 test -s "$work/items.txt"; then
     fi
 
     "$tray_host" --click "$item" "Hold Control–Alt only"
-    if wait_until 3 panel_hidden && menu | jq -e '.[4].checked and .[5].checked' >/dev/null &&
+    if wait_until 3 panel_hidden && menu | jq -e '.[5].checked and .[6].checked' >/dev/null &&
         jq -e '.pushToRead and .modifierOnly' "$XDG_CONFIG_HOME/skerra/preferences.json" >/dev/null; then
         pass "\"Hold Control–Alt only\" turns both modes on, dismisses and is stored"
     else

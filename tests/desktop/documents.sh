@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop tests of the applications people read long texts in, run inside
 # tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
-# plugin), and the watch notes in gnome-text-editor (GTK 4), Geany (Scintilla in a GTK 3
-# notebook) and FeatherPad (Qt 5). Each application is started once, its window moved away
+# plugin), and the watch notes in gnome-text-editor (GTK 4, under a compositing window
+# manager), Geany (Scintilla in a GTK 3 notebook) and FeatherPad (Qt 5). Each application is started once, its window moved away
 # from the screen's corner (window and screen coordinates then differ), and read through
 # `skerra-cli capture --at X,Y`: the paragraph under the pointer, a heading's section and a
 # selection. Points come from the applications' own character boxes (the probe's --range).
@@ -18,7 +18,7 @@ require_tools "$cli" "$probe"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
-pending_checks=("writer selection")
+pending_checks=()
 pending=0
 is_pending() {
     local prefix
@@ -88,11 +88,13 @@ close_app() {
     current_published=""
 }
 
-# at NAME TEXT [DX]: a screen point on the first characters of TEXT in process NAME (DX
-# points into it, default 3), from the application's own character boxes. A toolkit that
-# gives its boxes only relative to its window (GTK 4) is placed through the X window.
+# at NAME TEXT [DX] [DY]: a screen point on the first characters of TEXT in process NAME (DX
+# points into it, default 3; DY down from the top of their box, default half its height),
+# from the application's own character boxes. A toolkit that gives its boxes only relative to
+# its window (GTK 4) is placed through the X window, inside the shadow margins the window
+# states (_GTK_FRAME_EXTENTS: left, right, top, bottom) under a compositing window manager.
 at() {
-    local name="$1" text="$2" dx="${3:-3}" pid out window geometry
+    local name="$1" text="$2" dx="${3:-3}" dy="${4:-}" pid out window geometry margins
     [ "$name" = featherpad ] && { qt_at "$@"; return; }
     pid="${name}_pid"
     pid="${!pid}"
@@ -100,15 +102,19 @@ at() {
     # GTK 4 answers screen boxes now and then with stray values (a width in the millions):
     # its window-relative box is used then.
     if jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' <<<"$out" >/dev/null; then
-        jq -r --argjson dx "$dx" '"\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"' <<<"$out"
+        jq -r --argjson dx "$dx" --arg dy "$dy" '(if $dy == "" then .bounds[1][1] / 2 else ($dy | tonumber) end) as $d
+            | "\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + $d | floor)"' <<<"$out"
         return
     fi
     jq -e '.windowBounds != null and .windowBounds[0][1] >= 0 and .windowBounds[0][1] < 2000' \
         <<<"$out" >/dev/null || return 1
     window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
     geometry="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}')"
-    jq -r --argjson dx "$dx" --arg origin "$geometry" '($origin | split(",") | map(tonumber)) as $o
-        | "\($o[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + .windowBounds[0][1] + .windowBounds[1][1] / 2 | floor)"' <<<"$out"
+    margins="$(xprop -id "$window" _GTK_FRAME_EXTENTS | awk -F' = ' 'NF == 2 {print $2}')"
+    jq -r --argjson dx "$dx" --arg dy "$dy" --arg origin "$geometry" --arg margins "${margins:-0, 0, 0, 0}" \
+        '($origin | split(",") | map(tonumber)) as $o | ($margins | split(", ") | map(tonumber)) as $m
+        | (if $dy == "" then .windowBounds[1][1] / 2 else ($dy | tonumber) end) as $d
+        | "\($o[0] + $m[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + $m[2] + .windowBounds[0][1] + $d | floor)"' <<<"$out"
 }
 
 # qt_at NAME TEXT [DX]: like `at` for a Qt 5 plain-text view of the watch notes, whose boxes
@@ -213,6 +219,11 @@ XCU
 guide="This guide is written for the volunteers who keep the small lighthouse on Grundskär through the summer season. It collects what the older keepers used to tell newcomers on the jetty, together with the instructions of the harbourmaster, so that nobody has to learn the island’s habits the hard way. Read it once from beginning to end before your first watch, and keep it in the drawer of the lamp room afterwards."
 if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore \
     --nologo -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"; then
+    # Writer puts the hyphens of its layout into the paragraph's text: where it breaks a word
+    # at a line end (British English hyphenation) and for the soft hyphen in "harbourmaster".
+    # The words read whole.
+    expect "writer paragraph holds its layout's hyphens" \
+        "$("$probe" --find "This guide is written" --pid "$writer_pid")" '.text | test("\\w-\\w")'
     expect "writer paragraph" "$(read_at writer "collects what the older")" \
         --arg t "$guide" '.text == $t and .scope == "paragraph"'
     expect "writer section of a heading" "$(read_at writer "Arriving on the island")" \
@@ -236,6 +247,14 @@ if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffic
     expect "writer table cell" "$(read_at writer "Leaves the harbour")" \
         '.text == "Leaves the harbour" and .scope == "paragraph"'
     select_word writer September "afternoon boat"
+    # A selection from a list item into the paragraph under the heading below it, made with a
+    # click and a click with Shift: each paragraph holds its part, the caret's paragraph the last.
+    from="$(settled_at writer "Leave a note" 1)" && to="$(settled_at writer "afternoon boat" 1)" &&
+        xdotool mousemove "${from%,*}" "${from#*,}" click 1 sleep 0.3 \
+            keydown shift mousemove "${to%,*}" "${to#*,}" click 1 keyup shift sleep 0.5
+    expect "writer selection over paragraphs" "$(read_at writer "Leaves the harbour")" \
+        --arg t "Leave a note on the table with anything the newcomer should know."$'\n'"Supply boat"$'\n'"The timetable below is the summer one; in September the" \
+        '(.text | rtrimstr(" ")) == $t and .scope == "selection"'
     close_app
 fi
 
@@ -252,15 +271,56 @@ editor_tests() { # NAME
         --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
     select_word "$1" thunderstorm "failed twice after"
 }
+# gnome-text-editor under a compositing window manager, as on a desktop: GTK 4 draws its own
+# decorations with a shadow around them, whose margins differ at the top and bottom (the
+# shadow falls downwards), and places everything relative to the window inside them.
+if [[ -z "${SKERRA_DOCUMENTS:-}" || ",$SKERRA_DOCUMENTS," == *",gnome_text_editor,"* ]]; then
+    xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
+    window_manager=$!
+    started+=("$window_manager")
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+    wait_until 10 wm_ready ||
+        fail "xfwm4 did not start" "$(tail -3 "$work/xfwm4.log")"
+fi
 if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standalone "$work/watch-notes.md"; then
+    expect "gnome_text_editor window with shadow margins" \
+        "$(xprop -id "$(xdotool search --onlyvisible --pid "$gnome_text_editor_pid" | tail -1)" _GTK_FRAME_EXTENTS)" \
+        --raw-input 'test("= [1-9]")'
+    # The first pixel rows of a paragraph's first line, and of the first line of the text, where
+    # a window origin off by the difference of the shadow's margins reads the line above.
+    expect "gnome_text_editor top rows of a line" \
+        "$("$cli" capture --at "$(settled_at gnome_text_editor "The sensor above" 3 1)" 2>&1)" \
+        --arg t "$sensor" '.text == $t and .scope == "paragraph"'
+    expect "gnome_text_editor top left of the text" \
+        "$("$cli" capture --at "$(settled_at gnome_text_editor "# Watch notes" 1 1)" 2>&1)" \
+        '(.text | startswith("# Watch notes, Grundskär\n\nNotes kept by the summer keepers")) and .scope == "section"'
     editor_tests gnome_text_editor
     close_app
+fi
+if [ -n "${window_manager:-}" ]; then
+    kill "$window_manager" 2>/dev/null
+    wait "$window_manager" 2>/dev/null
+    # What it announced on the root window stays behind it: Qt 5 would wait for a window
+    # manager that is gone.
+    for property in _NET_SUPPORTING_WM_CHECK _NET_SUPPORTED _NET_ACTIVE_WINDOW _NET_CLIENT_LIST \
+        _NET_CLIENT_LIST_STACKING _NET_WORKAREA; do
+        xprop -root -remove "$property" 2>/dev/null
+    done
 fi
 if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
     --config="$work/geany" "$work/watch-notes.md"; then
     editor_tests geany
     close_app
 fi
+# Forty seasons of notes, for FeatherPad scrolled far down in a long file.
+{
+    echo "# Watch notes, Grundskär, all seasons"
+    for season in $(seq 1 40); do
+        echo
+        sed -n '/^## Week 27/,$p' "$work/watch-notes.md" |
+            sed "s/^## Week \(2[78]\)/## Season $season, week \1/; /^[^#]/s/^/Season $season. /"
+    done
+} >"$work/season-notes.md"
 if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
     editor_tests featherpad
     # Scrolled to the end in a lower window: the lines above the view count (read from the
@@ -279,6 +339,36 @@ if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/wa
     }
     expect "featherpad scrolled to the end" "$(read_down | jq -R . | jq -s .)" \
         'index("A sailing boat anchored ") != null and index("Notes kept by the summer") == null'
+    # The forty seasons, opened in a second tab of the same window (a FeatherPad started again
+    # soon after the first now and then never joins the bus) and scrolled far down: Qt 5 moves
+    # every character box up by the scroll bar's value as though that counted pixels, though it
+    # counts lines. A triple click selects the paragraph under a point in the middle of the
+    # view; once a click clears the selection, the capture at that point reads the same
+    # paragraph.
+    xdotool windowsize --sync "$window" 700 500 key ctrl+o sleep 1.5
+    xdotool type --delay 20 "$work/season-notes.md"
+    xdotool key Return
+    if wait_until 15 "$probe" --find "Season 1. The sensor" --pid "$featherpad_pid"; then
+        view="$("$probe" --find "Season 1. The sensor" --pid "$featherpad_pid")"
+        x="$(jq '.bounds[0][0] + 200 | floor' <<<"$view")"
+        y="$(jq '.bounds[0][1] + 20 | floor' <<<"$view")"
+        xdotool mousemove "$x" "$y" click 1 sleep 0.3 key ctrl+Home sleep 0.3 \
+            key --repeat 12 --delay 50 Next sleep 0.8
+        y="$(jq '.bounds[0][1] + .bounds[1][1] / 2 | floor' <<<"$view")"
+        for attempt in 1 2 3 4 5; do
+            xdotool mousemove "$x" "$y" click --repeat 3 --delay 80 1 sleep 0.5
+            selected="$("$cli" capture --at "$x,$y" 2>&1)"
+            jq -e '.scope == "selection" and (.text | startswith("Season"))' <<<"$selected" \
+                >/dev/null 2>&1 && break
+            # A blank line or a heading: a little lower.
+            y=$((y + 9))
+        done
+        xdotool click 1 sleep 0.5
+        expect "featherpad long file scrolled far down" "$("$cli" capture --at "$x,$y" 2>&1)" \
+            --argjson s "$selected" '.text == ($s.text | rtrimstr("\n")) and .scope == "paragraph"'
+    else
+        fail "featherpad: the forty seasons did not open in a second tab"
+    fi
     close_app
 fi
 

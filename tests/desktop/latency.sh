@@ -4,25 +4,46 @@
 # (the GTK and Qt fixtures, Chromium on the reading page) the warm median and 95th percentile
 # of a paragraph capture through the AT-SPI backend and the whole pipeline, side by side with
 # the raw libatspi floor measured in the same run (skerra-capture-latency alternates the two),
-# and the first capture of a freshly started application. Prints figures; checks nothing.
-# Usage: tests/desktop/latency.sh [BUILD_DIR] [RUNS]    (defaults: build/default, 50)
+# the first capture of a freshly started application, and the D-Bus messages one warm capture
+# and one floor read send (counted with strace). Then the delay a user feels: the
+# running `skerra` in hold mode, the shortcut pressed PRESSES times in a row over a paragraph
+# of Mousepad, the Qt fixture and Chromium, from the key going down to the reader showing the
+# first word (or a notice). Prints figures; checks nothing.
+# Usage: tests/desktop/latency.sh [BUILD_DIR] [RUNS] [PRESSES]   (defaults: build/default, 50, 30)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 desktop_tier latency "${1:-}"
 runs="${2:-50}"
+presses="${3:-30}"
 harness="$build/tests/desktop/skerra-capture-latency"
 probe="$build/tests/desktop/skerra-atspi-probe"
 apps="$build/tests/desktop/apps"
-require_tools "$harness" "$probe"
+skerra="$build/app/skerra"
+require_tools "$harness" "$probe" "$skerra"
 # registered PID: the process has an application on the accessibility bus (asks only for
 # the applications' names, so its tree stays unread).
 registered() { "$probe" --list | jq -e --argjson p "$1" '.applications | any(.processID == $p)'; }
 
-row() { # KIND OUTPUT_OF_WARM_RUN FIRST_MS
-    jq -r --arg k "$1" --arg first "$3" '
+row() { # KIND OUTPUT_OF_WARM_RUN FIRST_MS POINT
+    jq -r --arg k "$1" --arg first "$3" --arg requests "$(requests "$4" capture)" \
+        --arg floorRequests "$(requests "$4" floor)" '
         def r: . * 100 | round / 100;
-        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
+        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\($requests)\t\($floorRequests)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
         printf '%s\tfailed: %s\n' "$1" "$2"
+}
+
+# requests POINT capture|floor: the D-Bus messages one warm capture (or floor read) sends,
+# direct connections to applications included: strace counts them over eleven runs and over
+# one, after the same first capture.
+requests() {
+    command -v strace >/dev/null || { echo -; return; }
+    local runs count=()
+    for runs in 1 11; do
+        strace -f -qq -c -e trace=sendmsg,sendto -o "$work/strace.txt" \
+            "$harness" --at "$1" --runs "$runs" --only "$2" >/dev/null 2>&1
+        count+=("$(awk '$NF == "sendmsg" || $NF == "sendto" { n += $4 } END { print n + 0 }' "$work/strace.txt")")
+    done
+    awk -v a="${count[0]}" -v b="${count[1]}" 'BEGIN { printf "%.1f", (b - a) / 10 }'
 }
 
 # fixture KIND BINARY: a fresh fixture application; its first capture, then the warm runs.
@@ -35,13 +56,13 @@ fixture() {
     point="$(start "$(jq -c '.paragraphs[0].firstLine' "$report")")"
     first="$("$harness" --at "$point" --runs 0 | jq -r '.firstMs * 100 | round / 100')"
     warm="$("$harness" --at "$point" --runs "$runs")"
-    row "$kind" "$warm" "$first"
+    row "$kind" "$warm" "$first" "$point"
     kill "$pid"
     wait "$pid" 2>/dev/null
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs warm runs each"
-printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\tmethod\n'
+printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\trequests\tfloor requests\tmethod\n'
 fixture gtk "$apps/skerra-gtk-fixture"
 fixture qt "$apps/skerra-qt-fixture"
 
@@ -64,7 +85,92 @@ wait "${layout_wrapper:-0}" 2>/dev/null
 if [ -n "$point" ] && browser chromium; then
     sleep 2 # the page loads; its accessible tree is built on the first request
     first="$("$harness" --at "$point" --runs 0 | jq -r '.firstMs * 100 | round / 100')"
-    row chromium "$("$harness" --at "$point" --runs "$runs")" "$first"
+    row chromium "$("$harness" --at "$point" --runs "$runs")" "$first" "$point"
+else
+    echo "chromium: did not start"
+fi
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# --- presses: the shortcut held over a paragraph, from key down to the first word ---------
+# `skerra` logs each capture's outcome with the wall-clock time ("Captured N words ..." once
+# the reader shows the first word, "Capture unavailable: ..." once it shows a notice).
+export QT_MESSAGE_PATTERN='%{time yyyy-MM-dd HH:mm:ss.zzz} %{category} %{message}'
+mkdir -p "$XDG_CONFIG_HOME/skerra"
+printf '%s\n' '{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": false}' \
+    >"$XDG_CONFIG_HOME/skerra/preferences.json"
+"$skerra" >"$work/skerra.log" 2>&1 &
+skerra_pid=$!
+started+=("$skerra_pid")
+panel_shown() { [ -n "$(xdotool search --onlyvisible --name '^Skerra Reader$' 2>/dev/null)" ]; }
+panel_hidden() { ! panel_shown; }
+outcomes() { grep -c 'skerra.capture Captured\|skerra.capture Capture unavailable' "$work/skerra.log"; }
+wait_until 20 panel_shown # the welcome sample
+xdotool key Escape
+wait_until 3 panel_hidden
+
+# press_series KIND X Y: PRESSES presses at X,Y; prints the kind's row.
+press_series() {
+    local kind="$1" delays="$work/$1.delays" before began line shown unread=0 i
+    : >"$delays"
+    xdotool mousemove "$2" "$3"
+    sleep 0.3
+    for i in $(seq 1 "$presses"); do
+        before="$(outcomes)"
+        began="$(date +%s.%N)"
+        xdotool keydown ctrl+alt+space
+        wait_until 5 test "$(outcomes)" -gt "$before"
+        line="$(grep 'skerra.capture Captured\|skerra.capture Capture unavailable' "$work/skerra.log" | tail -n 1)"
+        xdotool keyup space
+        xdotool keyup ctrl+alt
+        if [ "$(outcomes)" -gt "$before" ]; then
+            shown="$(date -d "$(cut -c1-23 <<<"$line")" +%s.%N)"
+            awk -v a="$began" -v b="$shown" 'BEGIN { printf "%.3f\n", b - a }' >>"$delays"
+            grep -q 'Captured' <<<"$line" || unread=$((unread + 1))
+        else
+            echo 5.000 >>"$delays"
+            unread=$((unread + 1))
+        fi
+        wait_until 3 panel_hidden
+        sleep "0.$((RANDOM % 5 + 3))" # a hand's pause between presses
+    done
+    sort -n "$delays" | awk -v k="$kind" -v u="$unread" '
+        { d[NR] = $1; if ($1 > 0.6) over++ }
+        END { p95 = d[int(NR * 0.95 + 0.999)]; if (p95 == "") p95 = d[NR]
+              printf "%s\t%d\t%.3f\t%.3f\t%.3f\t%d\t%d\n", k, NR, d[int((NR + 1) / 2)], p95, d[NR], over, u }'
+}
+
+echo
+printf 'presses\tcount\tmedian s\tp95 s\tmax s\tover 0.6 s\tnot read\n'
+paragraph_point() { # TEXT PID: a point on the paragraph's first line
+    jq -r '"\(.bounds[0][0] + 30) \(.bounds[0][1] + 8)"' <<<"$("$probe" --find "$1" --pid "$2")"
+}
+notes="$work/watch-notes.txt"
+cp "$here/documents/watch-notes.md" "$notes"
+fog="Fog came in from the south-west on Thursday afternoon and stayed until the next morning."
+mousepad "$notes" >"$work/mousepad.log" 2>&1 &
+editor=$!
+started+=("$editor")
+if wait_until 20 registered "$editor" && wait_until 20 "$probe" --find "$fog" --pid "$editor"; then
+    press_series gtk $(paragraph_point "$fog" "$editor")
+else
+    echo "gtk: mousepad did not start"
+fi
+kill "$editor"
+wait "$editor" 2>/dev/null
+
+"$apps/skerra-qt-fixture" --report "$work/qt-presses.json" --position 0,0 >"$work/qt-presses.log" 2>&1 &
+fixture_pid=$!
+started+=("$fixture_pid")
+if wait_until 20 test -s "$work/qt-presses.json" && wait_until 20 registered "$fixture_pid"; then
+    press_series qt $(start "$(jq -c '.paragraphs[0].firstLine' "$work/qt-presses.json")" | tr , ' ')
+else
+    echo "qt: did not start"
+fi
+kill "$fixture_pid"
+wait "$fixture_pid" 2>/dev/null
+
+if browser presses && wait_until 40 "$probe" --find "$paragraph" --pid "$(cat "$work/presses.pid")"; then
+    press_series chromium $(paragraph_point "$paragraph" "$(cat "$work/presses.pid")")
 else
     echo "chromium: did not start"
 fi

@@ -7,6 +7,8 @@ check "capture section with trace" 0 "$cli" capture --scene "$scenes/web-article
 check "capture stack with trace" 0 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --scope blocks:3 --trace "$traces"
 check "capture nothing there" 1 "$cli" capture --scene "$scenes/text-editor.json" --at 900,900 --scope paragraph
 check "capture without --at" 2 "$cli" capture --scene "$scenes/text-editor.json"
+check "capture at a point and the text cursor" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --text-cursor
+check "capture at the text cursor with nothing focused" 1 "$cli" capture --scene "$scenes/text-editor.json" --text-cursor --scope paragraph
 check "capture bad --at" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30
 check "capture bad scope" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --scope blocks:0
 check "capture missing scene" 2 "$cli" capture --scene "$scenes/missing.json" --at 30,60

@@ -3,9 +3,10 @@
 // backend and the whole capture pipeline, side by side with the raw libatspi floor at the same
 // point (the window, the descent to the element, its text and the offset under the point,
 // nothing else). The two are measured alternately, so both see the same load.
-//   skerra-capture-latency --at X,Y [--runs N]
+//   skerra-capture-latency --at X,Y [--runs N] [--only capture|floor]
 // Prints one JSON object: the first capture (this process's first, with its look-ups), the
-// warm median and 95th percentile of each, and the captured text and method.
+// warm median and 95th percentile of each, and the captured text and method. `--only` runs
+// one of the two after the first capture, for counting a run's requests from outside.
 
 #include "AtspiTree.h"
 #include "skerra/capture/AccessibilityCapture.h"
@@ -70,9 +71,12 @@ bool rawRead(AtspiAccessible* application, int x, int y) {
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* usage =
+        "usage: skerra-capture-latency --at X,Y [--runs N] [--only capture|floor]\n";
     int x = -1;
     int y = -1;
     int runs = 30;
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) {
@@ -81,11 +85,16 @@ int main(int argc, char** argv) {
         if (option == "--runs" && std::sscanf(argv[i + 1], "%d", &runs) == 1 && runs >= 0) {
             continue;
         }
-        std::cerr << "usage: skerra-capture-latency --at X,Y [--runs N]\n";
+        if (option == "--only" &&
+            (std::string(argv[i + 1]) == "capture" || std::string(argv[i + 1]) == "floor")) {
+            only = argv[i + 1];
+            continue;
+        }
+        std::cerr << usage;
         return 2;
     }
     if (x < 0 || y < 0) {
-        std::cerr << "usage: skerra-capture-latency --at X,Y [--runs N]\n";
+        std::cerr << usage;
         return 2;
     }
 
@@ -133,13 +142,17 @@ int main(int argc, char** argv) {
     std::vector<double> floors;
     bool floorRead = true;
     for (int i = 0; i < runs; ++i) {
-        skerra::CaptureOutcome again = skerra::CaptureError::unavailable;
-        captures.push_back(capture(again));
-        const auto start = std::chrono::steady_clock::now();
-        floorRead = rawRead(application.get(), x, y) && floorRead;
-        floors.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+        if (only != "floor") {
+            skerra::CaptureOutcome again = skerra::CaptureError::unavailable;
+            captures.push_back(capture(again));
+        }
+        if (only != "capture") {
+            const auto start = std::chrono::steady_clock::now();
+            floorRead = rawRead(application.get(), x, y) && floorRead;
+            floors.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+        }
     }
-    if (runs > 0) {
+    if (runs > 0 && only.empty()) {
         result["capture"] = summary(captures);
         result["floor"] = summary(floors);
         result["floorRead"] = floorRead;

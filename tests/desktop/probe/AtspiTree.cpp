@@ -136,12 +136,26 @@ std::optional<std::string> text(AtspiAccessible* element) {
     if (!textInterface) {
         return std::nullopt;
     }
+    // The length and the text are two calls, and a text that changes between them (the
+    // reader's current word, several times a second) would come back cut to the old length:
+    // the pair is read again until the length held still across it.
     ErrorSlot error;
-    const int count = atspi_text_get_character_count(textInterface.get(), error.out());
-    if (error || count < 0) {
-        return std::nullopt;
+    int count = atspi_text_get_character_count(textInterface.get(), error.out());
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (error || count < 0) {
+            return std::nullopt;
+        }
+        auto content = takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
+        if (error) {
+            return std::nullopt;
+        }
+        const int after = atspi_text_get_character_count(textInterface.get(), error.out());
+        if (!error && after == count) {
+            return content;
+        }
+        count = after;
     }
-    return takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
+    return std::nullopt;
 }
 
 std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y) {

@@ -27,6 +27,10 @@ public:
     std::optional<CapturedText> selectedText(const ax::Element& application,
                                              const std::vector<ax::Element>& chain,
                                              std::int32_t processID);
+    // The selection held by the focused paragraph or heading of an office document, joined
+    // (a line feed apart) with the selected parts of the paragraphs and headings beside it;
+    // `bounds` gathers their boxes.
+    std::optional<std::u16string> blockSelection(const ax::Element& block, Rect& bounds);
     // A web selection re-spaced from the geometry of its text runs.
     std::optional<std::u16string> spacedSelection(const std::u16string& selected,
                                                   const ax::Element& element, const Rect& bounds);

@@ -32,7 +32,8 @@ public:
     const std::u16string& source() const& { return source_; }
     std::u16string source() && { return std::move(source_); }
     // The words in text order: non-empty, non-overlapping, increasing ranges with only white
-    // space between neighbours, and sentence numbers that never decrease.
+    // space (and soft hyphens standing alone) between neighbours, and sentence numbers that
+    // never decrease.
     const std::vector<ReadingToken>& tokens() const& { return tokens_; }
     std::vector<ReadingToken> tokens() && { return std::move(tokens_); }
     // The sentence ranges in text order.

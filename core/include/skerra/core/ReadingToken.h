@@ -8,9 +8,9 @@
 
 namespace skerra {
 
-// One word of a reading document: the text exactly as written (punctuation, quotes and
-// brackets attached), where it stands in the document's source, and the index of the
-// sentence in which it starts.
+// One word of a reading document: the text as written (punctuation, quotes and brackets
+// attached; soft hyphens, which only mark where a line may break, left out), where it stands
+// in the document's source, and the index of the sentence in which it starts.
 struct ReadingToken {
     std::u16string text;
     TextRange range;

@@ -28,6 +28,10 @@ public:
     virtual void capturePointer(Point point, Uuid requestID,
                                 std::shared_ptr<CancellationToken> token, QObject* context,
                                 Completion done) = 0;
+    // The capture at the text cursor: the selection or caret of the focused text element,
+    // no pointer involved, retried like the pointer capture.
+    virtual void captureTextCursor(Uuid requestID, std::shared_ptr<CancellationToken> token,
+                                   QObject* context, Completion done) = 0;
     // One capture, no retry (scope and context changes).
     virtual void captureOnce(CaptureRequest request, std::shared_ptr<CancellationToken> token,
                              QObject* context, Completion done) = 0;

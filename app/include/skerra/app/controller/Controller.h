@@ -54,6 +54,12 @@ public:
         std::optional<std::filesystem::path> notices;
         // False: no tray icon is made (a desktop without a tray, or tests).
         bool trayIcon = true;
+        // False where the global pointer and key grabs do not reach (a Wayland session):
+        // the shortcut is not started and reading goes through the text cursor only.
+        bool pointerReading = true;
+        // The second hot key, Control–Alt–Enter, that reads at the text cursor when the
+        // preference turns it on; null where there is none.
+        ShortcutMonitor* textCursorShortcut = nullptr;
     };
 
     explicit Controller(Services services, QObject* parent = nullptr);
@@ -73,6 +79,13 @@ public:
     // command has no release): reads when the reader is hidden, dismisses it when shown.
     void readFromCommand();
     void capturePointer(bool looping);
+    // `skerra --read-focus` and the second hot key: reads at the text cursor when the reader
+    // is hidden, dismisses it when shown.
+    void readAtTextCursorFromCommand();
+    // Reads the focused text element's selection, or the passage at its caret.
+    void captureTextCursor();
+    // Whether reading under the pointer works in this session.
+    bool pointerReading() const { return services_.pointerReading; }
 
     // Scope and context changes of the passage on screen.
     void changeScope(int step);
@@ -90,6 +103,7 @@ public:
     void toggleModifierOnly();
     void toggleWordTick();
     void toggleDiagnostics();
+    void toggleTextCursorShortcut();
     void enableAccess();
     void showCaptureLogs();
     void showNotices();
@@ -124,6 +138,7 @@ private:
     void installCallbacks();
     void updateShortcutLabels();
     void registerShortcutAtStart();
+    void updateTextCursorShortcut();
     void modeChanged();
     void soundPreferenceChanged();
     void controlsExpanded();
@@ -141,10 +156,13 @@ private:
         bool looping;
         Point mouse; // desktop coordinates: where the panel goes
         Point point; // accessibility coordinates: where the capture asked
+        bool atTextCursor = false;
     };
     void captureAnswered(CaptureAnswer answer, const CaptureRequestState& request);
     void narrowToSentence();
     void requeryScope(CaptureScope target, int step);
+    // A capture of the passage's source (its point, or the text cursor) in `scope`.
+    CaptureRequest sourceRequest(CaptureScope scope) const;
     void scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
                        const std::shared_ptr<CancellationToken>& token,
                        const std::u16string& current, bool narrowing);
@@ -164,6 +182,7 @@ private:
     Task scopeTask_;
     std::optional<Point> sourcePoint_;
     std::optional<std::int32_t> sourceProcessID_;
+    bool sourceAtTextCursor_ = false;
     std::optional<SentenceParent> sentenceParent_;
     std::int64_t scopeRevision_ = 0;
     std::optional<std::int64_t> desiredContextCount_;

@@ -22,12 +22,17 @@ public:
 
     void capturePointer(Point point, Uuid requestID, std::shared_ptr<CancellationToken> token,
                         QObject* context, Completion done) override;
+    void captureTextCursor(Uuid requestID, std::shared_ptr<CancellationToken> token,
+                           QObject* context, Completion done) override;
     void captureOnce(CaptureRequest request, std::shared_ptr<CancellationToken> token,
                      QObject* context, Completion done) override;
 
     static constexpr std::chrono::seconds pointerBudget{3};
 
 private:
+    // The retry loop of the pointer capture around `request`, whose timeout it sets.
+    void retried(CaptureRequest request, std::shared_ptr<CancellationToken> token, QObject* context,
+                 Completion done);
     void run(std::shared_ptr<CancellationToken> token, QObject* context, Completion done,
              std::function<CaptureAnswer(const std::shared_ptr<CancellationToken>&)> work);
 

@@ -19,6 +19,7 @@ inline constexpr std::string_view modifierOnly = "modifierOnly";
 inline constexpr std::string_view translucentBackground = "translucentBackground";
 inline constexpr std::string_view backgroundOpacity = "backgroundOpacity";
 inline constexpr std::string_view recordCaptureDiagnostics = "recordCaptureDiagnostics";
+inline constexpr std::string_view textCursorShortcut = "textCursorShortcut";
 } // namespace Keys
 
 inline constexpr int defaultWordsPerMinute = 260;
@@ -38,6 +39,9 @@ double backgroundOpacity(const PreferenceStore& store);
 double clampedOpacity(double opacity);
 // The capture diagnostics switch, which defaults to off: on only for a stored boolean true.
 bool recordCaptureDiagnostics(const PreferenceStore& store);
+// The second shortcut, Control–Alt–Enter, which reads at the text cursor (X11 only); off
+// unless a boolean true is stored.
+bool textCursorShortcut(const PreferenceStore& store);
 
 } // namespace Preferences
 

@@ -24,9 +24,16 @@ class ReadingModel;
 class ReaderPanel final : public QWidget {
     Q_OBJECT
 public:
+    // How the panel gets its keys. `overlay`: never focused, placed by Skerra beside the
+    // pointer, keys through the key grab (X11). `focusedTool`: an ordinary always-on-top tool
+    // window that the compositor places and activates, taking its keys through the focus
+    // while shown (a Wayland session, where neither placing nor grabbing is possible).
+    enum class Window { overlay, focusedTool };
+
     // `keys` takes the reader's keys from the desktop while the panel is shown; null for none
-    // (the panel then answers only the mouse).
-    ReaderPanel(ReadingModel& model, Scheduler& scheduler, std::unique_ptr<ReaderKeyGrab> keys);
+    // (the panel then answers only the mouse, or its own keys as a focused tool window).
+    ReaderPanel(ReadingModel& model, Scheduler& scheduler, std::unique_ptr<ReaderKeyGrab> keys,
+                Window window = Window::overlay);
     ~ReaderPanel() override;
 
     // The key grab for the application's display: the X11 grab on X11, else null.
@@ -47,6 +54,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -59,6 +67,7 @@ private:
 
     ReadingModel& model_;
     std::unique_ptr<ReaderKeyGrab> keys_;
+    Window window_;
     ReaderScrollRule scroll_;
     ReaderView* view_;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -10,7 +11,7 @@ class Controller;
 
 // The running application on the session bus, so that `skerra --read` and its siblings (and
 // any desktop's own keyboard shortcuts) can drive it, and a second `skerra` finds the first.
-class SkerraService final : public QObject {
+class SkerraService final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.skerra.Skerra")
 
@@ -33,8 +34,11 @@ public:
     PublishResult publish(QString* error);
 
 public slots:
-    // Reads at the pointer, or dismisses the reader when it is showing.
+    // Reads at the pointer, or dismisses the reader when it is showing. Where there is no
+    // pointer reading (a Wayland session) it answers an error saying so.
     Q_SCRIPTABLE void Read();
+    // Reads at the text cursor, or dismisses the reader when it is showing.
+    Q_SCRIPTABLE void ReadFocus();
     Q_SCRIPTABLE void ReadClipboard();
     Q_SCRIPTABLE void ShowSample();
     Q_SCRIPTABLE void Quit();

@@ -19,9 +19,13 @@ namespace skerra {
 // without grabbing any, so other applications keep receiving them all.
 class X11ShortcutMonitor final : public ShortcutMonitor {
 public:
+    // The key held with Control and Alt: Space for reading under the pointer, Enter (Return)
+    // for reading at the text cursor.
+    enum class Key { space, enter };
+
     // Connects to `displayName`, or to $DISPLAY when null. Without a display every request
     // answers ShortcutStatus::windowSystemError (or notHandled for the modifier watch).
-    explicit X11ShortcutMonitor(const char* displayName = nullptr);
+    explicit X11ShortcutMonitor(const char* displayName = nullptr, Key key = Key::space);
     ~X11ShortcutMonitor() override;
     X11ShortcutMonitor(const X11ShortcutMonitor&) = delete;
     X11ShortcutMonitor& operator=(const X11ShortcutMonitor&) = delete;

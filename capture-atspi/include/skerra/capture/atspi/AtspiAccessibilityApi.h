@@ -9,6 +9,7 @@
 namespace skerra::atspi {
 
 class AtspiSession;
+class AtspiFocusTracker;
 
 // The accessibility port on the desktop's AT-SPI2 tree, through libatspi, for X11 desktops.
 // Hit tests go through the top-level X11 window under the point and its _NET_WM_PID to the
@@ -27,6 +28,12 @@ public:
     ~AtspiAccessibilityApi() override;
     AtspiAccessibilityApi(const AtspiAccessibilityApi&) = delete;
     AtspiAccessibilityApi& operator=(const AtspiAccessibilityApi&) = delete;
+
+    // Starts following the desktop's keyboard focus through accessibility events, so that a
+    // capture at the text cursor finds the focused element also where the desktop marks none
+    // focused. Waits for the accessibility bus when it does not answer yet (the first request
+    // for the focused element tries again). Harmless when already following.
+    void followFocus();
 
     // Also starts a new capture: what was read before is asked again.
     bool isProcessTrusted() override;
@@ -48,6 +55,9 @@ public:
 
 private:
     std::shared_ptr<AtspiSession> session_;
+    // Ends before the session does.
+    std::unique_ptr<AtspiFocusTracker> focus_;
+    bool followingFocus_ = false;
 };
 
 } // namespace skerra::atspi

@@ -12,6 +12,15 @@
 
 namespace skerra::x11 {
 
+// The margins a client-side decorated window keeps around its visible frame for its shadow,
+// as it states them (GTK's _GTK_FRAME_EXTENTS).
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
 struct WindowUnderPoint {
     unsigned long window = 0; // the client window carrying _NET_WM_PID
     pid_t processID = 0;
@@ -21,6 +30,8 @@ struct WindowUnderPoint {
     int y = 0;
     int width = 0;
     int height = 0;
+    // Filled in with the rectangle, when the window states them.
+    std::optional<FrameExtents> frameExtents;
 };
 
 struct LookupResult {
@@ -39,7 +50,7 @@ public:
     X11WindowLookup& operator=(const X11WindowLookup&) = delete;
 
     LookupResult windowUnderPoint(int x, int y);
-    // The window with its rectangle filled in; absent when it is gone.
+    // The window with its rectangle and frame extents filled in; absent when it is gone.
     std::optional<WindowUnderPoint> placement(const WindowUnderPoint& window);
 
 private:

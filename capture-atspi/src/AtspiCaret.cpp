@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AtspiCaret.h"
+
+namespace skerra::atspi {
+
+Read<TextRange> caretOf(AtspiNode& node) {
+    if (node.kind != AtspiNode::Kind::object || !NodeReads::hasText(node) ||
+        NodeReads::role(node).value == ATSPI_ROLE_PASSWORD_TEXT) {
+        return {ax::Statuses::attributeUnsupported, std::nullopt};
+    }
+    const TextPtr text(atspi_accessible_get_text_iface(node.object.get()));
+    ErrorSlot error;
+    const gint offset = atspi_text_get_caret_offset(text.get(), error.out());
+    if (error) {
+        return {ax::Statuses::cannotComplete, std::nullopt};
+    }
+    if (offset < 0) {
+        return {ax::Statuses::noValue, std::nullopt};
+    }
+    const auto content = NodeReads::text(node);
+    if (!content.value) {
+        return {content.status, std::nullopt};
+    }
+    const auto index = content.value->toUtf16(offset);
+    if (!index) {
+        return {ax::Statuses::noValue, std::nullopt};
+    }
+    return {ax::Statuses::success, TextRange{*index, 0}};
+}
+
+} // namespace skerra::atspi

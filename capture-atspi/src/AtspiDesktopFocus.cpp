@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AtspiDesktopFocus.h"
+
+#include "AtspiNode.h"
+
+#include <deque>
+
+namespace skerra::atspi {
+
+namespace {
+
+constexpr int applicationLimit = 64;
+constexpr int windowLimit = 16;
+constexpr int walkBudget = 400;
+
+bool hasState(AtspiAccessible* object, AtspiStateType state) {
+    const StateSetPtr states(atspi_accessible_get_state_set(object));
+    return states && atspi_state_set_contains(states.get(), state) != FALSE;
+}
+
+// The focused object below `window`, asked in one request where the application offers the
+// Collection interface (GTK does), else looked for among the showing objects of the window
+// (Qt has no Collection), at most `walkBudget` of them.
+AccessiblePtr focusedBelow(AtspiAccessible* window) {
+    if (const GObjectPtr<AtspiCollection> collection(atspi_accessible_get_collection_iface(window));
+        collection) {
+        const ArrayPtr wanted(g_array_new(FALSE, FALSE, sizeof(AtspiStateType)));
+        const AtspiStateType focused = ATSPI_STATE_FOCUSED;
+        g_array_append_val(wanted.get(), focused);
+        const StateSetPtr states(atspi_state_set_new(wanted.get()));
+        const GObjectPtr<AtspiMatchRule> rule(atspi_match_rule_new(
+            states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
+            ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+        ErrorSlot error;
+        const ArrayPtr matches(atspi_collection_get_matches(collection.get(), rule.get(),
+                                                            ATSPI_Collection_SORT_ORDER_CANONICAL,
+                                                            1, TRUE, error.out()));
+        if (!error && matches) {
+            std::vector<AccessiblePtr> owned;
+            for (guint i = 0; i < matches->len; ++i) {
+                owned.emplace_back(g_array_index(matches.get(), AtspiAccessible*, i));
+            }
+            return owned.empty() ? AccessiblePtr() : std::move(owned.front());
+        }
+    }
+    std::deque<AccessiblePtr> queue;
+    queue.push_back(retained(window));
+    int budget = walkBudget;
+    while (!queue.empty() && budget-- > 0) {
+        AccessiblePtr current = std::move(queue.front());
+        queue.pop_front();
+        const StateSetPtr states(atspi_accessible_get_state_set(current.get()));
+        if (!states) {
+            continue;
+        }
+        if (current.get() != window &&
+            atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED) != FALSE) {
+            return current;
+        }
+        if (current.get() != window &&
+            atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) == FALSE) {
+            continue;
+        }
+        ErrorSlot error;
+        const int count = atspi_accessible_get_child_count(current.get(), error.out());
+        for (int i = 0; i < count && !error; ++i) {
+            if (AccessiblePtr child{
+                    atspi_accessible_get_child_at_index(current.get(), i, error.out())}) {
+                queue.push_back(std::move(child));
+            }
+        }
+    }
+    return {};
+}
+
+// The focused object in the active window of another application, or null.
+AccessiblePtr focusedInActiveWindow(AtspiSession& session) {
+    const AccessiblePtr desktop(atspi_get_desktop(0));
+    if (!desktop) {
+        return {};
+    }
+    ErrorSlot error;
+    const int applications =
+        std::min(atspi_accessible_get_child_count(desktop.get(), error.out()), applicationLimit);
+    for (int a = 0; a < applications && !error; ++a) {
+        const AccessiblePtr application(
+            atspi_accessible_get_child_at_index(desktop.get(), a, error.out()));
+        if (!application) {
+            continue;
+        }
+        ErrorSlot pidError;
+        const auto processID = static_cast<std::int32_t>(
+            atspi_accessible_get_process_id(application.get(), pidError.out()));
+        if (pidError || processID == session.ownProcessID() || session.isSilent(processID)) {
+            continue;
+        }
+        const SilenceWatch watch(session, processID);
+        ErrorSlot windowError;
+        const int windows = std::min(
+            atspi_accessible_get_child_count(application.get(), windowError.out()), windowLimit);
+        for (int w = 0; w < windows && !windowError; ++w) {
+            const AccessiblePtr window(
+                atspi_accessible_get_child_at_index(application.get(), w, windowError.out()));
+            if (window && hasState(window.get(), ATSPI_STATE_ACTIVE)) {
+                return focusedBelow(window.get());
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<ax::Element> desktopFocus(const std::shared_ptr<AtspiSession>& session,
+                                        AtspiAccessible* tracked) {
+    if (tracked != nullptr && hasState(tracked, ATSPI_STATE_FOCUSED)) {
+        return elementOf(session, retained(tracked));
+    }
+    if (AccessiblePtr focused = focusedInActiveWindow(*session)) {
+        return elementOf(session, std::move(focused));
+    }
+    if (tracked != nullptr && !hasState(tracked, ATSPI_STATE_DEFUNCT)) {
+        return elementOf(session, retained(tracked));
+    }
+    return std::nullopt;
+}
+
+} // namespace skerra::atspi

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SceneHarness.h"
+#include "skerra/core/Utf16.h"
+
+#include <nlohmann/json.hpp>
+
+namespace skerra {
+namespace {
+
+using nlohmann::json;
+using testing::SceneHarness;
+
+constexpr const char* editorText = "# Notes\n\n"
+                                   "First paragraph of the notes.\n\n"
+                                   "Second paragraph, where the caret rests.\n"
+                                   "It runs on over a second line.\n\n"
+                                   "\n\n"
+                                   "Third paragraph.\n\n"
+                                   "## Later\n\n"
+                                   "Closing words.";
+
+// UTF-16 index of `part` in the editor's text.
+std::int64_t at(const char* part) {
+    return static_cast<std::int64_t>(std::string_view(editorText).find(part));
+}
+
+// A desktop whose focused element is `focused`, in an application (process 300) whose window
+// holds a text area with the editor's text, a one-line field, a password field and a button.
+ax::Scene desktop(const std::string& focused, json selectedRange) {
+    const json editor = {
+        {"id", "editor"},      {"role", "AXTextArea"},
+        {"value", editorText}, {"frame", {{10, 10}, {600, 400}}},
+        {"layout", true},      {"attributes", {{"AXSelectedTextRange", selectedRange}}}};
+    const json field = {{"id", "field"},
+                        {"role", "AXTextField"},
+                        {"value", "  one line of a field  "},
+                        {"frame", {{10, 420}, {300, 24}}},
+                        {"attributes", {{"AXSelectedTextRange", selectedRange}}}};
+    const json password = {{"id", "password"},
+                           {"role", "AXTextField"},
+                           {"subrole", "AXSecureTextField"},
+                           {"value", "hunter2"},
+                           {"frame", {{10, 450}, {300, 24}}},
+                           {"attributes", {{"AXSelectedTextRange", selectedRange}}}};
+    const json button = {{"id", "button"},
+                         {"role", "AXButton"},
+                         {"title", "Save"},
+                         {"frame", {{10, 480}, {80, 24}}}};
+    json scene = {
+        {"applications",
+         json::array(
+             {{{"processID", 300},
+               {"windows", json::array({{{"role", "AXWindow"},
+                                         {"frame", {{0, 0}, {1000, 800}}},
+                                         {"children", {editor, field, password, button}}}})}}})}};
+    if (!focused.empty()) {
+        scene["focused"] = focused;
+    }
+    return SceneHarness::parse(scene.dump());
+}
+
+json caret(std::int64_t index, std::int64_t length = 0) {
+    return {{"range", {index, length}}};
+}
+
+TEST(TextCursorCapture, PassagesAtTheCaretAndTheSelection) {
+    const struct {
+        const char* name;
+        const char* focused;
+        json range;
+        CaptureScope scope;
+        const char* text;
+        const char* method;
+        std::int64_t blockCount;
+    } rows[] = {
+        {"caret inside a paragraph", "editor", caret(at("where the caret")),
+         CaptureScope::automatic(),
+         "Second paragraph, where the caret rests.\nIt runs on over a second line.", "paragraph",
+         1},
+        {"caret just after the paragraph's last character", "editor", caret(at("\n\n\n\nThird")),
+         CaptureScope::automatic(),
+         "Second paragraph, where the caret rests.\nIt runs on over a second line.", "paragraph",
+         1},
+        {"caret on a heading line: its section", "editor", caret(at("Later")),
+         CaptureScope::automatic(), "## Later\n\nClosing words.", "markdown section", 2},
+        {"section scope: the nearest heading above the caret", "editor", caret(at("Closing") + 4),
+         CaptureScope::section(), "## Later\n\nClosing words.", "markdown section", 2},
+        {"two blocks from the caret's paragraph over blank lines", "editor",
+         caret(at("First paragraph") + 3), CaptureScope::blocks(2),
+         "First paragraph of the notes.\n\nSecond paragraph, where the caret rests.\n"
+         "It runs on over a second line.",
+         "paragraph stack", 2},
+        {"more blocks than follow", "editor", caret(at("## Later")), CaptureScope::blocks(5),
+         "## Later\n\nClosing words.", "paragraph stack", 2},
+        {"a selection is read as selected", "editor", caret(at("caret rests"), 11),
+         CaptureScope::automatic(), "caret rests", "selected text", 1},
+        {"a selection in paragraph scope reads its paragraph", "editor",
+         caret(at("caret rests"), 11), CaptureScope::paragraph(),
+         "Second paragraph, where the caret rests.\nIt runs on over a second line.", "paragraph",
+         1},
+        {"a one-line field reads whole", "field", caret(3), CaptureScope::automatic(),
+         "one line of a field", "single-line field", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneHarness harness(desktop(row.focused, row.range));
+        const CaptureOutcome outcome = harness.captureTextCursor(row.scope);
+        const auto* captured = std::get_if<CapturedText>(&outcome);
+        ASSERT_NE(captured, nullptr);
+        EXPECT_EQ(Utf16::toUtf8(captured->text), row.text);
+        EXPECT_EQ(captured->method, row.method);
+        EXPECT_EQ(captured->blockCount, row.blockCount);
+        EXPECT_EQ(captured->processID, 300);
+    }
+}
+
+TEST(TextCursorCapture, Errors) {
+    const struct {
+        const char* name;
+        const char* focused;
+        json range;
+        std::int32_t ownProcess;
+        CaptureScope scope;
+        CaptureError error;
+    } rows[] = {
+        {"nothing focused", "", caret(0), 1, CaptureScope::automatic(), CaptureError::unavailable},
+        {"a control without text or caret", "button", nullptr, 1, CaptureScope::automatic(),
+         CaptureError::unavailable},
+        {"a password field, even with a selection", "password", caret(0, 4), 1,
+         CaptureScope::automatic(), CaptureError::protectedField},
+        {"this program's own field", "editor", caret(3), 300, CaptureScope::automatic(),
+         CaptureError::unavailable},
+        {"caret on blank lines", "editor", caret(at("\n\n\n\nThird") + 2), 1,
+         CaptureScope::automatic(), CaptureError::positionUnavailable},
+        {"section scope without a heading above", "field", caret(2), 1, CaptureScope::section(),
+         CaptureError::positionUnavailable},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneHarness harness(desktop(row.focused, row.range), row.ownProcess);
+        const CaptureOutcome outcome = harness.captureTextCursor(row.scope);
+        const auto* error = std::get_if<CaptureError>(&outcome);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(*error, row.error);
+    }
+}
+
+} // namespace
+} // namespace skerra

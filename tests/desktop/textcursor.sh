@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Reading at the text cursor, end to end, run inside tests/desktop/session.sh: the real
+# `skerra`, the GTK and Qt 6 fixture windows driven from the keyboard with xdotool (Tab to a
+# field, arrows to a paragraph, Shift+Control+Right to select), `skerra --read-focus`, and
+# what the reader shows read back through the accessibility bus ("Current word").
+# With `wayland` (as tests/desktop/wayland.sh runs it, inside weston) Skerra and the
+# fixtures are Wayland clients; otherwise they are X11 clients of the session's Xvfb.
+# Usage: tests/desktop/textcursor.sh [BUILD_DIR] [wayland]    (default: build/default)
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+mode="${2:-x11}"
+desktop_tier "textcursor-$mode" "${1:-}"
+skerra="$build/app/skerra"
+probe="$build/tests/desktop/skerra-atspi-probe"
+gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
+qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
+skerra_pid=""
+stop_skerra_at_exit() {
+    [ -n "$skerra_pid" ] || return 0
+    kill "$skerra_pid" 2>/dev/null || true
+    wait "$skerra_pid" 2>/dev/null || true
+}
+on_cleanup stop_skerra_at_exit
+fail_details() { [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'; }
+require_tools "$skerra" "$probe" "$gtk_fixture" "$qt_fixture"
+
+if [ "$mode" = wayland ]; then
+    [ -n "${WAYLAND_DISPLAY:-}" ] || { echo "$tier: no WAYLAND_DISPLAY; run tests/desktop/wayland.sh"; exit 2; }
+    gtk_env=(env GDK_BACKEND=wayland)
+    qt_env=(env QT_QPA_PLATFORM=wayland)
+else
+    gtk_env=(env GDK_BACKEND=x11)
+    qt_env=(env QT_QPA_PLATFORM=xcb)
+fi
+
+# The reader is found through the accessibility bus in both sessions: a Wayland window is
+# no X11 window to search for.
+current_word() { "$probe" --named "Current word" --pid "$skerra_pid" 2>/dev/null | jq -r '.text // empty'; }
+has_word() { [ -n "$(current_word)" ]; }
+panel_shown() { "$probe" --named "Skerra Reader" --pid "$skerra_pid" >/dev/null 2>&1; }
+panel_hidden() { ! panel_shown; }
+has_notice() { "$probe" --find "$1" --pid "$skerra_pid" >/dev/null 2>&1; }
+service_up() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
+}
+
+start_skerra() {
+    mkdir -p "$XDG_CONFIG_HOME/skerra"
+    printf '%s\n' "$1" >"$XDG_CONFIG_HOME/skerra/preferences.json"
+    "${qt_env[@]}" "$skerra" >"$work/skerra.log" 2>&1 &
+    skerra_pid=$!
+    if ! wait_until 20 service_up || ! wait_until 20 has_word; then
+        fail "skerra did not start with its sample" "$(cat "$work/skerra.log")"
+        finish
+    fi
+}
+
+# watch_words SECONDS: each new current word, one a line, until the panel hides.
+watch_words() {
+    local deadline last="" word
+    deadline=$(awk -v s="$1" -v now="$(seconds)" 'BEGIN { printf "%.2f", now + s }')
+    while awk -v d="$deadline" -v now="$(seconds)" 'BEGIN { exit !(now < d) }'; do
+        word="$(current_word)"
+        if [ -n "$word" ] && [ "$word" != "$last" ]; then
+            printf '%s\n' "$word"
+            last="$word"
+        fi
+        panel_shown || break
+        sleep 0.05
+    done
+}
+
+# reads_exactly NAME WORDS...: `skerra --read-focus` shows these words, first to last and
+# only these, then the reader goes.
+reads_exactly() {
+    local name="$1"
+    shift
+    "$skerra" --read-focus >"$work/command.log" 2>&1
+    if ! wait_until 6 has_word; then
+        fail "$name" "nothing shown; $(cat "$work/command.log")"
+        return
+    fi
+    watch_words 40 >"$work/seen.txt"
+    local expected
+    expected="$(printf '%s\n' "$@")"
+    if [ "$(cat "$work/seen.txt")" = "$expected" ] ||
+        { [ "$(head -n 1 "$work/seen.txt")" = "$1" ] &&
+            [ "$(tail -n 1 "$work/seen.txt")" = "${!#}" ] &&
+            is_ordered_subsequence "$work/seen.txt" "$@"; }; then
+        pass "$name"
+    else
+        fail "$name" "seen: $(tr '\n' ' ' <"$work/seen.txt")"
+    fi
+    wait_until 5 panel_hidden
+    settle
+}
+
+# is_ordered_subsequence SEEN_FILE WORDS...: every seen word is one of WORDS, in their order
+# (a busy desktop may skip a word between two looks). A word may be seen cut short: the
+# probe asks for the length and the text in two requests, and the word can change between.
+is_ordered_subsequence() {
+    local seen="$1"
+    shift
+    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
+        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
+        END { exit bad }' "$seen"
+}
+
+# settle: on Wayland the reader takes the focus when it shows and the compositor gives it
+# back when it hides; keys typed before then would go astray.
+settle() { if [ "$mode" = wayland ]; then sleep 1; fi; }
+
+# keys KEY...: typed into the focused window, a little apart.
+keys() { xdotool key --delay 120 "$@"; sleep 0.3; }
+
+# start_fixture NAME ENV... -- COMMAND...: starts a fixture and waits until its tree is
+# published and its window has the keyboard focus.
+start_fixture() {
+    local name="$1"
+    shift
+    "$@" --report "$work/$name.json" --position 0,40 >"$work/$name.log" 2>&1 &
+    fixture_pid=$!
+    started+=("$fixture_pid")
+    if ! wait_until 20 test -s "$work/$name.json" ||
+        ! wait_until 20 "$probe" --find "$(jq -r '.paragraphs[1].text' "$work/$name.json" | cut -c1-40)" --pid "$fixture_pid"; then
+        fail "$name fixture started" "$(cat "$work/$name.log")"
+        finish
+    fi
+    if [ "$mode" = x11 ]; then
+        # No window manager: the window takes the focus itself, and the pointer rests on its
+        # label, away from the text the caret is in.
+        local window
+        window="$(xdotool search --sync --onlyvisible --pid "$fixture_pid" --name "$(jq -r .title "$work/$name.json")" | head -n 1)"
+        read -r lx ly <<<"$(jq -r '.widgets.label.bounds | "\(.[0][0] + 20) \(.[0][1] + 5)"' "$work/$name.json")"
+        xdotool mousemove "$lx" "$ly" windowfocus --sync "$window"
+    fi
+    sleep 0.5
+}
+
+stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
+
+paragraph_words() { jq -r ".paragraphs[$2].text" "$work/$1.json"; }
+
+if [ "$mode" = wayland ]; then
+    # The keyboard reaches weston's window on the Xvfb screen while the pointer is over it.
+    xdotool mousemove 600 400
+fi
+
+toggle='{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 300, "textCursorShortcut": true}'
+start_skerra "$toggle"
+settle
+keys Escape
+if wait_until 3 panel_hidden; then
+    pass "Escape dismisses the welcome sample"
+else
+    fail "Escape dismisses the welcome sample"
+fi
+settle
+
+# --- GTK 3: a password field, the caret in a paragraph, a selection ------------------------
+start_fixture gtk "${gtk_env[@]}" "$gtk_fixture"
+keys Tab # from the entry, which has the focus first, to the password field
+"$skerra" --read-focus
+if wait_until 6 has_notice "Protected text field" && ! has_word; then
+    pass "GTK: a password field is refused"
+else
+    fail "GTK: a password field is refused" "$("$probe" --tree --pid "$skerra_pid" 2>&1 | head -c 1500)"
+fi
+keys Escape
+wait_until 3 panel_hidden
+settle
+
+keys Tab ctrl+Home Down Down End Left Left # the text view; the second paragraph's first line
+# shellcheck disable=SC2046
+reads_exactly "GTK: the caret's paragraph is read exactly" $(paragraph_words gtk 1)
+
+keys ctrl+Home Down Down shift+ctrl+Right shift+ctrl+Right shift+ctrl+Right
+reads_exactly "GTK: a selection is read as selected" The second paragraph
+
+if [ "$mode" = x11 ]; then
+    keys ctrl+End
+    xdotool key ctrl+alt+Return
+    if wait_until 6 has_word && [ "$(watch_words 20 | tail -n 1)" = "document." ]; then
+        pass "X11: Control–Alt–Enter reads at the text cursor"
+    else
+        fail "X11: Control–Alt–Enter reads at the text cursor"
+    fi
+    wait_until 5 panel_hidden
+
+    # Nothing marked focused (the keyboard focus went to the root window): the element last
+    # seen taking the focus or moving its caret is read.
+    keys ctrl+Home Down Down
+    xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+    # shellcheck disable=SC2046
+    reads_exactly "X11: with no focused window, the last caret seen is read" $(paragraph_words gtk 1)
+fi
+stop_fixture
+
+# --- Qt 6: the caret in a QTextEdit paragraph ------------------------------------------------
+start_fixture qt "${qt_env[@]}" "$qt_fixture"
+# The entry has the focus first: a one-line field reads whole.
+# shellcheck disable=SC2046
+reads_exactly "Qt 6: a one-line field is read whole" $(jq -r '.widgets.entry.text' "$work/qt.json")
+keys Tab Tab ctrl+Home Down Down Right
+# shellcheck disable=SC2046
+reads_exactly "Qt 6: the caret's paragraph is read exactly" $(paragraph_words qt 1)
+stop_fixture
+
+# --- the session ----------------------------------------------------------------------------
+if [ "$mode" = wayland ]; then
+    if ! "$skerra" --read >"$work/read.log" 2>&1 && grep -q "needs an X11 session" "$work/read.log"; then
+        pass "Wayland: --read answers that pointer reading needs an X11 session"
+    else
+        fail "Wayland: --read answers that pointer reading needs an X11 session" "$(cat "$work/read.log")"
+    fi
+    # The X11 shortcut was not started: the keys reach weston, and nothing reads.
+    xdotool key ctrl+alt+space
+    sleep 1.5
+    if panel_hidden; then
+        pass "Wayland: Control–Alt–Space is not taken"
+    else
+        fail "Wayland: Control–Alt–Space is not taken"
+        keys Escape
+    fi
+    # Not one connection to an X server (Xvfb and weston's Xwayland are both there).
+    x_sockets="$(ss -xpH | awk '/"(Xvfb|Xwayland)"/ { print $6 }' | sort -u)"
+    skerra_peers="$(ss -xpH | awk -v p="pid=$skerra_pid," 'index($0, p) { print $8 }' | sort -u)"
+    if [ -n "$skerra_peers" ] && [ -z "$(comm -12 <(echo "$x_sockets") <(echo "$skerra_peers"))" ]; then
+        pass "Wayland: skerra makes no X11 connection"
+    else
+        fail "Wayland: skerra makes no X11 connection" "peers: $(echo $skerra_peers)"
+    fi
+fi
+finish
