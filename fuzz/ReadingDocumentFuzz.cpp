@@ -6,6 +6,7 @@
 #include "skerra/core/ReadingDocument.h"
 
 #include <array>
+#include <string>
 
 using namespace skerra;
 
@@ -28,9 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(token.range.location >= previousEnd, "tokens increase without overlap");
         fuzz::check(token.range.end() <= static_cast<std::int64_t>(source.size()),
                     "tokens lie inside the source");
-        fuzz::check(source.substr(static_cast<std::size_t>(token.range.location),
-                                  static_cast<std::size_t>(token.range.length)) == token.text,
-                    "a token's text is the source at its range");
+        // Soft hyphens are the one thing a word leaves out of its source.
+        std::u16string read = source.substr(static_cast<std::size_t>(token.range.location),
+                                            static_cast<std::size_t>(token.range.length));
+        std::erase(read, u'\u00AD');
+        fuzz::check(read == token.text,
+                    "a token's text is the source at its range, without soft hyphens");
         fuzz::check(token.sentence >= previousSentence, "sentence numbers never decrease");
         previousEnd = token.range.end();
         previousSentence = token.sentence;
