@@ -254,6 +254,18 @@ void AtspiSession::rememberName(AtspiAccessible* root, const std::string& name) 
     names_[busName(root)] = name;
 }
 
+std::optional<AtspiSession::KnownLocale> AtspiSession::knownLocale(AtspiAccessible* root) const {
+    const auto it = locales_.find(busName(root));
+    return it == locales_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void AtspiSession::rememberLocale(AtspiAccessible* root, KnownLocale locale) {
+    if (locales_.size() >= applicationCacheLimit) {
+        locales_.clear();
+    }
+    locales_[busName(root)] = std::move(locale);
+}
+
 std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {
     const auto it = interned_.find(key);
     return it == interned_.end() ? nullptr : it->second.lock();

@@ -91,6 +91,16 @@ public:
     std::optional<std::string> knownName(AtspiAccessible* root) const;
     void rememberName(AtspiAccessible* root, const std::string& name);
 
+    // The locale an application states (empty when it states none), or that it refuses to
+    // state one, by its bus name: an application's locale is fixed while it runs, so it is
+    // asked once, not once a capture.
+    struct KnownLocale {
+        ax::Status status = ax::Statuses::success;
+        std::string locale;
+    };
+    std::optional<KnownLocale> knownLocale(AtspiAccessible* root) const;
+    void rememberLocale(AtspiAccessible* root, KnownLocale locale);
+
     // The elements and answers of the current capture: forgotten when the next one starts.
     void beginCapture();
     std::shared_ptr<AtspiNode> interned(const std::string& key) const;
@@ -126,6 +136,7 @@ private:
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
     std::map<std::string, std::string> names_;
+    std::map<std::string, KnownLocale> locales_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
     std::map<std::string, KnownRole> roles_;
     x11::X11WindowLookup windows_;
@@ -139,6 +150,7 @@ public:
     ~SilenceWatch();
     SilenceWatch(const SilenceWatch&) = delete;
     SilenceWatch& operator=(const SilenceWatch&) = delete;
+    std::chrono::steady_clock::time_point started() const { return start_; }
 
 private:
     AtspiSession& session_;
