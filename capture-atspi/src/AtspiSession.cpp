@@ -57,6 +57,9 @@ bool AtspiSession::ready() {
     if (initialized_) {
         return true;
     }
+    if (!sessionBus_) {
+        sessionBus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    }
     std::string error;
     if (!AccessibilityBus::answers(error)) {
         return false;

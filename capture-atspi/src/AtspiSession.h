@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <gio/gio.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -133,6 +134,10 @@ private:
     bool initialized_ = false;
     int timeoutMilliseconds_ = 500;
     GMainContext* context_ = nullptr;
+    // GLib's shared session-bus connection lives only as long as someone holds it: held here,
+    // the bus check and the accessibility switch's reads share one instead of each opening,
+    // authenticating and greeting a connection of its own.
+    GObjectPtr<GDBusConnection> sessionBus_;
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
     std::map<std::string, std::string> names_;
