@@ -14,18 +14,25 @@ namespace skerra {
 namespace {
 
 constexpr std::uint32_t bytesPerSecond = PulseTickStream::sampleRate * sizeof(float);
-// The stream's queue (8 ms) and how much of it may be missing before the server asks for
-// more (2 ms): the server then runs its output buffer at its shortest latency, and a click
-// written at the head of the queue sounds that much later (about 2 ms on a null sink). The
-// price: while the stream plays, the server asks again after every 2 ms played, whatever is
-// queued, and this thread wakes for it. A request size of 10 ms would wake it a fifth as
-// often and delay every click by 5 to 10 ms more.
-constexpr std::uint32_t targetBytes = bytesPerSecond * 8 / 1000;
+// How far ahead of what is heard the server mixes this stream (2 ms): a click written at the
+// head of the queue sounds that much later. With an adjusted latency the server keeps its
+// output buffer at (target length - 2 * request size) / 2, so the target length is made of the
+// two.
+constexpr std::uint32_t outputBytes = bytesPerSecond * 2 / 1000;
+// The server asks for more each time this much has been played, whatever is queued, and this
+// thread wakes for every request: 500 times a second while the stream plays. Nothing waits on
+// these requests, since every click carries the silence that follows it, yet with requests of
+// 10 ms (130 wake-ups a second) or 50 ms the benchmark lost more ticks on a busy machine, so
+// the short request stays until that is understood.
 constexpr std::uint32_t requestBytes = bytesPerSecond * 2 / 1000;
-// Silence is queued 100 ms at a time, far more than asked for: a click is written at the
-// head of the queue whatever its length, and a stall of this thread shorter than that cannot
-// run the stream dry (a stream that runs dry loses the start of the next click).
+constexpr std::uint32_t targetBytes = 2 * requestBytes + 2 * outputBytes;
+// Silence is queued 100 ms at a time, far more than asked for, and behind every click: a
+// stall of this thread shorter than that cannot run the stream dry (a stream that runs dry
+// and is then written to may lose the start of what it is given).
 constexpr std::size_t silenceFrames = PulseTickStream::sampleRate / 10;
+// The first few milliseconds a new stream plays are cut off: its first click comes behind
+// this much silence (20 ms).
+constexpr std::size_t firstLeadFrames = PulseTickStream::sampleRate / 50;
 
 void release(pa_operation* operation) {
     if (operation != nullptr) {
@@ -183,10 +190,12 @@ void PulseTickStream::streamChanged(pa_stream* handle, void* self) {
         if (stream.handlers_.ready) {
             stream.handlers_.ready();
         }
-        // A click asked for while the stream was opening waits until the server has begun
-        // to take the stream's silence (its first request for more): the very start of a
-        // new stream loses the beginning of what it plays.
-        if (!stream.pending_.empty() || stream.warm_) {
+        // A click asked for while the stream was opening plays now, behind a short lead of
+        // silence: waiting for the server's first request for more would hold it until the
+        // silence queued on uncorking has played, far too late for its word.
+        if (!stream.pending_.empty()) {
+            stream.write(std::exchange(stream.pending_, {}), firstLeadFrames);
+        } else if (stream.warm_) {
             stream.uncork();
         }
         return;
@@ -205,9 +214,6 @@ void PulseTickStream::writable(pa_stream*, std::size_t, void* self) {
         return;
     }
     stream.queueSilence();
-    if (!stream.pending_.empty()) {
-        stream.write(std::exchange(stream.pending_, {}));
-    }
 }
 
 void PulseTickStream::queueSilence() {
@@ -242,15 +248,21 @@ void PulseTickStream::play(std::span<const float> samples) {
     }
 }
 
-void PulseTickStream::write(std::span<const float> samples) {
+void PulseTickStream::write(std::span<const float> samples, std::size_t leadFrames) {
     // A corked stream is started on silence first: a click that is itself the start of what
     // the server plays loses its beginning.
     if (corked_) {
         uncork();
     }
     // Written at the head of the queue, the click replaces the silence there (and the rest
-    // of a click still queued): it is the next thing the server plays.
-    if (pa_stream_write(stream_.get(), samples.data(), samples.size_bytes(), nullptr, 0,
+    // of a click still queued): it is the next thing the server plays. Written there, it also
+    // ends the queue, so it brings its own silence: a click alone would leave the stream to
+    // run dry 10 ms later, unless this thread woke in time to queue more.
+    clickAndSilence_.assign(leadFrames, 0.0F);
+    clickAndSilence_.insert(clickAndSilence_.end(), samples.begin(), samples.end());
+    clickAndSilence_.resize(clickAndSilence_.size() + silenceFrames, 0.0F);
+    if (pa_stream_write(stream_.get(), clickAndSilence_.data(),
+                        clickAndSilence_.size() * sizeof(float), nullptr, 0,
                         PA_SEEK_RELATIVE_ON_READ) < 0) {
         fail(contextError(context_.get()));
     }

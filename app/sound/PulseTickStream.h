@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 struct pa_context;
 struct pa_stream;
@@ -71,7 +72,7 @@ private:
     static void writable(pa_stream* stream, std::size_t bytes, void* self);
     void connectStream();
     void queueSilence();
-    void write(std::span<const float> samples);
+    void write(std::span<const float> samples, std::size_t leadFrames = 0);
     void uncork();
     void fail(const std::string& reason);
 
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<pa_stream, Deleter> stream_;
     State state_ = State::closed;
     std::span<const float> pending_;
+    // The click being written and the silence behind it.
+    std::vector<float> clickAndSilence_;
     bool corked_ = false;
     // Asked to play (by `wake()` or a click) and not told to rest since.
     bool warm_ = false;

@@ -12,9 +12,11 @@
 //
 // WordOnScreen: 2,000 words at 300 and at 900 words per minute in the real reader panel
 // (ticks on), watched through the X Damage extension. Each repaint of the word's rectangle
-// whose pixels differ from the previous one is a word reaching the screen: delay from the
-// word's deadline to it (p50, p99, max); a word with no such repaint before the next
-// deadline is skipped, one with more than one is doubled.
+// whose pixels differ from the previous one (the first: from what the rectangle showed before
+// playing started) is a word reaching the screen: delay from the word's deadline to it (p50,
+// p99, max); a word with no such repaint before the next deadline is skipped, one with more
+// than one is doubled. Lost ticks, and words skipped, doubled or later than a frame, are
+// listed on standard error.
 
 #include "DeadlineRecorder.h"
 #include "MonitorRecorder.h"
@@ -36,6 +38,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -118,6 +121,20 @@ std::vector<std::size_t> onsets(const std::vector<float>& samples, float thresho
 
 enum class TickKind { word, freshOutput, resumed, shownAgain };
 
+const char* kindName(TickKind kind) {
+    switch (kind) {
+    case TickKind::word:
+        return "word";
+    case TickKind::freshOutput:
+        return "first of a fresh output";
+    case TickKind::resumed:
+        return "first after a pause";
+    case TickKind::shownAgain:
+        return "first after showing again";
+    }
+    return "";
+}
+
 struct Tick {
     Steady::time_point time;
     TickKind kind;
@@ -197,6 +214,12 @@ void TickDelay(benchmark::State& state) {
             ++j;
         } else {
             ++lost;
+            // What came instead: the next click heard after it, if any.
+            const std::size_t index = static_cast<std::size_t>(&tick - ticks.data());
+            const double next =
+                j < found.size() ? milliseconds(recorder.timeOf(found[j]) - tick.time) : nan;
+            std::fprintf(stderr, "TickDelay: tick %zu (%s) lost; next click %.1f ms after it\n",
+                         index, kindName(tick.kind), next);
         }
     }
     stray += static_cast<int>(found.size() - j);
@@ -221,6 +244,7 @@ void WordOnScreen(benchmark::State& state) {
     constexpr int wordCount = 2000;
     std::vector<Steady::time_point> deadlines;
     std::vector<RepaintWatcher::Repaint> repaints;
+    std::uint64_t shownBefore = 0;
     Steady::time_point end;
     for (auto _ : state) {
         DeadlineRecorder scheduler;
@@ -248,7 +272,9 @@ void WordOnScreen(benchmark::State& state) {
             return;
         }
         runFor(300ms);
-        watcher.take();
+        // The word on screen before playing starts: its repaints are not changes.
+        const std::vector<RepaintWatcher::Repaint> before = watcher.take();
+        shownBefore = before.empty() ? 0 : before.back().pixels;
 
         deadlines.assign(static_cast<std::size_t>(model.document().tokens().size()), {});
         QObject::connect(&model, &ReadingModel::indexChanged, &model, [&] {
@@ -266,22 +292,33 @@ void WordOnScreen(benchmark::State& state) {
     int skipped = 0;
     int doubled = 0;
     int unchanged = 0;
-    std::uint64_t shown = 0;
+    std::uint64_t shown = shownBefore;
     std::size_t j = 0;
     for (std::size_t i = 1; i < deadlines.size(); ++i) {
         const Steady::time_point until = i + 1 < deadlines.size() ? deadlines[i + 1] : end + 300ms;
         int changes = 0;
+        double first = nan;
+        std::string seen;
         while (j < repaints.size() && repaints[j].time < until) {
+            const double at = milliseconds(repaints[j].time - deadlines[i]);
             if (repaints[j].pixels == shown) {
                 ++unchanged;
+                seen += " same@" + std::to_string(at);
             } else {
                 if (changes == 0) {
-                    delays.push_back(milliseconds(repaints[j].time - deadlines[i]));
+                    first = at;
+                    delays.push_back(at);
                 }
                 ++changes;
                 shown = repaints[j].pixels;
+                seen += " new@" + std::to_string(at);
             }
             ++j;
+        }
+        if (changes != 1 || first > 16.7) {
+            std::fprintf(
+                stderr, "WordOnScreen %d: word %zu of %zu, %d changes (ms after its deadline):%s\n",
+                speed, i, deadlines.size(), changes, seen.c_str());
         }
         skipped += changes == 0 ? 1 : 0;
         doubled += changes > 1 ? 1 : 0;

@@ -72,6 +72,9 @@ void RepaintWatcher::run() {
     }
     const Damage damage = XDamageCreate(display.get(), window_, XDamageReportRawRectangles);
     XSync(display.get(), False);
+    // What the rectangle shows as the watch begins: the first repaint is told from it like
+    // every later one from its predecessor.
+    snapshot(display.get(), Clock::now());
     watching_ = true;
     pollfd descriptor{ConnectionNumber(display.get()), POLLIN, 0};
     while (!stopping_) {
@@ -86,19 +89,22 @@ void RepaintWatcher::run() {
         }
         const Clock::time_point time = Clock::now();
         const auto& notice = reinterpret_cast<const XDamageNotifyEvent&>(event);
-        if (!meets(notice.area, x_, y_, width_, height_)) {
-            continue;
+        if (meets(notice.area, x_, y_, width_, height_)) {
+            snapshot(display.get(), time);
         }
-        const std::unique_ptr<XImage, ImageDestroyer> image(
-            XGetImage(display.get(), window_, x_, y_, static_cast<unsigned>(width_),
-                      static_cast<unsigned>(height_), AllPlanes, ZPixmap));
-        if (!image) {
-            continue;
-        }
-        const std::lock_guard lock(mutex_);
-        repaints_.push_back({time, hashOf(*image)});
     }
     XDamageDestroy(display.get(), damage);
+}
+
+void RepaintWatcher::snapshot(Display* display, Clock::time_point time) {
+    const std::unique_ptr<XImage, ImageDestroyer> image(
+        XGetImage(display, window_, x_, y_, static_cast<unsigned>(width_),
+                  static_cast<unsigned>(height_), AllPlanes, ZPixmap));
+    if (!image) {
+        return;
+    }
+    const std::lock_guard lock(mutex_);
+    repaints_.push_back({time, hashOf(*image)});
 }
 
 } // namespace skerra::bench

@@ -8,13 +8,15 @@
 #include <thread>
 #include <vector>
 
+struct _XDisplay;
+
 namespace skerra::bench {
 
 // Watches one window of the X server through the Damage extension, on a connection and a
 // thread of its own, and records every repaint that touches a rectangle of it: when the
 // damage reached this process (steady clock) and a hash of the rectangle's pixels read back
 // right after, so that a repaint that changed what is seen can be told from one that drew
-// the same pixels again.
+// the same pixels again. The first entry is what the rectangle showed as the watch began.
 class RepaintWatcher final {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,6 +38,7 @@ public:
 
 private:
     void run();
+    void snapshot(_XDisplay* display, Clock::time_point time);
 
     unsigned long window_;
     int x_, y_, width_, height_;
