@@ -19,18 +19,18 @@ GObjectPtr<GDBusConnection> sessionBus(std::string* error) {
     return session;
 }
 
-// Whether the bus at `address` accepts a connection: a plain stream to it, without the
-// handshake and greeting of a full bus connection, which libatspi makes right after on its own
-// connection (a second, spare one cost the first capture several round trips).
 bool connects(const std::string& address, std::string& error) {
     ErrorSlot failure;
-    const GObjectPtr<GIOStream> stream(
-        g_dbus_address_get_stream_sync(address.c_str(), nullptr, nullptr, failure.out()));
-    if (!stream) {
+    const auto flags =
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    const GObjectPtr<GDBusConnection> bus(g_dbus_connection_new_for_address_sync(
+        address.c_str(), flags, nullptr, nullptr, failure.out()));
+    if (!bus) {
         error = "the accessibility bus at " + address + " refuses: " + failure.message();
         return false;
     }
-    g_io_stream_close(stream.get(), nullptr, nullptr);
+    g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
     return true;
 }
 
