@@ -81,6 +81,17 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         }
         return focusedByCollection(*window);
     };
+    // The element hit, when its state set is in hand already and says it holds the focus:
+    // the search of the whole window (which also makes a fresh application build every
+    // element of it) is not needed.
+    const auto alreadyKnown = [&]() -> std::optional<std::optional<ax::Element>> {
+        if (!hit || hit->processID != application.processID ||
+            hit->kind != AtspiNode::Kind::object || !hit->states || !hit->states->value ||
+            !NodeReads::hasState(*hit, ATSPI_STATE_FOCUSED)) {
+            return std::nullopt;
+        }
+        return std::optional<ax::Element>(elementOf(hit));
+    };
     std::optional<ax::Element> found;
     if (application.app.web || (hit && hit->app.web)) {
         // A browser answers Collection by walking its whole interface and page; the page
@@ -89,7 +100,7 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         if (!found) {
             found = asked().value_or(std::nullopt);
         }
-    } else if (const auto answer = asked()) {
+    } else if (auto answer = alreadyKnown(); answer || (answer = asked())) {
         found = *answer;
     } else {
         found = onChain();

@@ -57,6 +57,9 @@ bool AtspiSession::ready() {
     if (initialized_) {
         return true;
     }
+    if (!sessionBus_) {
+        sessionBus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    }
     std::string error;
     if (!AccessibilityBus::answers(error)) {
         return false;
@@ -252,6 +255,18 @@ void AtspiSession::rememberName(AtspiAccessible* root, const std::string& name) 
         names_.clear();
     }
     names_[busName(root)] = name;
+}
+
+std::optional<AtspiSession::KnownLocale> AtspiSession::knownLocale(AtspiAccessible* root) const {
+    const auto it = locales_.find(busName(root));
+    return it == locales_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void AtspiSession::rememberLocale(AtspiAccessible* root, KnownLocale locale) {
+    if (locales_.size() >= applicationCacheLimit) {
+        locales_.clear();
+    }
+    locales_[busName(root)] = std::move(locale);
 }
 
 std::shared_ptr<AtspiNode> AtspiSession::interned(const std::string& key) const {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <gio/gio.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,6 +92,16 @@ public:
     std::optional<std::string> knownName(AtspiAccessible* root) const;
     void rememberName(AtspiAccessible* root, const std::string& name);
 
+    // The locale an application states (empty when it states none), or that it refuses to
+    // state one, by its bus name: an application's locale is fixed while it runs, so it is
+    // asked once, not once a capture.
+    struct KnownLocale {
+        ax::Status status = ax::Statuses::success;
+        std::string locale;
+    };
+    std::optional<KnownLocale> knownLocale(AtspiAccessible* root) const;
+    void rememberLocale(AtspiAccessible* root, KnownLocale locale);
+
     // The elements and answers of the current capture: forgotten when the next one starts.
     void beginCapture();
     std::shared_ptr<AtspiNode> interned(const std::string& key) const;
@@ -123,9 +134,14 @@ private:
     bool initialized_ = false;
     int timeoutMilliseconds_ = 500;
     GMainContext* context_ = nullptr;
+    // GLib's shared session-bus connection lives only as long as someone holds it: held here,
+    // the bus check and the accessibility switch's reads share one instead of each opening,
+    // authenticating and greeting a connection of its own.
+    GObjectPtr<GDBusConnection> sessionBus_;
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
     std::map<std::string, std::string> names_;
+    std::map<std::string, KnownLocale> locales_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
     std::map<std::string, KnownRole> roles_;
     x11::X11WindowLookup windows_;
@@ -139,6 +155,7 @@ public:
     ~SilenceWatch();
     SilenceWatch(const SilenceWatch&) = delete;
     SilenceWatch& operator=(const SilenceWatch&) = delete;
+    std::chrono::steady_clock::time_point started() const { return start_; }
 
 private:
     AtspiSession& session_;

@@ -5,6 +5,7 @@
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace skerra::atspi {
@@ -303,21 +304,35 @@ ax::ValueAnswer languageOf(AtspiNode& node) {
             }
         }
     }
-    // Elsewhere the application's locale: libatspi keeps it on the application's object, so
-    // it is asked once per application, not once per capture.
-    const AccessiblePtr application = holder.session->application(holder.processID, false);
+    // Elsewhere the application's locale, asked once per application: libatspi keeps an
+    // answer on the application's object, but not a refusal (Qt states none).
+    AtspiSession& session = *holder.session;
+    const AccessiblePtr application = session.application(holder.processID, false);
     if (!application) {
         return {ax::Statuses::cannotComplete, std::nullopt};
     }
-    ErrorSlot error;
-    const gchar* locale = atspi_accessible_get_object_locale(application.get(), error.out());
-    if (error) {
-        return {ax::Statuses::cannotComplete, std::nullopt};
+    auto known = session.knownLocale(application.get());
+    if (!known) {
+        const SilenceWatch watch(session, holder.processID);
+        ErrorSlot error;
+        const gchar* locale = atspi_accessible_get_object_locale(application.get(), error.out());
+        known =
+            AtspiSession::KnownLocale{error ? ax::Statuses::cannotComplete : ax::Statuses::success,
+                                      !error && locale != nullptr ? locale : ""};
+        // A refusal is the application's word only when it came at once; a request that ran
+        // into the timeout is asked again next time.
+        if (!error || std::chrono::steady_clock::now() - watch.started() <
+                          std::chrono::milliseconds(session.timeoutMilliseconds() / 2)) {
+            session.rememberLocale(application.get(), *known);
+        }
     }
-    if (locale == nullptr || *locale == '\0') {
+    if (known->status != ax::Statuses::success) {
+        return {known->status, std::nullopt};
+    }
+    if (known->locale.empty()) {
         return {ax::Statuses::noValue, std::nullopt};
     }
-    return {ax::Statuses::success, ax::Value{Utf16::fromUtf8(locale)}};
+    return {ax::Statuses::success, ax::Value{Utf16::fromUtf8(known->locale)}};
 }
 
 } // namespace skerra::atspi

@@ -15,18 +15,23 @@ std::string ElementAccess::statusNote(ax::Attribute attribute, ax::Status status
     return statusNote(ax::Attributes::name(attribute), status);
 }
 
-std::optional<ax::Value> ElementAccess::attribute(const ax::Element& element, ax::Attribute name) {
+ax::ValueAnswer ElementAccess::answer(const ax::Element& element, ax::Attribute name) {
     if (!open()) {
-        return std::nullopt;
+        return {ax::Statuses::cannotComplete, std::nullopt};
     }
     ax::ValueAnswer answer = api_.attributeValue(element, name);
     recorder_.recordAttribute(element, name, answer.status, answer.value);
-    if (answer.status == ax::Statuses::success) {
-        return std::move(answer.value);
-    }
-    if (answer.status != ax::Statuses::noValue &&
+    if (answer.status != ax::Statuses::success && answer.status != ax::Statuses::noValue &&
         answer.status != ax::Statuses::attributeUnsupported) {
         recorder_.note(statusNote(name, answer.status));
+    }
+    return answer;
+}
+
+std::optional<ax::Value> ElementAccess::attribute(const ax::Element& element, ax::Attribute name) {
+    ax::ValueAnswer answer = this->answer(element, name);
+    if (answer.status == ax::Statuses::success) {
+        return std::move(answer.value);
     }
     return std::nullopt;
 }

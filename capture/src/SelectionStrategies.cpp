@@ -139,12 +139,19 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
             return access_.recorder().captured(std::move(*text), rect, processID, "selected text",
                                                1);
         }
-        const auto range =
-            ElementAccess::cfRange(access_.attribute(candidate, ax::Attribute::selectedTextRange));
         std::optional<std::u16string> text;
-        if (const auto selected = access_.string(candidate, ax::Attribute::selectedText)) {
-            text = TextBlockResolver::selectedText(*selected, std::nullopt);
+        const ax::ValueAnswer selected = access_.answer(candidate, ax::Attribute::selectedText);
+        if (const auto* string =
+                selected.value ? std::get_if<std::u16string>(&*selected.value) : nullptr) {
+            text = TextBlockResolver::selectedText(*string, std::nullopt);
         }
+        // The range places a selection found, or cuts it from the value where the application
+        // gives the range alone. Where the element says it holds no selection, neither is
+        // needed: its range would be the caret, one more request for nothing.
+        const auto range = text || selected.status != ax::Statuses::noValue
+                               ? ElementAccess::cfRange(
+                                     access_.attribute(candidate, ax::Attribute::selectedTextRange))
+                               : std::nullopt;
         if (!text && range && range->length >= 1) {
             if (const auto value = access_.string(candidate, ax::Attribute::value)) {
                 text = TextBlockResolver::selectedText(*value, range);

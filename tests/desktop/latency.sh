@@ -4,7 +4,8 @@
 # (the GTK and Qt fixtures, Chromium on the reading page) the warm median and 95th percentile
 # of a paragraph capture through the AT-SPI backend and the whole pipeline, side by side with
 # the raw libatspi floor measured in the same run (skerra-capture-latency alternates the two),
-# the first capture of a freshly started application, and the D-Bus messages one warm capture
+# the first capture of a freshly started application beside the floor's first read in another
+# fresh instance of it, and the D-Bus messages one warm capture
 # and one floor read send (counted with strace). Then the delay a user feels: the
 # running `skerra` in hold mode, the shortcut pressed PRESSES times in a row over a paragraph
 # of Mousepad, the Qt fixture and Chromium, from the key going down to the reader showing the
@@ -24,11 +25,11 @@ require_tools "$harness" "$probe" "$skerra"
 # the applications' names, so its tree stays unread).
 registered() { "$probe" --list | jq -e --argjson p "$1" '.applications | any(.processID == $p)'; }
 
-row() { # KIND OUTPUT_OF_WARM_RUN FIRST_MS POINT
-    jq -r --arg k "$1" --arg first "$3" --arg requests "$(requests "$4" capture)" \
-        --arg floorRequests "$(requests "$4" floor)" '
+row() { # KIND OUTPUT_OF_WARM_RUN FIRST_MS FLOOR_FIRST_MS POINT
+    jq -r --arg k "$1" --arg first "$3" --arg floorFirst "$4" \
+        --arg requests "$(requests "$5" capture)" --arg floorRequests "$(requests "$5" floor)" '
         def r: . * 100 | round / 100;
-        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\($requests)\t\($floorRequests)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
+        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\($floorFirst)\t\($requests)\t\($floorRequests)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
         printf '%s\tfailed: %s\n' "$1" "$2"
 }
 
@@ -46,23 +47,38 @@ requests() {
     awk -v a="${count[0]}" -v b="${count[1]}" 'BEGIN { printf "%.1f", (b - a) / 10 }'
 }
 
-# fixture KIND BINARY: a fresh fixture application; its first capture, then the warm runs.
+# first_read POINT capture|floor: the first capture, or the floor's first read, in ms.
+first_read() {
+    local option=()
+    [ "$2" = floor ] && option=(--first floor)
+    "$harness" --at "$1" --runs 0 "${option[@]}" | jq -r '.firstMs * 100 | round / 100'
+}
+
+# fixture KIND BINARY: the floor's first read in a fresh fixture application; then, in
+# another fresh one, the first capture and the warm runs.
 fixture() {
-    local kind="$1" report="$work/$1.json" pid point first warm
-    "$2" --report "$report" --position 0,0 >"$work/$kind.log" 2>&1 &
-    pid=$!
-    started+=("$pid")
-    wait_until 20 test -s "$report" && wait_until 20 registered "$pid" || { echo "$kind: did not start"; return; }
-    point="$(start "$(jq -c '.paragraphs[0].firstLine' "$report")")"
-    first="$("$harness" --at "$point" --runs 0 | jq -r '.firstMs * 100 | round / 100')"
-    warm="$("$harness" --at "$point" --runs "$runs")"
-    row "$kind" "$warm" "$first" "$point"
-    kill "$pid"
-    wait "$pid" 2>/dev/null
+    local kind="$1" pid point first floor_first="" warm pass
+    for pass in floor capture; do
+        "$2" --report "$work/$kind-$pass.json" --position 0,0 >"$work/$kind-$pass.log" 2>&1 &
+        pid=$!
+        started+=("$pid")
+        wait_until 20 test -s "$work/$kind-$pass.json" && wait_until 20 registered "$pid" ||
+            { echo "$kind: did not start"; return; }
+        point="$(start "$(jq -c '.paragraphs[0].firstLine' "$work/$kind-$pass.json")")"
+        if [ "$pass" = floor ]; then
+            floor_first="$(first_read "$point" floor)"
+        else
+            first="$(first_read "$point" capture)"
+            warm="$("$harness" --at "$point" --runs "$runs")"
+            row "$kind" "$warm" "$first" "$floor_first" "$point"
+        fi
+        kill "$pid"
+        wait "$pid" 2>/dev/null
+    done
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs warm runs each"
-printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\trequests\tfloor requests\tmethod\n'
+printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\tfloor first\trequests\tfloor requests\tmethod\n'
 fixture gtk "$apps/skerra-gtk-fixture"
 fixture qt "$apps/skerra-qt-fixture"
 
@@ -73,8 +89,9 @@ browser() {
     eval "${1}_wrapper=$!"
     wait_until 40 test -s "$work/$1.pid" && wait_until 40 registered "$(cat "$work/$1.pid")"
 }
-# The page's geometry comes from a first browser, whose tree the probe reads; the first
-# capture is then made in a second one, laid out the same way, whose tree nobody has read.
+# The page's geometry comes from a first browser, whose tree the probe reads; the floor's
+# first read, then the first capture, are each made in another one, laid out the same way,
+# whose tree nobody has read.
 paragraph="Skerra reads the paragraph under the pointer and flashes it word by word."
 point=""
 if browser layout && wait_until 40 "$probe" --find "$paragraph" --pid "$(cat "$work/layout.pid")"; then
@@ -82,10 +99,17 @@ if browser layout && wait_until 40 "$probe" --find "$paragraph" --pid "$(cat "$w
 fi
 kill "${layout_wrapper:-0}" 2>/dev/null
 wait "${layout_wrapper:-0}" 2>/dev/null
-if [ -n "$point" ] && browser chromium; then
+floor_first=""
+if [ -n "$point" ] && browser floor; then
     sleep 2 # the page loads; its accessible tree is built on the first request
-    first="$("$harness" --at "$point" --runs 0 | jq -r '.firstMs * 100 | round / 100')"
-    row chromium "$("$harness" --at "$point" --runs "$runs")" "$first" "$point"
+    floor_first="$(first_read "$point" floor)"
+fi
+kill "${floor_wrapper:-0}" 2>/dev/null
+wait "${floor_wrapper:-0}" 2>/dev/null
+if [ -n "$point" ] && browser chromium; then
+    sleep 2
+    first="$(first_read "$point" capture)"
+    row chromium "$("$harness" --at "$point" --runs "$runs")" "$first" "$floor_first" "$point"
 else
     echo "chromium: did not start"
 fi

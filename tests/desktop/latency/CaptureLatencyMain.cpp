@@ -3,10 +3,13 @@
 // backend and the whole capture pipeline, side by side with the raw libatspi floor at the same
 // point (the window, the descent to the element, its text and the offset under the point,
 // nothing else). The two are measured alternately, so both see the same load.
-//   skerra-capture-latency --at X,Y [--runs N] [--only capture|floor]
+//   skerra-capture-latency --at X,Y [--runs N] [--only capture|floor] [--first floor]
 // Prints one JSON object: the first capture (this process's first, with its look-ups), the
 // warm median and 95th percentile of each, and the captured text and method. `--only` runs
 // one of the two after the first capture, for counting a run's requests from outside.
+// `--first floor` times the floor's first read instead (the window under the point, the
+// application of its process and the read) and stops there: its application must be as
+// fresh as the one a first capture is timed in.
 
 #include "AtspiTree.h"
 #include "skerra/capture/AccessibilityCapture.h"
@@ -72,11 +75,13 @@ bool rawRead(AtspiAccessible* application, int x, int y) {
 
 int main(int argc, char** argv) {
     constexpr const char* usage =
-        "usage: skerra-capture-latency --at X,Y [--runs N] [--only capture|floor]\n";
+        "usage: skerra-capture-latency --at X,Y [--runs N] [--only capture|floor] "
+        "[--first floor]\n";
     int x = -1;
     int y = -1;
     int runs = 30;
     std::string only;
+    bool floorFirst = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) {
@@ -88,6 +93,10 @@ int main(int argc, char** argv) {
         if (option == "--only" &&
             (std::string(argv[i + 1]) == "capture" || std::string(argv[i + 1]) == "floor")) {
             only = argv[i + 1];
+            continue;
+        }
+        if (option == "--first" && std::string(argv[i + 1]) == "floor") {
+            floorFirst = true;
             continue;
         }
         std::cerr << usage;
@@ -119,6 +128,16 @@ int main(int argc, char** argv) {
     if (!api.isProcessTrusted()) {
         std::cout << json{{"error", "no accessibility bus"}}.dump() << std::endl;
         return 3;
+    }
+    if (floorFirst) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto under = skerra::x11::windowUnderPoint(x, y);
+        const skerra::atspi::AccessiblePtr application =
+            under.found ? AtspiTree::applicationOfProcess(under.found->processID) : nullptr;
+        const bool read = rawRead(application.get(), x, y);
+        const double first = Milliseconds(std::chrono::steady_clock::now() - start).count();
+        std::cout << json{{"firstMs", first}, {"floorRead", read}}.dump() << std::endl;
+        return read ? 0 : 1;
     }
     skerra::CaptureOutcome outcome = skerra::CaptureError::unavailable;
     const double first = capture(outcome);

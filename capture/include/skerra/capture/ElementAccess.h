@@ -36,6 +36,9 @@ public:
     CaptureRecorder& recorder() { return recorder_; }
 
     std::optional<ax::Value> attribute(const ax::Element& element, ax::Attribute attribute);
+    // The whole answer, for a caller that tells "nothing there" (`noValue`) from "not
+    // answered"; a closed gate answers `cannotComplete` without asking.
+    ax::ValueAnswer answer(const ax::Element& element, ax::Attribute attribute);
     std::optional<std::u16string> string(const ax::Element& element, ax::Attribute attribute);
     std::optional<ax::Element> elementAttribute(const ax::Element& element,
                                                 ax::Attribute attribute);
