@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiDesktopFocus.h"
 
+#include "AtspiCollection.h"
 #include "AtspiNode.h"
 
 #include <deque>
@@ -22,26 +23,8 @@ bool hasState(AtspiAccessible* object, AtspiStateType state) {
 // Collection interface (GTK does), else looked for among the showing objects of the window
 // (Qt has no Collection), at most `walkBudget` of them.
 AccessiblePtr focusedBelow(AtspiAccessible* window) {
-    if (const GObjectPtr<AtspiCollection> collection(atspi_accessible_get_collection_iface(window));
-        collection) {
-        const ArrayPtr wanted(g_array_new(FALSE, FALSE, sizeof(AtspiStateType)));
-        const AtspiStateType focused = ATSPI_STATE_FOCUSED;
-        g_array_append_val(wanted.get(), focused);
-        const StateSetPtr states(atspi_state_set_new(wanted.get()));
-        const GObjectPtr<AtspiMatchRule> rule(atspi_match_rule_new(
-            states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
-            ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
-        ErrorSlot error;
-        const ArrayPtr matches(atspi_collection_get_matches(collection.get(), rule.get(),
-                                                            ATSPI_Collection_SORT_ORDER_CANONICAL,
-                                                            1, TRUE, error.out()));
-        if (!error && matches) {
-            std::vector<AccessiblePtr> owned;
-            for (guint i = 0; i < matches->len; ++i) {
-                owned.emplace_back(g_array_index(matches.get(), AtspiAccessible*, i));
-            }
-            return owned.empty() ? AccessiblePtr() : std::move(owned.front());
-        }
+    if (std::optional<AccessiblePtr> focused = focusedByCollection(window)) {
+        return std::move(*focused);
     }
     std::deque<AccessiblePtr> queue;
     queue.push_back(retained(window));

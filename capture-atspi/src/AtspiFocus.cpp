@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiFocus.h"
 
+#include "AtspiCollection.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -11,37 +13,19 @@ namespace {
 constexpr std::size_t focusChainLimit = 12;
 
 // The focused element below `window`, asked of the application in one request where it
-// offers the Collection interface (GTK does); absent when it does not or nothing is focused.
-std::optional<std::optional<ax::Element>> focusedByCollection(AtspiNode& window) {
+// offers the Collection interface; absent when it does not, or does not answer.
+std::optional<std::optional<ax::Element>> focusedInWindow(AtspiNode& window) {
     if (window.kind != AtspiNode::Kind::object) {
         return std::nullopt;
     }
-    const GObjectPtr<AtspiCollection> collection(
-        atspi_accessible_get_collection_iface(window.object.get()));
-    if (!collection) {
+    std::optional<AccessiblePtr> focused = focusedByCollection(window.object.get());
+    if (!focused) {
         return std::nullopt;
     }
-    const ArrayPtr wanted(g_array_new(FALSE, FALSE, sizeof(AtspiStateType)));
-    const AtspiStateType focused = ATSPI_STATE_FOCUSED;
-    g_array_append_val(wanted.get(), focused);
-    const StateSetPtr states(atspi_state_set_new(wanted.get()));
-    const GObjectPtr<AtspiMatchRule> rule(atspi_match_rule_new(
-        states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
-        ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
-    ErrorSlot error;
-    const ArrayPtr matches(atspi_collection_get_matches(
-        collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error.out()));
-    if (error || !matches) {
-        return std::nullopt;
-    }
-    std::vector<AccessiblePtr> owned;
-    for (guint i = 0; i < matches->len; ++i) {
-        owned.emplace_back(g_array_index(matches.get(), AtspiAccessible*, i));
-    }
-    if (owned.empty() || !owned.front()) {
+    if (!*focused) {
         return std::optional<ax::Element>();
     }
-    return std::optional<ax::Element>(elementOf(window.session, std::move(owned.front())));
+    return std::optional<ax::Element>(elementOf(window.session, std::move(*focused)));
 }
 
 } // namespace
@@ -79,7 +63,7 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         if (!window || window->processID != application.processID) {
             return std::nullopt;
         }
-        return focusedByCollection(*window);
+        return focusedInWindow(*window);
     };
     // The element hit, when its state set is in hand already and says it holds the focus:
     // the search of the whole window (which also makes a fresh application build every
