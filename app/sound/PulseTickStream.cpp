@@ -156,8 +156,8 @@ void PulseTickStream::contextChanged(pa_context* context, void* self) {
 }
 
 void PulseTickStream::connectStream() {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, 1};
-    stream_.reset(pa_stream_new(context_.get(), "Word tick", &spec, nullptr));
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, sampleRate, 1};
+    stream_.reset(pa_stream_new(context_.get(), "Word tick", &format, nullptr));
     if (!stream_) {
         fail(contextError(context_.get()));
         return;

@@ -70,8 +70,8 @@ void MonitorRecorder::contextChanged(pa_context* context, void* self) {
     auto& recorder = *static_cast<MonitorRecorder*>(self);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY: {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, 1};
-        recorder.stream_ = pa_stream_new(context, "monitor", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, sampleRate, 1};
+        recorder.stream_ = pa_stream_new(context, "monitor", &format, nullptr);
         pa_stream_set_state_callback(recorder.stream_, &MonitorRecorder::streamChanged, self);
         pa_stream_set_read_callback(recorder.stream_, &MonitorRecorder::readable, self);
         pa_stream_set_overflow_callback(recorder.stream_, &MonitorRecorder::overflowed, self);
