@@ -40,6 +40,7 @@ AtspiSession::AtspiSession(std::int32_t ownProcessID)
 AtspiSession::~AtspiSession() {
     const std::lock_guard lock(mutex);
     applications_.clear();
+    topLevels_.clear();
     interned_.clear();
     hits.clear();
     focused.clear();
@@ -243,6 +244,24 @@ void AtspiSession::rememberRole(const std::string& key, KnownRole role) {
         roles_.clear();
     }
     roles_[key] = role;
+}
+
+const AtspiSession::KnownTopLevel* AtspiSession::knownTopLevel(std::int32_t processID,
+                                                               unsigned long window) const {
+    const auto it = topLevels_.find({processID, window});
+    return it == topLevels_.end() ? nullptr : &it->second;
+}
+
+void AtspiSession::rememberTopLevel(std::int32_t processID, unsigned long window,
+                                    KnownTopLevel topLevel) {
+    if (topLevels_.size() >= applicationCacheLimit) {
+        topLevels_.clear();
+    }
+    topLevels_[{processID, window}] = std::move(topLevel);
+}
+
+void AtspiSession::forgetTopLevel(std::int32_t processID, unsigned long window) {
+    topLevels_.erase({processID, window});
 }
 
 std::optional<std::string> AtspiSession::knownName(AtspiAccessible* root) const {
