@@ -214,6 +214,11 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
             }
             break;
         }
+        if (next && next->identity != current->identity && current->app.deepestHit) {
+            // Asking the answer again would only say that nothing lies below it.
+            current = next;
+            break;
+        }
         if (next && current->app.chromium) {
             // Chromium hit-tests asynchronously: its first answer after a load can be the
             // previous layout's neighbour. The second answer is current.

@@ -172,6 +172,7 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
         info.windowRelative = !error && version && version->rfind("4.", 0) == 0;
     }
     if (toolkit.rfind("qt", 0) == 0) {
+        info.deepestHit = true;
         info.units = OffsetUnits::utf16;
         const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
         info.blockRelativeText = !error && version && version->rfind("5.", 0) == 0;

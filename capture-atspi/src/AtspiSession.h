@@ -29,6 +29,9 @@ struct ApplicationInfo {
     bool web = false;      // Chromium or Gecko: container text with embedded objects
     bool chromium = false; // its first hit test after a load can answer a neighbour
     bool gtk = false;      // answers a hit test with the direct child under the point
+    // Qt: answers a hit test with the deepest element under the point, which has no child
+    // there to ask for.
+    bool deepestHit = false;
     // GTK 4: refuses screen coordinates, places everything relative to its window and does
     // not answer the offset at a point.
     bool windowRelative = false;
