@@ -76,6 +76,10 @@ bool AtspiSession::ready() {
     atspi_set_main_context(context_);
     // Without this a freshly started application gets a 15 s grace period per request.
     atspi_set_timeout(timeoutMilliseconds_, 0);
+    // Every capture starts with the window under the point: the X connection's handshake
+    // belongs to the start, not to the first capture. Without a display it is tried again
+    // at the first lookup, which then says why it failed.
+    windows_.connect();
     return true;
 }
 

@@ -183,13 +183,20 @@ X11WindowLookup::X11WindowLookup(std::string display)
 
 X11WindowLookup::~X11WindowLookup() = default;
 
-LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
+bool X11WindowLookup::connect() {
     if (!connection_) {
         DisplayHandle opened(XOpenDisplay(displayName_.empty() ? nullptr : displayName_.c_str()));
         if (!opened) {
-            return {std::nullopt, "cannot open the X display"};
+            return false;
         }
         connection_ = std::make_unique<Connection>(Connection{std::move(opened)});
+    }
+    return true;
+}
+
+LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
+    if (!connect()) {
+        return {std::nullopt, "cannot open the X display"};
     }
     Display* dpy = connection_->display.get();
     if (auto found = topmostClient(dpy, x, y)) {

@@ -5,11 +5,11 @@
 # of a paragraph capture through the AT-SPI backend and the whole pipeline, side by side with
 # the raw libatspi floor measured in the same run (skerra-capture-latency alternates the two),
 # the first capture of a freshly started application beside the floor's first read in another
-# fresh instance of it, and the D-Bus messages one warm capture
-# and one floor read send (counted with strace). Then the delay a user feels: the
-# running `skerra` in hold mode, the shortcut pressed PRESSES times in a row over a paragraph
-# of Mousepad, the Qt fixture and Chromium, from the key going down to the reader showing the
-# first word (or a notice). Prints figures; checks nothing.
+# fresh instance of it, and the D-Bus messages one warm capture and one floor read send, and
+# those a process's first capture and the floor's first read send (counted with strace).
+# Then the delay a user feels: the running `skerra` in hold mode, the shortcut pressed PRESSES
+# times in a row over a paragraph of Mousepad, the Qt fixture and Chromium, from the key going
+# down to the reader showing the first word (or a notice). Prints figures; checks nothing.
 # Usage: tests/desktop/latency.sh [BUILD_DIR] [RUNS] [PRESSES]   (defaults: build/default, 50, 30)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -27,9 +27,11 @@ registered() { "$probe" --list | jq -e --argjson p "$1" '.applications | any(.pr
 
 row() { # KIND OUTPUT_OF_WARM_RUN FIRST_MS FLOOR_FIRST_MS POINT
     jq -r --arg k "$1" --arg first "$3" --arg floorFirst "$4" \
-        --arg requests "$(requests "$5" capture)" --arg floorRequests "$(requests "$5" floor)" '
+        --arg requests "$(requests "$5" capture)" --arg floorRequests "$(requests "$5" floor)" \
+        --arg firstRequests "$(first_requests "$5" capture)" \
+        --arg floorFirstRequests "$(first_requests "$5" floor)" '
         def r: . * 100 | round / 100;
-        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\($floorFirst)\t\($requests)\t\($floorRequests)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
+        "\($k)\t\(.floor.medianMs | r)\t\(.floor.p95Ms | r)\t\(.capture.medianMs | r)\t\(.capture.p95Ms | r)\t\(.ratio | r)\t\($first)\t\($floorFirst)\t\($requests)\t\($floorRequests)\t\($firstRequests)\t\($floorFirstRequests)\t\(.method // .error)"' <<<"$2" 2>/dev/null ||
         printf '%s\tfailed: %s\n' "$1" "$2"
 }
 
@@ -45,6 +47,21 @@ requests() {
         count+=("$(awk '$NF == "sendmsg" || $NF == "sendto" { n += $4 } END { print n + 0 }' "$work/strace.txt")")
     done
     awk -v a="${count[0]}" -v b="${count[1]}" 'BEGIN { printf "%.1f", (b - a) / 10 }'
+}
+
+# sent ARGS...: the D-Bus messages one run of the harness with ARGS sends.
+sent() {
+    strace -f -qq -c -e trace=sendmsg,sendto -o "$work/strace.txt" "$harness" "$@" >/dev/null 2>&1
+    awk '$NF == "sendmsg" || $NF == "sendto" { n += $4 } END { print n + 0 }' "$work/strace.txt"
+}
+
+# first_requests POINT capture|floor: the D-Bus messages a process's first capture (or the
+# floor's first read) sends: a run that makes it less one that stops once libatspi is up.
+first_requests() {
+    command -v strace >/dev/null || { echo -; return; }
+    local option=(--runs 0)
+    [ "$2" = floor ] && option=(--first floor)
+    echo $(($(sent --at "$1" "${option[@]}") - $(sent --at "$1" --first none)))
 }
 
 # first_read POINT capture|floor: the first capture, or the floor's first read, in ms.
@@ -78,7 +95,7 @@ fixture() {
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs warm runs each"
-printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\tfloor first\trequests\tfloor requests\tmethod\n'
+printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\tfloor first\trequests\tfloor requests\tfirst requests\tfloor first requests\tmethod\n'
 fixture gtk "$apps/skerra-gtk-fixture"
 fixture qt "$apps/skerra-qt-fixture"
 

@@ -3,13 +3,15 @@
 // backend and the whole capture pipeline, side by side with the raw libatspi floor at the same
 // point (the window, the descent to the element, its text and the offset under the point,
 // nothing else). The two are measured alternately, so both see the same load.
-//   skerra-capture-latency --at X,Y [--runs N] [--only capture|floor] [--first floor]
+//   skerra-capture-latency --at X,Y [--runs N] [--only capture|floor] [--first floor|none]
 // Prints one JSON object: the first capture (this process's first, with its look-ups), the
 // warm median and 95th percentile of each, and the captured text and method. `--only` runs
 // one of the two after the first capture, for counting a run's requests from outside.
 // `--first floor` times the floor's first read instead (the window under the point, the
 // application of its process and the read) and stops there: its application must be as
-// fresh as the one a first capture is timed in.
+// fresh as the one a first capture is timed in. `--first none` stops before either, once
+// libatspi is up: the requests of a first capture are those of a run that makes it less
+// those of one that does not.
 
 #include "AtspiTree.h"
 #include "skerra/capture/AccessibilityCapture.h"
@@ -76,12 +78,12 @@ bool rawRead(AtspiAccessible* application, int x, int y) {
 int main(int argc, char** argv) {
     constexpr const char* usage =
         "usage: skerra-capture-latency --at X,Y [--runs N] [--only capture|floor] "
-        "[--first floor]\n";
+        "[--first floor|none]\n";
     int x = -1;
     int y = -1;
     int runs = 30;
     std::string only;
-    bool floorFirst = false;
+    std::string firstRead;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) {
@@ -95,8 +97,9 @@ int main(int argc, char** argv) {
             only = argv[i + 1];
             continue;
         }
-        if (option == "--first" && std::string(argv[i + 1]) == "floor") {
-            floorFirst = true;
+        if (option == "--first" &&
+            (std::string(argv[i + 1]) == "floor" || std::string(argv[i + 1]) == "none")) {
+            firstRead = argv[i + 1];
             continue;
         }
         std::cerr << usage;
@@ -129,7 +132,11 @@ int main(int argc, char** argv) {
         std::cout << json{{"error", "no accessibility bus"}}.dump() << std::endl;
         return 3;
     }
-    if (floorFirst) {
+    if (firstRead == "none") {
+        std::cout << json{{"firstMs", 0}}.dump() << std::endl;
+        return 0;
+    }
+    if (firstRead == "floor") {
         const auto start = std::chrono::steady_clock::now();
         const auto under = skerra::x11::windowUnderPoint(x, y);
         const skerra::atspi::AccessiblePtr application =
@@ -154,7 +161,9 @@ int main(int argc, char** argv) {
     // The floor runs on this thread while the capture runs on its worker, never at once.
     // Its libatspi calls are those of the capture library's own connection: the worker has
     // started libatspi by now, and the two never overlap.
-    const auto window = skerra::x11::windowUnderPoint(x, y);
+    // Looked up only for warm runs: a run of none sends what the first capture sends.
+    const auto window =
+        runs > 0 ? skerra::x11::windowUnderPoint(x, y) : skerra::x11::LookupResult{};
     const skerra::atspi::AccessiblePtr application =
         window.found ? AtspiTree::applicationOfProcess(window.found->processID) : nullptr;
     std::vector<double> captures;

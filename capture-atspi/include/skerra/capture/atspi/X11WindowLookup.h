@@ -49,6 +49,8 @@ public:
     X11WindowLookup(const X11WindowLookup&) = delete;
     X11WindowLookup& operator=(const X11WindowLookup&) = delete;
 
+    // Opens the display now, if it is not open yet; false when it cannot be opened.
+    bool connect();
     LookupResult windowUnderPoint(int x, int y);
     // The window with its rectangle and frame extents filled in; absent when it is gone.
     std::optional<WindowUnderPoint> placement(const WindowUnderPoint& window);
