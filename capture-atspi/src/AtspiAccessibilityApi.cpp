@@ -196,7 +196,11 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         }
         if (attribute == ax::Attribute::title) {
             if (AtspiAccessible* root = applicationObject(*node)) {
-                if (auto known = session_->knownName(root)) {
+                auto known = session_->knownName(root);
+                if (!known) {
+                    known = listedName(root);
+                }
+                if (known) {
                     return stringAnswer(Read<std::string>{Statuses::success, std::move(known)});
                 }
                 ErrorSlot error;

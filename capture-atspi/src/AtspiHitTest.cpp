@@ -93,8 +93,8 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
     session.windowOrigins[first.app.processID] = origin;
 }
 
-// The role of a node when it is in hand without a request: read in this capture, or
-// remembered by its path.
+// The role of a node when it is in hand without a request: read in this capture,
+// remembered by its path, or listed by its application.
 std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
     if (node.role) {
         return node.role->value;
@@ -105,7 +105,7 @@ std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
     if (const auto known = node.session->knownRole(objectKey(node.object.get()))) {
         return known->role;
     }
-    return std::nullopt;
+    return listedRole(node.object.get());
 }
 
 // One hit test below `node`; the status tells a failed request from an empty answer.

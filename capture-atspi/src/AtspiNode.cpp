@@ -309,8 +309,11 @@ Read<AtspiRole> role(AtspiNode& node) {
             node.role = answer(known->role);
             return *node.role;
         }
+        // Where paths name one object for good, the role the application listed holds.
+        const auto listed = node.app.stablePaths ? listedRole(node.object.get()) : std::nullopt;
         ErrorSlot error;
-        const AtspiRole value = atspi_accessible_get_role(node.object.get(), error.out());
+        const AtspiRole value =
+            listed ? *listed : atspi_accessible_get_role(node.object.get(), error.out());
         // libatspi answers a request that timed out with the invalid role, without an error.
         node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
         if (node.app.stablePaths && node.role->value && value != ATSPI_ROLE_TEXT &&
@@ -377,8 +380,11 @@ std::optional<ElementRole> elementRole(AtspiNode& node) {
     if (const auto known = node.app.stablePaths ? node.session->knownRole(key) : std::nullopt) {
         return AtspiRoles::elementRole(value, known->multiLine);
     }
-    const bool multiLine = hasState(node, ATSPI_STATE_MULTI_LINE);
-    if (node.app.stablePaths && node.states && node.states->value) {
+    const auto listed = node.app.stablePaths && !node.states
+                            ? listedState(node.object.get(), ATSPI_STATE_MULTI_LINE)
+                            : std::nullopt;
+    const bool multiLine = listed ? *listed : hasState(node, ATSPI_STATE_MULTI_LINE);
+    if (node.app.stablePaths && (listed || (node.states && node.states->value))) {
         node.session->rememberRole(key, {value, multiLine});
     }
     return AtspiRoles::elementRole(value, multiLine);

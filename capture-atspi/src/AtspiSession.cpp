@@ -34,6 +34,32 @@ std::string objectKey(AtspiAccessible* object) {
     return key;
 }
 
+std::optional<AtspiRole> listedRole(AtspiAccessible* object) {
+    if (object == nullptr || (object->cached_properties & ATSPI_CACHE_ROLE) == 0 ||
+        object->role == ATSPI_ROLE_INVALID) {
+        return std::nullopt;
+    }
+    return object->role;
+}
+
+std::optional<std::string> listedName(AtspiAccessible* object) {
+    if (object == nullptr || (object->cached_properties & ATSPI_CACHE_NAME) == 0 ||
+        object->name == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(object->name);
+}
+
+std::optional<bool> listedState(AtspiAccessible* object, AtspiStateType state) {
+    const auto bit = static_cast<unsigned>(state);
+    if (object == nullptr || (object->cached_properties & ATSPI_CACHE_STATES) == 0 ||
+        object->states == nullptr || bit >= 64) {
+        return std::nullopt;
+    }
+    // The bits themselves: asking the set would send a request when libatspi keeps no cache.
+    return ((static_cast<std::uint64_t>(object->states->states) >> bit) & 1U) != 0;
+}
+
 AtspiSession::AtspiSession(std::int32_t ownProcessID)
     : ownProcessID_(ownProcessID) {}
 

@@ -185,4 +185,12 @@ private:
 // "bus name\npath": the same for every reference to one remote object.
 std::string objectKey(AtspiAccessible* object);
 
+// What the application's listing of its objects (read once when libatspi connects to it)
+// already says about an object, so that no request asks it again: its role, its name, and
+// whether it held a state then (for states an object keeps for life, such as multi-line).
+// Absent when the listing did not hold the object.
+std::optional<AtspiRole> listedRole(AtspiAccessible* object);
+std::optional<std::string> listedName(AtspiAccessible* object);
+std::optional<bool> listedState(AtspiAccessible* object, AtspiStateType state);
+
 } // namespace skerra::atspi
