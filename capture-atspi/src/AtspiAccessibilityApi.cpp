@@ -15,7 +15,6 @@
 #include "skerra/capture/atspi/AccessibilityBus.h"
 #include "skerra/core/Utf16.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace skerra::atspi {
@@ -23,8 +22,6 @@ namespace skerra::atspi {
 namespace {
 
 namespace Statuses = ax::Statuses;
-
-constexpr std::chrono::seconds switchRecheck{10};
 
 } // namespace
 
@@ -182,16 +179,14 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             return {Statuses::noValue, std::nullopt};
         }
         if (attribute == ax::Attribute::manualAccessibility) {
-            // Asked again at most every few seconds: the switch is rarely turned off.
-            const auto now = std::chrono::steady_clock::now();
-            if (session_->switchSeenOn && now - *session_->switchSeenOn < switchRecheck) {
-                return {Statuses::success, ax::Value{true}};
+            if (const auto known = session_->accessibilitySwitch().state()) {
+                return {Statuses::success, ax::Value{*known}};
             }
             const auto enabled = AccessibilityBus::isEnabled();
             if (!enabled) {
                 return {Statuses::cannotComplete, std::nullopt};
             }
-            session_->switchSeenOn = *enabled ? std::optional(now) : std::nullopt;
+            session_->accessibilitySwitch().note(*enabled);
             return {Statuses::success, ax::Value{*enabled}};
         }
         if (attribute == ax::Attribute::title) {
@@ -404,7 +399,11 @@ ax::Status AtspiAccessibilityApi::setAttributeValue(const ax::Element& element,
         return Statuses::illegalArgument;
     }
     // The desktop's switch: applications that start from now on publish their trees.
-    return AccessibilityBus::setEnabled(*enable) ? Statuses::success : Statuses::cannotComplete;
+    if (!AccessibilityBus::setEnabled(*enable)) {
+        return Statuses::cannotComplete;
+    }
+    session_->accessibilitySwitch().note(*enable);
+    return Statuses::success;
 }
 
 } // namespace skerra::atspi

@@ -106,6 +106,11 @@ bool AtspiSession::ready() {
     // belongs to the start, not to the first capture. Without a display it is tried again
     // at the first lookup, which then says why it failed.
     windows_.connect();
+    // The switch is read once here and followed from then on; a capture does not ask.
+    switch_.follow(sessionBus_.get());
+    if (const auto enabled = AccessibilityBus::isEnabled()) {
+        switch_.note(*enabled);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AccessibilitySwitch.h"
 #include "skerra/capture/atspi/AtspiHandles.h"
 #include "skerra/capture/atspi/ToolkitText.h"
 #include "skerra/capture/atspi/X11WindowLookup.h"
@@ -140,9 +141,8 @@ public:
     std::set<std::int32_t> silent;
     bool isSilent(std::int32_t processID) const { return silent.count(processID) != 0; }
 
-    // When the desktop's accessibility switch was last seen on (it is asked once a capture
-    // otherwise).
-    std::optional<std::chrono::steady_clock::time_point> switchSeenOn;
+    // The desktop's accessibility switch, followed from the start of the session.
+    AccessibilitySwitch& accessibilitySwitch() { return switch_; }
 
 private:
     // Learns the toolkit of an application from its root object and remembers it.
@@ -164,6 +164,7 @@ private:
     std::map<std::string, KnownRole> roles_;
     std::map<std::pair<std::int32_t, unsigned long>, KnownTopLevel> topLevels_;
     x11::X11WindowLookup windows_;
+    AccessibilitySwitch switch_;
 };
 
 // Marks a process silent when the requests made while it is alive took about as long as the

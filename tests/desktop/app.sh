@@ -207,6 +207,26 @@ if start_skerra "$toggle"; then
     xdotool key ctrl+alt+space
     if wait_until 3 panel_hidden; then pass "a second press dismisses"; else fail "a second press dismisses"; fi
 
+    # The desktop's accessibility switch, turned off while Skerra runs, is on again after the
+    # next capture: Skerra follows the switch, not what it read of it before.
+    switch() {
+        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method "org.freedesktop.DBus.Properties.$1" org.a11y.Status IsEnabled "${@:2}"
+    }
+    switch_on() { switch Get | grep -q true; }
+    switch Set '<false>' >/dev/null
+    xdotool mousemove "$px" "$py"
+    xdotool key ctrl+alt+space
+    if wait_until 5 panel_shown && wait_until 5 switch_on; then
+        pass "a capture turns the accessibility switch on again after it was turned off"
+    else
+        fail "a capture turns the accessibility switch on again after it was turned off" \
+            "switch: $(switch Get)"
+    fi
+    switch Set '<true>' >/dev/null
+    xdotool key Escape
+    wait_until 3 panel_hidden
+
     # Scrolling up over the panel adds the next paragraph.
     xdotool mousemove "$px" "$py"
     xdotool key ctrl+alt+space

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AccessibilitySwitch.h"
+
+#include <chrono>
+#include <thread>
+
+namespace skerra::atspi {
+
+AccessibilitySwitch::~AccessibilitySwitch() {
+    if (subscription_ != 0) {
+        g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
+        // The subscription lets go of this object on its context, shortly after.
+        for (int i = 0; i < 50 && subscribed_; ++i) {
+            if (!g_main_context_iteration(context_, FALSE)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+    }
+    if (context_ != nullptr) {
+        g_main_context_unref(context_);
+    }
+}
+
+void AccessibilitySwitch::follow(GDBusConnection* session) {
+    if (session == nullptr || subscription_ != 0) {
+        return;
+    }
+    context_ = g_main_context_new();
+    bus_.reset(G_DBUS_CONNECTION(g_object_ref(session)));
+    g_main_context_push_thread_default(context_);
+    subscribed_ = true;
+    subscription_ = g_dbus_connection_signal_subscribe(
+        session, nullptr, "org.freedesktop.DBus.Properties", "PropertiesChanged", "/org/a11y/bus",
+        "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, &AccessibilitySwitch::changed, this,
+        &AccessibilitySwitch::released);
+    g_main_context_pop_thread_default(context_);
+    if (subscription_ == 0) {
+        subscribed_ = false;
+    }
+}
+
+void AccessibilitySwitch::note(bool enabled) {
+    if (subscription_ != 0) {
+        enabled_ = enabled;
+    }
+}
+
+std::optional<bool> AccessibilitySwitch::state() {
+    if (subscription_ == 0) {
+        return std::nullopt;
+    }
+    while (g_main_context_iteration(context_, FALSE)) {
+    }
+    return enabled_;
+}
+
+void AccessibilitySwitch::changed(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                  const gchar*, GVariant* parameters, gpointer self) {
+    if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) {
+        return;
+    }
+    auto& watch = *static_cast<AccessibilitySwitch*>(self);
+    GVariant* changedRaw = g_variant_get_child_value(parameters, 1);
+    const VariantPtr changedValues(changedRaw);
+    gboolean enabled = FALSE;
+    if (g_variant_lookup(changedValues.get(), "IsEnabled", "b", &enabled)) {
+        watch.enabled_ = enabled != FALSE;
+    }
+    GVariant* invalidatedRaw = g_variant_get_child_value(parameters, 2);
+    const VariantPtr invalidated(invalidatedRaw);
+    const gchar** names = g_variant_get_strv(invalidated.get(), nullptr);
+    for (const gchar** name = names; name != nullptr && *name != nullptr; ++name) {
+        if (g_strcmp0(*name, "IsEnabled") == 0) {
+            // Changed without its value: read again when next asked.
+            watch.enabled_.reset();
+        }
+    }
+    g_free(static_cast<gpointer>(names));
+}
+
+void AccessibilitySwitch::released(gpointer self) {
+    static_cast<AccessibilitySwitch*>(self)->subscribed_ = false;
+}
+
+} // namespace skerra::atspi

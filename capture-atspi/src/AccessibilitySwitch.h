@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "skerra/capture/atspi/AtspiHandles.h"
+
+#include <gio/gio.h>
+#include <optional>
+
+namespace skerra::atspi {
+
+// The desktop's accessibility switch as last read, set or announced. The bus announces every
+// change of the switch; the announcements are taken in when the switch is asked for, so a
+// capture learns it without a request.
+class AccessibilitySwitch {
+public:
+    AccessibilitySwitch() = default;
+    ~AccessibilitySwitch();
+    AccessibilitySwitch(const AccessibilitySwitch&) = delete;
+    AccessibilitySwitch& operator=(const AccessibilitySwitch&) = delete;
+
+    // Follows the announcements on `session` from now on; once only.
+    void follow(GDBusConnection* session);
+    // The switch as a request read or set it.
+    void note(bool enabled);
+    // The switch as last read, set or announced; absent until it is known, and always when
+    // nothing follows it.
+    std::optional<bool> state();
+
+private:
+    static void changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                        GVariant* parameters, gpointer self);
+    static void released(gpointer self);
+
+    // The announcements arrive on a context of their own, which only `state` iterates.
+    GMainContext* context_ = nullptr;
+    GObjectPtr<GDBusConnection> bus_;
+    guint subscription_ = 0;
+    bool subscribed_ = false;
+    std::optional<bool> enabled_;
+};
+
+} // namespace skerra::atspi
