@@ -15,8 +15,9 @@
 // whose pixels differ from the previous one (the first: from what the rectangle showed before
 // playing started) is a word reaching the screen: delay from the word's deadline to it (p50,
 // p99, max); a word with no such repaint before the next deadline is skipped, one with more
-// than one is doubled. Lost ticks, and words skipped, doubled or later than a frame, are
-// listed on standard error.
+// than one is doubled; tick_call_max_ms is the longest a click's hand-over to the sound
+// output held the main thread. Lost ticks, and words skipped, doubled or later than a frame,
+// are listed on standard error.
 
 #include "DeadlineRecorder.h"
 #include "MonitorRecorder.h"
@@ -246,14 +247,19 @@ void WordOnScreen(benchmark::State& state) {
     std::vector<RepaintWatcher::Repaint> repaints;
     std::uint64_t shownBefore = 0;
     Steady::time_point end;
+    // The longest the main thread spent handing a click to the sound output.
+    Steady::duration handOver{};
     for (auto _ : state) {
         DeadlineRecorder scheduler;
         MemoryPreferenceStore store;
         ReadingModel model(false, store, scheduler, ReadingDelays{});
         model.changeSpeed(speed);
         WordTickSound sound;
-        QObject::connect(&model, &ReadingModel::wordTick, &sound,
-                         [&](ReadingTick tick) { sound.play(tick); });
+        QObject::connect(&model, &ReadingModel::wordTick, &sound, [&](ReadingTick tick) {
+            const Steady::time_point before = Steady::now();
+            sound.play(tick);
+            handOver = std::max(handOver, Steady::now() - before);
+        });
         ReaderPanel panel(model, scheduler, nullptr);
         sound.prepare();
         model.load(passage(wordCount), QStringLiteral("Benchmark"), false);
@@ -331,6 +337,7 @@ void WordOnScreen(benchmark::State& state) {
     state.counters["skipped"] = skipped;
     state.counters["doubled"] = doubled;
     state.counters["same_pixels"] = unchanged;
+    state.counters["tick_call_max_ms"] = milliseconds(handOver);
 }
 
 BENCHMARK(TickDelay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

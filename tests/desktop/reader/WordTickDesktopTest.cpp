@@ -170,14 +170,16 @@ TEST_F(WordTickDesktopTest, RestingOutputWakesForTheNextTick) {
     WordTickSound sound;
     sound.prepare();
     ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
+    // The output's thread follows each call within a few milliseconds.
+    const auto awake = [&] { return !sound.isResting(); };
     sound.play(ReadingTick::word);
-    EXPECT_FALSE(sound.isResting());
+    EXPECT_TRUE(waitUntil(awake, 100ms));
     EXPECT_TRUE(waitUntil([&] { return sound.isResting(); }, WordTickSound::restAfter * 3));
     sound.play(ReadingTick::word);
-    EXPECT_FALSE(sound.isResting());
+    EXPECT_TRUE(waitUntil(awake, 100ms));
     pump(200ms);
     sound.pause();
-    EXPECT_TRUE(sound.isResting());
+    EXPECT_TRUE(waitUntil([&] { return sound.isResting(); }, 100ms));
     pump(200ms);
     sound.play(ReadingTick::ending);
     pump(400ms);
