@@ -111,7 +111,7 @@ bool PulseTickStream::startThread() {
     pa_threaded_mainloop_set_name(loop_.get(), "skerra-tick");
     wakeUp_.reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     if (!wakeUp_.isValid()) {
-        loop_.reset();
+        pa_threaded_mainloop_free(loop_.release());
         return false;
     }
     // Before the thread runs, nothing else touches the loop.
@@ -123,9 +123,16 @@ bool PulseTickStream::startThread() {
             api->io_free(wakeUpEvent_);
             wakeUpEvent_ = nullptr;
         }
-        loop_.reset();
+        pa_threaded_mainloop_free(loop_.release());
         return false;
     }
+    const Lock lock(loop_.get());
+    pa_threaded_mainloop_once_unlocked(
+        loop_.get(),
+        [](pa_threaded_mainloop*, void* self) {
+            static_cast<PulseTickStream*>(self)->raisePriority();
+        },
+        this);
     return true;
 }
 
@@ -167,7 +174,6 @@ void PulseTickStream::open() {
 
 void PulseTickStream::contextChanged(pa_context* context, void* self) {
     auto& stream = *static_cast<PulseTickStream*>(self);
-    stream.raisePriority();
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         stream.connectStream();
@@ -182,9 +188,6 @@ void PulseTickStream::contextChanged(pa_context* context, void* self) {
 }
 
 void PulseTickStream::raisePriority() {
-    if (std::exchange(priorityTried_, true)) {
-        return;
-    }
     // A click that waits for a busy machine to give this thread its turn is heard on the next
     // word or not at all. The thread only ever copies a few kilobytes and sleeps again, so it
     // may come before everything else; a thread it starts does not inherit that.

@@ -91,6 +91,7 @@ private:
                       void* self);
     bool startThread();
     void connectStream();
+    // On the stream's thread, once.
     void raisePriority();
     // Does what the slots ask for; on the stream's thread.
     void serve(std::size_t leadFrames = 0);
@@ -116,7 +117,6 @@ private:
     std::atomic<bool> warm_ = false;
     // The stream's thread only.
     std::vector<float> clickAndSilence_;
-    bool priorityTried_ = false;
 };
 
 } // namespace skerra
