@@ -266,25 +266,15 @@ void Controller::readFromCommand() {
 
 void Controller::readAtTextCursorFromCommand() {
     ReadingTrigger stroke;
-    const ReadingTrigger::Action action =
-        stroke.press(ReadingTrigger::Mode::toggle, reader().isVisible(), isCapturing_);
-    switch (action.kind()) {
-    case ReadingTrigger::Action::Kind::none:
-        return;
-    case ReadingTrigger::Action::Kind::dismiss:
-        dismissReader();
-        return;
-    case ReadingTrigger::Action::Kind::read:
-        captureTextCursor();
-        return;
-    }
+    handle(stroke.press(ReadingTrigger::Mode::toggle, reader().isVisible(), isCapturing_),
+           ReadSource::textCursor);
 }
 
 void Controller::shortcutReleased() {
     handle(triggerState_.release());
 }
 
-void Controller::handle(ReadingTrigger::Action action) {
+void Controller::handle(ReadingTrigger::Action action, ReadSource source) {
     switch (action.kind()) {
     case ReadingTrigger::Action::Kind::none:
         return;
@@ -295,7 +285,14 @@ void Controller::handle(ReadingTrigger::Action action) {
         if (reader().isVisible()) {
             dismissReader();
         }
-        capturePointer(action.looping());
+        switch (source) {
+        case ReadSource::pointer:
+            capturePointer(action.looping());
+            return;
+        case ReadSource::textCursor:
+            captureTextCursor();
+            return;
+        }
         return;
     }
 }

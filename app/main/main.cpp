@@ -140,11 +140,10 @@ int main(int argc, char** argv) {
         if (command.remoteMethod) {
             return callRunningInstance(*command.remoteMethod);
         }
-    }
-
-    if (const std::optional<QString> missing = GraphicalSession::missingDisplay()) {
-        printTo(stderr, QStringLiteral("skerra: %1\n").arg(*missing));
-        return 1;
+        if (const std::optional<QString> missing = GraphicalSession::missingDisplay()) {
+            printTo(stderr, QStringLiteral("skerra: %1\n").arg(*missing));
+            return 1;
+        }
     }
     QApplication application(argc, argv);
     const UserTranslation translation;

@@ -76,11 +76,39 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         }
         return std::optional<ax::Element>(elementOf(hit));
     };
+    // A page holds the focus in one element at most: when the page on the chain holds it,
+    // nothing below it is asked for its states (the chain's roles and parents are read for the
+    // capture anyway).
+    const auto focusedPage = [&]() -> std::optional<ax::Element> {
+        NodePtr current = hit->kind == AtspiNode::Kind::textRun ? hit->owner : hit;
+        for (std::size_t i = 0; i < focusChainLimit && current; ++i) {
+            if (current->kind != AtspiNode::Kind::object) {
+                break;
+            }
+            const auto role = NodeReads::role(*current).value;
+            if (!role || role == ATSPI_ROLE_FRAME || role == ATSPI_ROLE_WINDOW ||
+                role == ATSPI_ROLE_APPLICATION) {
+                break;
+            }
+            if (role == ATSPI_ROLE_DOCUMENT_WEB) {
+                if (NodeReads::hasState(*current, ATSPI_STATE_FOCUSED)) {
+                    return elementOf(current);
+                }
+                break;
+            }
+            const auto up = NodeReads::parent(*current);
+            current = up.value ? nodeOf(*up.value) : nullptr;
+        }
+        return std::nullopt;
+    };
     std::optional<ax::Element> found;
     if (application.app.web || (hit && hit->app.web)) {
         // A browser answers Collection by walking its whole interface and page; the page
         // itself, on the chain, usually holds the focus.
-        found = onChain();
+        found = hit && hit->processID == application.processID ? focusedPage() : std::nullopt;
+        if (!found) {
+            found = onChain();
+        }
         if (!found) {
             found = asked().value_or(std::nullopt);
         }

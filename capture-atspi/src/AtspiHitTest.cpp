@@ -93,6 +93,21 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
     session.windowOrigins[first.app.processID] = origin;
 }
 
+// The role of a node when it is in hand without a request: read in this capture, or
+// remembered by its path.
+std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
+    if (node.role) {
+        return node.role->value;
+    }
+    if (node.kind != AtspiNode::Kind::object || !node.app.stablePaths) {
+        return std::nullopt;
+    }
+    if (const auto known = node.session->knownRole(objectKey(node.object.get()))) {
+        return known->role;
+    }
+    return std::nullopt;
+}
+
 // One hit test below `node`; the status tells a failed request from an empty answer.
 std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
     const ComponentPtr component(node.kind == AtspiNode::Kind::object
@@ -123,6 +138,69 @@ std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
     return {Statuses::success, nodeOf(elementOf(node.session, std::move(hit)))};
 }
 
+// The top-level found under the point in the same X11 window by an earlier capture, while
+// its extents and states are those it had then: two requests instead of reading every
+// top-level of the application. Null when there is none or it changed (it is forgotten, and
+// the top-levels are read again); a status when the application does not answer.
+std::pair<ax::Status, NodePtr> knownTopLevel(AtspiNode& application, int x, int y,
+                                             const std::optional<x11::WindowUnderPoint>& window) {
+    AtspiSession& session = *application.session;
+    const AtspiSession::KnownTopLevel* known =
+        window ? session.knownTopLevel(application.processID, window->window) : nullptr;
+    AtspiAccessible* root = known != nullptr ? applicationObject(application) : nullptr;
+    if (root == nullptr) {
+        return {Statuses::success, nullptr};
+    }
+    if (session.isSilent(application.processID)) {
+        return {Statuses::cannotComplete, nullptr};
+    }
+    const NodePtr node = nodeOf(elementOf(application.session, retained(known->object.get())));
+    bool same = false;
+    {
+        const SilenceWatch watch(session, application.processID);
+        const auto rect = NodeReads::extents(*node);
+        same = rect.value && *rect.value == known->extents && contains(*rect.value, x, y) &&
+               NodeReads::hasState(*node, ATSPI_STATE_SHOWING) &&
+               node->states->value == known->states;
+    }
+    if (!same) {
+        session.forgetTopLevel(application.processID, window->window);
+        if (session.isSilent(application.processID)) {
+            return {Statuses::cannotComplete, nullptr};
+        }
+        return {Statuses::success, nullptr};
+    }
+    if (!node->role && known->role) {
+        node->role = Read<AtspiRole>{Statuses::success, known->role};
+    }
+    if (!node->parent) {
+        // As read from the application's list: the chain stops at its root without asking.
+        const ax::Element rootElement = elementOf(application.session, retained(root));
+        if (const NodePtr rootNode = nodeOf(rootElement); !rootNode->role) {
+            rootNode->role = Read<AtspiRole>{Statuses::success, ATSPI_ROLE_APPLICATION};
+        }
+        node->parent = Read<ax::Element>{Statuses::success, rootElement};
+    }
+    return {Statuses::success, node};
+}
+
+void rememberTopLevel(AtspiNode& application, const NodePtr& topLevel,
+                      const std::optional<x11::WindowUnderPoint>& window) {
+    if (!window || topLevel->app.windowRelative) {
+        return;
+    }
+    const auto rect = NodeReads::extents(*topLevel);
+    if (!rect.value || !topLevel->states || !topLevel->states->value) {
+        return;
+    }
+    AtspiSession::KnownTopLevel known{retained(topLevel->object.get()), *rect.value,
+                                      *topLevel->states->value, std::nullopt};
+    if (!topLevel->app.stablePaths) {
+        known.role = NodeReads::role(*topLevel).value;
+    }
+    application.session->rememberTopLevel(application.processID, window->window, std::move(known));
+}
+
 } // namespace
 
 bool contains(const Rect& rect, int x, int y) {
@@ -151,12 +229,23 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
             }
             break;
         }
+        if (next && next->identity != current->identity && current->app.deepestHit) {
+            // Asking the answer again would only say that nothing lies below it.
+            current = next;
+            break;
+        }
         if (next && current->app.chromium) {
             // Chromium hit-tests asynchronously: its first answer after a load can be the
             // previous layout's neighbour. The second answer is current.
             if (auto [again, second] = hitBelow(*current, x, y); again == Statuses::success) {
                 next = second;
             }
+        }
+        if (next && next->identity != current->identity && next->app.chromium &&
+            roleInHand(*next) == ATSPI_ROLE_STATIC && NodeReads::extents(*next).value) {
+            // Chromium's text runs are leaves: nothing below one to ask for.
+            current = next;
+            break;
         }
         bool direct = current->app.gtk;
         const bool stopped = !next || next->identity == current->identity;
@@ -189,12 +278,35 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
     return {Statuses::success, elementOf(current)};
 }
 
+namespace {
+
+// The descent from an application's top-level, remembered for the capture.
+ax::ElementAnswer descendFrom(const AtspiNode& application, const NodePtr& topLevel, int x, int y) {
+    AtspiSession& session = *application.session;
+    ax::ElementAnswer answer = descend(topLevel, x, y);
+    session.hits[std::tuple{application.processID, x, y}] = answer;
+    if (answer.element) {
+        session.lastHit = *answer.element;
+        session.hitWindow = elementOf(topLevel);
+    }
+    return answer;
+}
+
+} // namespace
+
 ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
                                    const std::optional<x11::WindowUnderPoint>& window) {
     AtspiSession& session = *application.session;
     const auto key = std::tuple{application.processID, x, y};
     if (const auto it = session.hits.find(key); it != session.hits.end()) {
         return it->second;
+    }
+    auto [knownStatus, known] = knownTopLevel(application, x, y, window);
+    if (knownStatus != Statuses::success) {
+        return {knownStatus, std::nullopt};
+    }
+    if (known) {
+        return descendFrom(application, known, x, y);
     }
     const auto list = windows(application);
     if (!list.value) {
@@ -240,13 +352,8 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     if (!best) {
         return {Statuses::noValue, std::nullopt};
     }
-    ax::ElementAnswer answer = descend(best, x, y);
-    session.hits[key] = answer;
-    if (answer.element) {
-        session.lastHit = *answer.element;
-        session.hitWindow = elementOf(best);
-    }
-    return answer;
+    rememberTopLevel(application, best, window);
+    return descendFrom(application, best, x, y);
 }
 
 } // namespace skerra::atspi

@@ -40,6 +40,7 @@ AtspiSession::AtspiSession(std::int32_t ownProcessID)
 AtspiSession::~AtspiSession() {
     const std::lock_guard lock(mutex);
     applications_.clear();
+    topLevels_.clear();
     interned_.clear();
     hits.clear();
     focused.clear();
@@ -171,6 +172,7 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
         info.windowRelative = !error && version && version->rfind("4.", 0) == 0;
     }
     if (toolkit.rfind("qt", 0) == 0) {
+        info.deepestHit = true;
         info.units = OffsetUnits::utf16;
         const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
         info.blockRelativeText = !error && version && version->rfind("5.", 0) == 0;
@@ -243,6 +245,24 @@ void AtspiSession::rememberRole(const std::string& key, KnownRole role) {
         roles_.clear();
     }
     roles_[key] = role;
+}
+
+const AtspiSession::KnownTopLevel* AtspiSession::knownTopLevel(std::int32_t processID,
+                                                               unsigned long window) const {
+    const auto it = topLevels_.find({processID, window});
+    return it == topLevels_.end() ? nullptr : &it->second;
+}
+
+void AtspiSession::rememberTopLevel(std::int32_t processID, unsigned long window,
+                                    KnownTopLevel topLevel) {
+    if (topLevels_.size() >= applicationCacheLimit) {
+        topLevels_.clear();
+    }
+    topLevels_[{processID, window}] = std::move(topLevel);
+}
+
+void AtspiSession::forgetTopLevel(std::int32_t processID, unsigned long window) {
+    topLevels_.erase({processID, window});
 }
 
 std::optional<std::string> AtspiSession::knownName(AtspiAccessible* root) const {

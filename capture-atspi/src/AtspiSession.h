@@ -29,6 +29,9 @@ struct ApplicationInfo {
     bool web = false;      // Chromium or Gecko: container text with embedded objects
     bool chromium = false; // its first hit test after a load can answer a neighbour
     bool gtk = false;      // answers a hit test with the direct child under the point
+    // Qt: answers a hit test with the deepest element under the point, which has no child
+    // there to ask for.
+    bool deepestHit = false;
     // GTK 4: refuses screen coordinates, places everything relative to its window and does
     // not answer the offset at a point.
     bool windowRelative = false;
@@ -102,6 +105,21 @@ public:
     std::optional<KnownLocale> knownLocale(AtspiAccessible* root) const;
     void rememberLocale(AtspiAccessible* root, KnownLocale locale);
 
+    // The top-level an application showed under the point in one of its X11 windows, as it
+    // was when it was found there: a later capture in the same X11 window takes it again while
+    // its extents and states are unchanged, without reading the application's top-levels.
+    struct KnownTopLevel {
+        AccessiblePtr object;
+        Rect extents;
+        std::uint64_t states = 0;
+        // Asked where roles are not remembered by path (Qt 6 reuses paths; the extents and
+        // states above tell a reused one).
+        std::optional<AtspiRole> role;
+    };
+    const KnownTopLevel* knownTopLevel(std::int32_t processID, unsigned long window) const;
+    void rememberTopLevel(std::int32_t processID, unsigned long window, KnownTopLevel topLevel);
+    void forgetTopLevel(std::int32_t processID, unsigned long window);
+
     // The elements and answers of the current capture: forgotten when the next one starts.
     void beginCapture();
     std::shared_ptr<AtspiNode> interned(const std::string& key) const;
@@ -144,6 +162,7 @@ private:
     std::map<std::string, KnownLocale> locales_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
     std::map<std::string, KnownRole> roles_;
+    std::map<std::pair<std::int32_t, unsigned long>, KnownTopLevel> topLevels_;
     x11::X11WindowLookup windows_;
 };
 

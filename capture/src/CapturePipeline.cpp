@@ -109,8 +109,9 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
     application_ = api.applicationElement(pid_);
     api.setMessagingTimeout(application_, messagingTimeout);
     prepare(application_, *hit);
+    // The same element again needs no frame: only another one is checked.
     if (const auto again = access_.elementAt(point_, application_);
-        again && access_.frame(*again).contains(point_)) {
+        again && *again != *hit && access_.frame(*again).contains(point_)) {
         hit = again;
     }
 
@@ -278,7 +279,14 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
             sawText_ = true;
         }
         recorder.note(roleNote(role) + " length=" + std::to_string(value.size()));
-        const Rect bounds = access_.frame(element);
+        // The element's frame, asked only by the strategies that use it.
+        std::optional<Rect> frame;
+        const auto bounds = [&]() -> const Rect& {
+            if (!frame) {
+                frame = access_.frame(element);
+            }
+            return *frame;
+        };
 
         if (scope == CaptureScope::Kind::blocks) {
             const auto visible = ElementAccess::cfRange(
@@ -304,7 +312,7 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
                                                under + std::min(available, request.scope.count));
             const auto first = access_.rangeBounds(element, stack.front().range);
             if (!first ||
-                !TextBlockResolver::isLocalizedRange(*first, point_, bounds, anchorBounds_)) {
+                !TextBlockResolver::isLocalizedRange(*first, point_, bounds(), anchorBounds_)) {
                 continue;
             }
             std::u16string text;
@@ -334,7 +342,8 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
             const std::optional<std::int64_t> index =
                 position ? std::optional<std::int64_t>(position->location) : std::nullopt;
             if (auto section = MarkdownSections::section(value, index, headingText, enclosing)) {
-                const Rect sbounds = access_.rangeBounds(element, section->range).value_or(bounds);
+                const Rect sbounds =
+                    access_.rangeBounds(element, section->range).value_or(bounds());
                 if (recorder.tracing()) { // the fixture holds a copy of the whole value
                     CaptureFixture fixture;
                     fixture.operation = CaptureFixture::Operation::markdownSection;
@@ -361,15 +370,15 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
 
         // Paragraph strategies (automatic and paragraph scopes).
         if (role == ElementRole::textField || role == ElementRole::comboBox) {
-            if (auto text = TextBlockResolver::singleLineField(raw, bounds, point_)) {
+            if (auto text = TextBlockResolver::singleLineField(raw, bounds(), point_)) {
                 CaptureFixture fixture;
                 fixture.operation = CaptureFixture::Operation::field;
                 fixture.source = raw;
                 fixture.point = point_;
-                fixture.bounds = bounds;
-                recorder.recordCandidate("single-line field", std::move(fixture), text, bounds,
+                fixture.bounds = bounds();
+                recorder.recordCandidate("single-line field", std::move(fixture), text, bounds(),
                                          true);
-                return CaptureOutcome{make(std::move(*text), bounds, "single-line field", 1)};
+                return CaptureOutcome{make(std::move(*text), bounds(), "single-line field", 1)};
             }
         }
         if (auto paragraph =
@@ -385,7 +394,8 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
         for (const TextBlock& paragraph : paragraphs) {
             const auto rect = ElementAccess::rectangle(access_.parameter(
                 element, ax::Attribute::boundsForRange, ax::Value{paragraph.range}));
-            if (rect && TextBlockResolver::isLocalizedRange(*rect, point_, bounds, anchorBounds_)) {
+            if (rect &&
+                TextBlockResolver::isLocalizedRange(*rect, point_, bounds(), anchorBounds_)) {
                 placed.emplace_back(&paragraph, *rect);
             }
         }
@@ -395,9 +405,9 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
             return CaptureOutcome{make(paragraph->text, rect, "paragraph bounds", 1)};
         }
         if (!visible && paragraphs.size() == 1 &&
-            TextBlockResolver::isLocalizedRange(bounds, point_, bounds, anchorBounds_)) {
+            TextBlockResolver::isLocalizedRange(bounds(), point_, bounds(), anchorBounds_)) {
             return CaptureOutcome{
-                make(paragraphs.front().text, bounds, "single paragraph field", 1)};
+                make(paragraphs.front().text, bounds(), "single paragraph field", 1)};
         }
         if (value.size() > passageLimit) {
             sawLongText_ = true;

@@ -124,6 +124,14 @@ bool SceneAccessibilityApi::wait(const SceneNode& target, SceneRequestKey reques
     return true;
 }
 
+Status SceneAccessibilityApi::answerStatus(const SceneNode& target, SceneRequestKey request) {
+    if (!wait(target, request)) {
+        return Statuses::cannotComplete;
+    }
+    const auto failure = target.failures.find(request);
+    return failure == target.failures.end() ? Statuses::success : failure->second;
+}
+
 std::optional<std::size_t> SceneAccessibilityApi::hit(std::size_t index, Point point) const {
     const SceneNode& current = scene_.nodes[index];
     if (!current.hitTarget) {
@@ -145,12 +153,9 @@ ElementAnswer SceneAccessibilityApi::elementAtPosition(const Element& root, floa
     if (target == nullptr) {
         return {Statuses::invalidElement, std::nullopt};
     }
-    if (!wait(*target, SceneRequest::hitTest)) {
-        return {Statuses::cannotComplete, std::nullopt};
-    }
-    if (const auto failure = target->failures.find(SceneRequest::hitTest);
-        failure != target->failures.end()) {
-        return {failure->second, std::nullopt};
+    if (const Status status = answerStatus(*target, SceneRequest::hitTest);
+        status != Statuses::success) {
+        return {status, std::nullopt};
     }
     const auto index = static_cast<std::size_t>(target - scene_.nodes.data());
     const auto found = hit(index, Point{static_cast<double>(x), static_cast<double>(y)});
@@ -165,12 +170,9 @@ ProcessAnswer SceneAccessibilityApi::processID(const Element& element) {
     if (target == nullptr || target == &scene_.nodes[0]) {
         return {Statuses::invalidElement, 0};
     }
-    if (!wait(*target, SceneRequest::processID)) {
-        return {Statuses::cannotComplete, 0};
-    }
-    if (const auto failure = target->failures.find(SceneRequest::processID);
-        failure != target->failures.end()) {
-        return {failure->second, 0};
+    if (const Status status = answerStatus(*target, SceneRequest::processID);
+        status != Statuses::success) {
+        return {status, 0};
     }
     return {Statuses::success, target->processID};
 }
@@ -180,11 +182,8 @@ ValueAnswer SceneAccessibilityApi::attributeValue(const Element& element, Attrib
     if (target == nullptr) {
         return {Statuses::invalidElement, std::nullopt};
     }
-    if (!wait(*target, attribute)) {
-        return {Statuses::cannotComplete, std::nullopt};
-    }
-    if (const auto failure = target->failures.find(attribute); failure != target->failures.end()) {
-        return {failure->second, std::nullopt};
+    if (const Status status = answerStatus(*target, attribute); status != Statuses::success) {
+        return {status, std::nullopt};
     }
     const std::lock_guard lock(mutex_);
     const auto it = target->attributes.find(attribute);
@@ -257,11 +256,8 @@ ValueAnswer SceneAccessibilityApi::parameterizedAttributeValue(const Element& el
     if (target == nullptr) {
         return {Statuses::invalidElement, std::nullopt};
     }
-    if (!wait(*target, attribute)) {
-        return {Statuses::cannotComplete, std::nullopt};
-    }
-    if (const auto failure = target->failures.find(attribute); failure != target->failures.end()) {
-        return {failure->second, std::nullopt};
+    if (const Status status = answerStatus(*target, attribute); status != Statuses::success) {
+        return {status, std::nullopt};
     }
     const auto answers = target->parameterized.find(attribute);
     if (answers != target->parameterized.end()) {

@@ -84,9 +84,8 @@ std::optional<ax::Element> SelectionStrategies::focusedField(Point point,
     }
     const ElementRole role = access_.role(*focused);
     const ElementSubrole subrole = access_.subrole(*focused);
-    const Rect f = access_.frame(*focused);
     if (isOneOf(role, {ElementRole::textField, ElementRole::comboBox}) &&
-        subrole != ElementSubrole::secureTextField && f.contains(point)) {
+        subrole != ElementSubrole::secureTextField && access_.frame(*focused).contains(point)) {
         return focused;
     }
     return std::nullopt;
@@ -352,9 +351,13 @@ SelectionStrategies::positionedParagraph(const ax::Element& element, const std::
     if (!paragraph) {
         return std::nullopt;
     }
-    const Rect f = access_.frame(element);
-    const Rect pbounds = access_.rangeBounds(element, paragraph->range).value_or(f);
-    const std::optional<Rect> container = anchorBounds ? std::optional<Rect>(f) : std::nullopt;
+    // The element's frame stands in for bounds it does not give, and bounds a label's
+    // paragraph: asked only then.
+    const std::optional<Rect> ranged = access_.rangeBounds(element, paragraph->range);
+    const std::optional<Rect> f =
+        !ranged || anchorBounds ? std::optional<Rect>(access_.frame(element)) : std::nullopt;
+    const Rect pbounds = ranged ? *ranged : *f;
+    const std::optional<Rect> container = anchorBounds ? f : std::nullopt;
     const bool localized =
         TextBlockResolver::isLocalizedRange(pbounds, point, container, anchorBounds);
 

@@ -40,7 +40,7 @@ Die Optionen wirken auf das laufende Skerra, sodass eine Arbeitsumgebung, die nu
         <translation> (siehe skerra --help)</translation>
     </message>
     <message>
-        <source>unexpected argument '%1' (see skerra --help)</source>
+        <source>unexpected argument &apos;%1&apos; (see skerra --help)</source>
         <translation>unerwartetes Argument „%1“ (siehe skerra --help)</translation>
     </message>
     <message>
@@ -50,6 +50,17 @@ Die Optionen wirken auf das laufende Skerra, sodass eine Arbeitsumgebung, die nu
     <message>
         <source>Quit Skerra.</source>
         <translation>Skerra beenden.</translation>
+    </message>
+</context>
+<context>
+    <name>GraphicalSession</name>
+    <message>
+        <source>Skerra needs a graphical session, but neither DISPLAY nor WAYLAND_DISPLAY is set; start it from the desktop (--read, --read-focus, --read-clipboard, --sample and --quit reach a running Skerra without a display)</source>
+        <translation>Skerra braucht eine grafische Sitzung, aber weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt; starten Sie es aus der Arbeitsumgebung (--read, --read-focus, --read-clipboard, --sample und --quit erreichen ein laufendes Skerra auch ohne Anzeige)</translation>
+    </message>
+    <message>
+        <source>Skerra needs a graphical session, but the X display &apos;%1&apos; named by DISPLAY cannot be opened</source>
+        <translation>Skerra braucht eine grafische Sitzung, aber die in DISPLAY genannte X-Anzeige „%1“ lässt sich nicht öffnen</translation>
     </message>
 </context>
 <context>
@@ -97,7 +108,7 @@ Skerra brings a passage to one steady point. Press Space to begin, and again whe
 
 Hover to reveal controls. Left and right move by word. Open the small settings button for pace and sentence context.
 
-To read anything else, put the text cursor in a paragraph or select some text, and run skerra --read-focus. Bind that command to a key in your desktop's keyboard settings.</source>
+To read anything else, put the text cursor in a paragraph or select some text, and run skerra --read-focus. Bind that command to a key in your desktop&apos;s keyboard settings.</source>
         <translation>Gönnen Sie Ihren Augen einen Ruhepunkt.
 
 Skerra bringt einen Text an einen ruhigen Punkt. Drücken Sie die Leertaste, um zu beginnen, und erneut, wann immer Sie pausieren möchten. Ihr Satz wartet hier, wenn Sie anhalten.
@@ -118,7 +129,7 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
         <translation>Skerra läuft bereits</translation>
     </message>
     <message>
-        <source>reading under the pointer needs an X11 session; use 'skerra --read-focus' to read at the text cursor</source>
+        <source>reading under the pointer needs an X11 session; use &apos;skerra --read-focus&apos; to read at the text cursor</source>
         <translation>das Lesen unter dem Mauszeiger braucht eine X11-Sitzung; verwenden Sie „skerra --read-focus“, um an der Textmarke zu lesen</translation>
     </message>
     <message>
@@ -129,7 +140,7 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
 <context>
     <name>main</name>
     <message>
-        <source>No system tray is available, so Skerra has no menu icon. Point at text and press Control–Alt–Space to read it, or run 'skerra --read' (bind it to a key of your desktop). 'skerra --read-focus' reads at the text cursor; 'skerra --read-clipboard', 'skerra --sample' and 'skerra --quit' work too.</source>
+        <source>No system tray is available, so Skerra has no menu icon. Point at text and press Control–Alt–Space to read it, or run &apos;skerra --read&apos; (bind it to a key of your desktop). &apos;skerra --read-focus&apos; reads at the text cursor; &apos;skerra --read-clipboard&apos;, &apos;skerra --sample&apos; and &apos;skerra --quit&apos; work too.</source>
         <translation>Es gibt keinen Systembereich, daher hat Skerra kein Menüsymbol. Zeigen Sie auf einen Text und drücken Sie Strg–Alt–Leertaste, um ihn zu lesen, oder führen Sie „skerra --read“ aus (legen Sie es auf eine Taste Ihrer Arbeitsumgebung). „skerra --read-focus“ liest an der Textmarke; „skerra --read-clipboard“, „skerra --sample“ und „skerra --quit“ funktionieren auch.</translation>
     </message>
     <message>
@@ -141,7 +152,7 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
         <translation>kein Sitzungsbus, daher ist kein laufendes Skerra erreichbar</translation>
     </message>
     <message>
-        <source>Skerra is not running; start it with 'skerra'</source>
+        <source>Skerra is not running; start it with &apos;skerra&apos;</source>
         <translation>Skerra läuft nicht; starten Sie es mit „skerra“</translation>
     </message>
     <message>
@@ -149,18 +160,18 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
         <translation>die Einstellungsdatei war beschädigt; sie wurde als %1 aufbewahrt, und es gelten die Voreinstellungen</translation>
     </message>
     <message>
-        <source>Skerra is already running; use its tray menu or 'skerra --read'</source>
+        <source>Skerra is already running; use its tray menu or &apos;skerra --read&apos;</source>
         <translation>Skerra läuft bereits; verwenden Sie sein Menü im Systembereich oder „skerra --read“</translation>
     </message>
     <message>
-        <source>%1; 'skerra --read' will not reach this instance</source>
+        <source>%1; &apos;skerra --read&apos; will not reach this instance</source>
         <translation>%1; „skerra --read“ erreicht diese Instanz nicht</translation>
     </message>
 </context>
 <context>
     <name>skerra::Controller</name>
     <message>
-        <source>Another app may already use Control–Alt–Enter. You can still use Read at text cursor from Skerra's menu.</source>
+        <source>Another app may already use Control–Alt–Enter. You can still use Read at text cursor from Skerra&apos;s menu.</source>
         <translation>Eine andere Anwendung verwendet vielleicht schon Strg–Alt–Eingabe. „An der Textmarke lesen“ im Menü von Skerra funktioniert weiterhin.</translation>
     </message>
     <message>
@@ -168,7 +179,7 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
         <translation>Ein Tastenkürzel zum Lesen ist nicht verfügbar</translation>
     </message>
     <message>
-        <source>Another app may already use Control–Alt–Space, or the desktop stopped Skerra from watching Control–Alt. You can still use Read under pointer from Skerra's menu.</source>
+        <source>Another app may already use Control–Alt–Space, or the desktop stopped Skerra from watching Control–Alt. You can still use Read under pointer from Skerra&apos;s menu.</source>
         <translation>Vielleicht verwendet eine andere Anwendung bereits Strg–Alt–Leertaste, oder die Arbeitsumgebung hat Skerra daran gehindert, Strg–Alt zu beobachten. „Unter dem Mauszeiger lesen“ im Menü von Skerra funktioniert weiterhin.</translation>
     </message>
     <message>
@@ -304,7 +315,10 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
     </message>
     <message numerus="yes">
         <source>%n blocks</source>
-        <translation><numerusform>%n Absatz</numerusform><numerusform>%n Absätze</numerusform></translation>
+        <translation>
+            <numerusform>%n Absatz</numerusform>
+            <numerusform>%n Absätze</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -344,10 +358,6 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
     <message>
         <source>Control–Alt alone reads after a brief hold; Control–Alt–Space works too.</source>
         <translation>Strg–Alt allein liest nach kurzem Halten; Strg–Alt–Leertaste funktioniert auch.</translation>
-    </message>
-    <message>
-        <source>Control–Alt–Enter reads at text cursor</source>
-        <translation>Strg–Alt–Eingabe liest an der Textmarke</translation>
     </message>
     <message>
         <source>Word tick</source>
@@ -469,8 +479,12 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
         <translation>Skerra beenden</translation>
     </message>
     <message>
-        <source>Saves the text Skerra reads and the app's accessibility structure to files on this computer, for debugging. Records older than 7 days, and beyond the newest 200, are deleted.</source>
+        <source>Saves the text Skerra reads and the app&apos;s accessibility structure to files on this computer, for debugging. Records older than 7 days, and beyond the newest 200, are deleted.</source>
         <translation>Speichert den Text, den Skerra liest, und die Barrierefreiheitsstruktur der Anwendung zur Fehlersuche in Dateien auf diesem Computer. Aufzeichnungen, die älter als 7 Tage sind oder über die neuesten 200 hinausgehen, werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>Control–Alt–Enter reads at text cursor</source>
+        <translation>Strg–Alt–Eingabe liest an der Textmarke</translation>
     </message>
 </context>
 </TS>

@@ -8,26 +8,14 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 desktop_tier app "$@"
-skerra="$build/app/skerra"
-probe="$build/tests/desktop/skerra-atspi-probe"
+source "$(dirname "$0")/skerra-lib.sh"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 tray_host="$build/tests/desktop/tray/skerra-tray-host"
-skerra_pid=""
-# The application under test is started and stopped by the tests themselves.
-stop_skerra_at_exit() {
-    [ -n "$skerra_pid" ] || return 0
-    kill "$skerra_pid" 2>/dev/null || true
-    wait "$skerra_pid" 2>/dev/null || true
-}
-on_cleanup stop_skerra_at_exit
-fail_details() { [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'; }
 require_tools "$skerra" "$probe" "$gtk_fixture" "$tray_host"
 
 panel_window() { xdotool search --onlyvisible --name '^Skerra Reader$' 2>/dev/null | head -n 1; }
 panel_shown() { [ -n "$(panel_window)" ]; }
 panel_hidden() { [ -z "$(panel_window)" ]; }
-current_word() { "$probe" --named "Current word" --pid "$skerra_pid" 2>/dev/null | jq -r '.text // empty'; }
-has_word() { [ -n "$(current_word)" ]; }
 service_up() {
     gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
         --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true

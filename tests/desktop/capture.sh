@@ -13,7 +13,8 @@ cli="$build/cli/skerra-cli"
 probe="$build/tests/desktop/skerra-atspi-probe"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
-require_tools "$cli" "$probe" "$gtk_fixture" "$qt_fixture"
+warm="$build/tests/desktop/skerra-warm-captures"
+require_tools "$cli" "$probe" "$gtk_fixture" "$qt_fixture" "$warm"
 
 # expect NAME OUTPUT JQ_FILTER [ARGS...]: the capture's JSON output satisfies the filter.
 expect() {
@@ -27,13 +28,37 @@ expect() {
 }
 
 # captured NAME OUTPUT METHOD TEXT: the capture gave exactly TEXT by METHOD, with no object
-# replacement character, and its bounds hold the point it was asked at ($point).
+# replacement character, and its bounds hold the point it was asked at ($point). The point and
+# the answer are kept for `warm_check`.
 captured() {
     local x="${point%,*}" y="${point#*,}"
+    printf '%s\t%s\n' "$point" "$(jq -c '{text, method, bounds}' <<<"$2" 2>/dev/null)" >>"$work/warm.txt"
     expect "$1" "$2" --arg m "$3" --arg t "$4" --argjson x "$x" --argjson y "$y" '
         .method == $m and .text == $t and (.text | contains("\ufffc") | not)
         and .bounds[0][0] <= $x and $x < .bounds[0][0] + .bounds[1][0]
         and .bounds[0][1] <= $y and $y < .bounds[0][1] + .bounds[1][1]'
+}
+
+# warm_check NAME: the points checked by `captured` since the last warm check, captured in
+# turn three times over in one process, as the running application captures: every answer is
+# the one `skerra-cli` gave from a fresh process.
+warm_check() {
+    local at=() point answer
+    [ -s "$work/warm.txt" ] || return 0
+    while IFS=$'\t' read -r point answer; do at+=(--at "$point"); done <"$work/warm.txt"
+    "$warm" "${at[@]}" --rounds 3 >"$work/warm.out" 2>&1
+    local differing
+    differing="$(jq -rs --rawfile expected "$work/warm.txt" '
+        ($expected | split("\n") | map(select(length > 0) | split("\t") | {key: .[0], value: (.[1] | fromjson)})
+         | from_entries) as $cli
+        | map(select({text, method, bounds} != $cli[.at])) | .[0:3] | map(tostring) | join("; ")' \
+        "$work/warm.out" 2>&1)"
+    if [ -z "$differing" ] && [ "$(wc -l <"$work/warm.out")" -eq $((3 * ${#at[@]} / 2)) ]; then
+        pass "$1: $((${#at[@]} / 2)) points captured again in one process, three rounds, as before"
+    else
+        fail "$1: points captured again in one process answer as before" "${differing:-$(head -c 600 "$work/warm.out")}"
+    fi
+    : >"$work/warm.txt"
 }
 
 # start_fixture NAME BINARY X,Y: starts a fixture application, waits for its report and tree.
@@ -81,6 +106,7 @@ toolkit_tests() {
 
 start_fixture gtk "$gtk_fixture" 0,0 && toolkit_tests gtk paragraph
 start_fixture qt "$qt_fixture" 640,0 && toolkit_tests qt "text element"
+warm_check "gtk and qt"
 
 # An application that stops answering: every request gives up after 0.5 s, and the pointer
 # capture's 3 s budget ends the retries.
@@ -169,6 +195,7 @@ if start_page ""; then
     point="$(jq -r '"\(.[0][0] + 20 | floor),\(.[0][1] + .[1][1] + 14 | floor)"' <<<"$label")"
     expect "chromium password input at $point" "$("$cli" capture --at "$point" 2>&1)" \
         '.error == "protectedField" and (tostring | contains("hidden password") | not)'
+    warm_check chromium
     stop_page
 fi
 
@@ -235,6 +262,7 @@ encyclopedia_tests() {
         and ($text | contains("\n\nRolling stock\n\n" + $s + "\n\n"))
         and ($text | contains("\n\n" + $b + "\n\n"))
         and ($text | contains("\ufffc") or contains("\u2022") | not)'
+    warm_check "$name encyclopedia"
     # The whole selection, link text in place, nothing else: a selection is read before the
     # paragraph under the pointer, so the browser starts again with one made.
     kill "$browser_wrapper" 2>/dev/null

@@ -11,18 +11,9 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 mode="${2:-x11}"
 desktop_tier "textcursor-$mode" "${1:-}"
-skerra="$build/app/skerra"
-probe="$build/tests/desktop/skerra-atspi-probe"
+source "$(dirname "$0")/skerra-lib.sh"
 gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
-skerra_pid=""
-stop_skerra_at_exit() {
-    [ -n "$skerra_pid" ] || return 0
-    kill "$skerra_pid" 2>/dev/null || true
-    wait "$skerra_pid" 2>/dev/null || true
-}
-on_cleanup stop_skerra_at_exit
-fail_details() { [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'; }
 require_tools "$skerra" "$probe" "$gtk_fixture" "$qt_fixture"
 
 if [ "$mode" = wayland ]; then
@@ -36,8 +27,6 @@ fi
 
 # The reader is found through the accessibility bus in both sessions: a Wayland window is
 # no X11 window to search for.
-current_word() { "$probe" --named "Current word" --pid "$skerra_pid" 2>/dev/null | jq -r '.text // empty'; }
-has_word() { [ -n "$(current_word)" ]; }
 panel_shown() { "$probe" --named "Skerra Reader" --pid "$skerra_pid" >/dev/null 2>&1; }
 panel_hidden() { ! panel_shown; }
 has_notice() { "$probe" --find "$1" --pid "$skerra_pid" >/dev/null 2>&1; }

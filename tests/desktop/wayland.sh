@@ -15,7 +15,7 @@ command -v weston >/dev/null ||
 
 socket="wayland-skerra-$$"
 log="$(mktemp -t skerra-weston.XXXXXX)"
-weston --backend=x11-backend.so --socket="$socket" --xwayland --width=1024 --height=720 \
+weston --backend=x11-backend.so --socket="$socket" --width=1024 --height=720 \
     --idle-time=0 >"$log" 2>&1 &
 weston_pid=$!
 stop_weston() {

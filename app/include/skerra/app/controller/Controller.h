@@ -74,7 +74,9 @@ public:
     // The shortcut's press and release.
     void shortcutPressed();
     void shortcutReleased();
-    void handle(ReadingTrigger::Action action);
+    // Where a stroke that reads takes its text from.
+    enum class ReadSource { pointer, textCursor };
+    void handle(ReadingTrigger::Action action, ReadSource source = ReadSource::pointer);
     // `skerra --read`: a toggle-mode stroke of the shortcut, whatever the reading mode (a
     // command has no release): reads when the reader is hidden, dismisses it when shown.
     void readFromCommand();

@@ -47,6 +47,8 @@ private:
     // Waits the scene's delay for `request` on `node` against the messaging timeout; false
     // when the timeout ran out first.
     bool wait(const SceneNode& node, SceneRequestKey request);
+    // Waits as scripted, then gives the failure scripted for the request, or success.
+    Status answerStatus(const SceneNode& node, SceneRequestKey request);
     std::optional<std::size_t> hit(std::size_t index, Point point) const;
     std::optional<Value> layoutAnswer(const SceneNode& node, Attribute attribute,
                                       const Value& parameter) const;

@@ -1,0 +1,16 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced after lib.sh's desktop_tier by the tiers that start the real `skerra` themselves:
+# its path, its process (stopped at exit), its log shown beside a failure, and the word the
+# reader shows, read back through the accessibility bus ("Current word").
+skerra="$build/app/skerra"
+probe="$build/tests/desktop/skerra-atspi-probe"
+skerra_pid=""
+stop_skerra_at_exit() {
+    [ -n "$skerra_pid" ] || return 0
+    kill "$skerra_pid" 2>/dev/null || true
+    wait "$skerra_pid" 2>/dev/null || true
+}
+on_cleanup stop_skerra_at_exit
+fail_details() { [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'; }
+current_word() { "$probe" --named "Current word" --pid "$skerra_pid" 2>/dev/null | jq -r '.text // empty'; }
+has_word() { [ -n "$(current_word)" ]; }
