@@ -23,9 +23,11 @@ constexpr std::uint32_t bytesPerSecond = PulseTickStream::sampleRate * sizeof(fl
 // two.
 constexpr std::uint32_t outputBytes = bytesPerSecond * 2 / 1000;
 // The server asks for more each time this much has been played, whatever is queued, and this
-// thread wakes for every request: 20 times a second while the stream plays. Nothing waits on
-// these requests, since every click carries the silence that follows it.
-constexpr std::uint32_t requestBytes = bytesPerSecond * 50 / 1000;
+// thread wakes for every request: 500 times a second while the stream plays. Nothing waits on
+// these requests, since every click carries the silence that follows it, yet with requests of
+// 10 ms (130 wake-ups a second) or 50 ms the benchmark lost more ticks on a busy machine, so
+// the short request stays until that is understood.
+constexpr std::uint32_t requestBytes = bytesPerSecond * 2 / 1000;
 constexpr std::uint32_t targetBytes = 2 * requestBytes + 2 * outputBytes;
 // Silence is queued 100 ms at a time, far more than asked for, and behind every click: a
 // stall of this thread shorter than that cannot run the stream dry (a stream that runs dry
