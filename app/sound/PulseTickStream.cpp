@@ -25,8 +25,10 @@ constexpr std::uint32_t outputBytes = bytesPerSecond * 2 / 1000;
 // The server asks for more each time this much has been played, whatever is queued, and this
 // thread wakes for every request: 500 times a second while the stream plays. Nothing waits on
 // these requests, since every click carries the silence that follows it, yet with requests of
-// 10 ms (130 wake-ups a second) or 50 ms the benchmark lost more ticks on a busy machine, so
-// the short request stays until that is understood.
+// 50 ms (20 wake-ups a second) the first click of a fresh stream was lost in 4 of 11 runs of
+// the reader tier, and a fresh stream's first click came up to 48 ms late: the server skips a
+// longer and more variable stretch at the start of a stream with a larger buffer, at times
+// more than the lead below. So the short request stays.
 constexpr std::uint32_t requestBytes = bytesPerSecond * 2 / 1000;
 constexpr std::uint32_t targetBytes = 2 * requestBytes + 2 * outputBytes;
 // Silence is queued 100 ms at a time, far more than asked for, and behind every click: a
