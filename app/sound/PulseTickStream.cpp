@@ -6,6 +6,9 @@
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <sched.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,8 +25,10 @@ constexpr std::uint32_t outputBytes = bytesPerSecond * 2 / 1000;
 // The server asks for more each time this much has been played, whatever is queued, and this
 // thread wakes for every request: 500 times a second while the stream plays. Nothing waits on
 // these requests, since every click carries the silence that follows it, yet with requests of
-// 10 ms (130 wake-ups a second) or 50 ms the benchmark lost more ticks on a busy machine, so
-// the short request stays until that is understood.
+// 50 ms (20 wake-ups a second) the first click of a fresh stream was lost in 4 of 11 runs of
+// the reader tier, and a fresh stream's first click came up to 48 ms late: the server skips a
+// longer and more variable stretch at the start of a stream with a larger buffer, at times
+// more than the lead below. So the short request stays.
 constexpr std::uint32_t requestBytes = bytesPerSecond * 2 / 1000;
 constexpr std::uint32_t targetBytes = 2 * requestBytes + 2 * outputBytes;
 // Silence is queued 100 ms at a time, far more than asked for, and behind every click: a
@@ -91,34 +96,63 @@ PulseTickStream::~PulseTickStream() {
     if (loop_) {
         // With the thread stopped nothing runs a callback any more.
         pa_threaded_mainloop_stop(loop_.get());
+        if (wakeUpEvent_ != nullptr) {
+            pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
+            api->io_free(wakeUpEvent_);
+        }
     }
     stream_.reset();
     context_.reset();
 }
 
-void PulseTickStream::open() {
+bool PulseTickStream::startThread() {
+    loop_.reset(pa_threaded_mainloop_new());
     if (!loop_) {
-        loop_.reset(pa_threaded_mainloop_new());
-        if (!loop_) {
-            state_ = State::failed;
-            handlers_.failed("the sound thread could not be made");
-            return;
+        return false;
+    }
+    pa_threaded_mainloop_set_name(loop_.get(), "skerra-tick");
+    wakeUp_.reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!wakeUp_.isValid()) {
+        pa_threaded_mainloop_free(loop_.release());
+        return false;
+    }
+    // Before the thread runs, nothing else touches the loop.
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
+    wakeUpEvent_ =
+        api->io_new(api, wakeUp_.get(), PA_IO_EVENT_INPUT, &PulseTickStream::woken, this);
+    if (wakeUpEvent_ == nullptr || pa_threaded_mainloop_start(loop_.get()) < 0) {
+        if (wakeUpEvent_ != nullptr) {
+            api->io_free(wakeUpEvent_);
+            wakeUpEvent_ = nullptr;
         }
-        pa_threaded_mainloop_set_name(loop_.get(), "skerra-tick");
-        if (pa_threaded_mainloop_start(loop_.get()) < 0) {
-            pa_threaded_mainloop_free(loop_.release());
-            state_ = State::failed;
-            handlers_.failed("the sound thread could not start");
-            return;
-        }
+        pa_threaded_mainloop_free(loop_.release());
+        return false;
     }
     const Lock lock(loop_.get());
-    if (state_ == State::opening || state_ == State::ready) {
+    pa_threaded_mainloop_once_unlocked(
+        loop_.get(),
+        [](pa_threaded_mainloop*, void* self) {
+            static_cast<PulseTickStream*>(self)->raisePriority();
+        },
+        this);
+    return true;
+}
+
+void PulseTickStream::open() {
+    const State now = state_;
+    if (now == State::opening || now == State::ready) {
         return;
     }
+    if (!loop_ && !startThread()) {
+        state_ = State::failed;
+        handlers_.failed("the sound thread could not start");
+        return;
+    }
+    // Closed or failed: the stream's thread has nothing to do, so the lock is not waited for.
+    const Lock lock(loop_.get());
     stream_.reset();
     context_.reset();
-    pending_ = {};
+    click_ = nullptr;
     corked_ = false;
     state_ = State::opening;
 
@@ -152,6 +186,20 @@ void PulseTickStream::contextChanged(pa_context* context, void* self) {
         return;
     default:
         return;
+    }
+}
+
+void PulseTickStream::raisePriority() {
+    // A click that waits for a busy machine to give this thread its turn is heard on the next
+    // word or not at all. The thread only ever copies a few kilobytes and sleeps again, so it
+    // may come before everything else; a thread it starts does not inherit that.
+    sched_param parameter{};
+    parameter.sched_priority = realtimePriority;
+    if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &parameter) == 0) {
+        return;
+    }
+    if (handlers_.priorityRefused) {
+        handlers_.priorityRefused(static_cast<long>(gettid()));
     }
 }
 
@@ -193,11 +241,7 @@ void PulseTickStream::streamChanged(pa_stream* handle, void* self) {
         // A click asked for while the stream was opening plays now, behind a short lead of
         // silence: waiting for the server's first request for more would hold it until the
         // silence queued on uncorking has played, far too late for its word.
-        if (!stream.pending_.empty()) {
-            stream.write(std::exchange(stream.pending_, {}), firstLeadFrames);
-        } else if (stream.warm_) {
-            stream.uncork();
-        }
+        stream.serve(firstLeadFrames);
         return;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
@@ -216,6 +260,31 @@ void PulseTickStream::writable(pa_stream*, std::size_t, void* self) {
     stream.queueSilence();
 }
 
+void PulseTickStream::woken(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t,
+                            void* self) {
+    eventfd_t count = 0;
+    eventfd_read(fd, &count);
+    static_cast<PulseTickStream*>(self)->serve();
+}
+
+void PulseTickStream::serve(std::size_t leadFrames) {
+    // A click asked for while the stream opens stays in its slot until it is ready.
+    if (state_ != State::ready) {
+        return;
+    }
+    // The click is taken before the wish to rest is read: a `rest()` that follows a `play()`
+    // always corks the stream after the click was written, never before.
+    const std::vector<float>* click = click_.exchange(nullptr);
+    if (click != nullptr) {
+        write(*click, leadFrames);
+    }
+    if (!warm_) {
+        cork();
+    } else if (corked_) {
+        uncork();
+    }
+}
+
 void PulseTickStream::queueSilence() {
     static const std::vector<float> silence(silenceFrames, 0.0F);
     if (pa_stream_write(stream_.get(), silence.data(), silence.size() * sizeof(float), nullptr, 0,
@@ -224,28 +293,25 @@ void PulseTickStream::queueSilence() {
     }
 }
 
-void PulseTickStream::wake() {
-    const Lock lock(loop_.get());
-    warm_ = true;
-    if (state_ == State::ready && corked_) {
-        uncork();
+void PulseTickStream::signal() {
+    if (wakeUp_.isValid()) {
+        eventfd_write(wakeUp_.get(), 1);
     }
 }
 
-void PulseTickStream::play(std::span<const float> samples) {
-    const Lock lock(loop_.get());
-    switch (state_) {
-    case State::ready:
-        pending_ = {};
-        write(samples);
-        return;
-    case State::opening:
-        pending_ = samples;
-        return;
-    case State::closed:
-    case State::failed:
+void PulseTickStream::wake() {
+    warm_ = true;
+    signal();
+}
+
+void PulseTickStream::play(const std::vector<float>& samples) {
+    const State now = state_;
+    if (now != State::ready && now != State::opening) {
         return;
     }
+    warm_ = true;
+    click_ = &samples;
+    signal();
 }
 
 void PulseTickStream::write(std::span<const float> samples, std::size_t leadFrames) {
@@ -273,17 +339,10 @@ void PulseTickStream::uncork() {
     queueSilence();
     release(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
     corked_ = false;
-    warm_ = true;
 }
 
-void PulseTickStream::rest() {
-    if (!loop_) {
-        return;
-    }
-    const Lock lock(loop_.get());
-    pending_ = {};
-    warm_ = false;
-    if (state_ != State::ready || corked_) {
+void PulseTickStream::cork() {
+    if (corked_) {
         return;
     }
     release(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
@@ -291,14 +350,10 @@ void PulseTickStream::rest() {
     corked_ = true;
 }
 
-PulseTickStream::State PulseTickStream::state() const {
-    const Lock lock(loop_.get());
-    return state_;
-}
-
-bool PulseTickStream::isResting() const {
-    const Lock lock(loop_.get());
-    return state_ == State::ready && corked_;
+void PulseTickStream::rest() {
+    click_ = nullptr;
+    warm_ = false;
+    signal();
 }
 
 void PulseTickStream::fail(const std::string& reason) {
@@ -306,7 +361,7 @@ void PulseTickStream::fail(const std::string& reason) {
         return;
     }
     state_ = State::failed;
-    pending_ = {};
+    click_ = nullptr;
     if (handlers_.failed) {
         handlers_.failed(reason);
     }

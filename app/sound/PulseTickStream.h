@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "skerra/app/timing/FileDescriptor.h"
+
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <pulse/mainloop-api.h>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +27,12 @@ namespace skerra {
 // the stream; while corked or closed its thread sleeps without a timeout and the server can
 // let its output idle.
 //
+// `play()`, `wake()` and `rest()` never wait for the stream's thread: they leave what is
+// wanted in atomic slots and wake the thread through an event descriptor, and the thread
+// does the work. The thread runs at real-time priority where the system permits it (root,
+// an RLIMIT_RTPRIO, or with `Handlers::priorityRefused` through the desktop's real-time
+// service), so that a busy machine does not hold a click back.
+//
 // Its public functions are for one thread (the main thread); the handlers run on the
 // stream's own thread and must not call back into it.
 class PulseTickStream final {
@@ -34,9 +44,15 @@ public:
         std::function<void()> ready;
         // The server could not be reached, refused the stream, or went away.
         std::function<void(const std::string& reason)> failed;
+        // The stream's thread could not raise itself to real-time priority; given its
+        // thread id (optional).
+        std::function<void(long threadId)> priorityRefused;
     };
 
     static constexpr int sampleRate = 48000;
+    // The real-time priority the stream's thread asks for: the lowest there is, which is
+    // enough to come before every ordinary thread of the machine.
+    static constexpr int realtimePriority = 1;
 
     // Connects nothing yet: `open()` does.
     explicit PulseTickStream(Handlers handlers);
@@ -52,12 +68,13 @@ public:
     // Plays `samples` (32-bit float, mono, `sampleRate`) now, cutting off a click still
     // sounding. While the stream is opening the latest click waits and plays once it is
     // ready; on a failed or closed stream it is dropped. The samples must outlive the stream.
-    void play(std::span<const float> samples);
+    void play(const std::vector<float>& samples);
     // Drops what is queued and corks the stream.
     void rest();
 
-    State state() const;
-    bool isResting() const;
+    State state() const { return state_; }
+    // Ready and corked (the stream's thread corks it shortly after `rest()`).
+    bool isResting() const { return state_ == State::ready && corked_; }
 
 private:
     struct Deleter {
@@ -70,23 +87,36 @@ private:
     static void contextChanged(pa_context* context, void* self);
     static void streamChanged(pa_stream* stream, void* self);
     static void writable(pa_stream* stream, std::size_t bytes, void* self);
+    static void woken(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags,
+                      void* self);
+    bool startThread();
     void connectStream();
+    // On the stream's thread, once.
+    void raisePriority();
+    // Does what the slots ask for; on the stream's thread.
+    void serve(std::size_t leadFrames = 0);
     void queueSilence();
-    void write(std::span<const float> samples, std::size_t leadFrames = 0);
+    void write(std::span<const float> samples, std::size_t leadFrames);
     void uncork();
+    void cork();
+    void signal();
     void fail(const std::string& reason);
 
     Handlers handlers_;
     std::unique_ptr<pa_threaded_mainloop, Deleter> loop_;
+    FileDescriptor wakeUp_;
+    pa_io_event* wakeUpEvent_ = nullptr;
     std::unique_ptr<pa_context, Deleter> context_;
     std::unique_ptr<pa_stream, Deleter> stream_;
-    State state_ = State::closed;
-    std::span<const float> pending_;
-    // The click being written and the silence behind it.
+    // Written by the stream's thread (and by `open()` while the thread has nothing to do).
+    std::atomic<State> state_ = State::closed;
+    std::atomic<bool> corked_ = false;
+    // The slots: the click to play next, and whether the stream is to play (asked to by
+    // `wake()` or a click and not told to rest since).
+    std::atomic<const std::vector<float>*> click_ = nullptr;
+    std::atomic<bool> warm_ = false;
+    // The stream's thread only.
     std::vector<float> clickAndSilence_;
-    bool corked_ = false;
-    // Asked to play (by `wake()` or a click) and not told to rest since.
-    bool warm_ = false;
 };
 
 } // namespace skerra

@@ -15,8 +15,11 @@
 // whose pixels differ from the previous one (the first: from what the rectangle showed before
 // playing started) is a word reaching the screen: delay from the word's deadline to it (p50,
 // p99, max); a word with no such repaint before the next deadline is skipped, one with more
-// than one is doubled. Lost ticks, and words skipped, doubled or later than a frame, are
-// listed on standard error.
+// than one is doubled. change_p99_ms and change_max_ms: from the deadline to the word change
+// on the main thread, the part of a repaint's delay that comes before painting;
+// tick_call_max_ms is the longest a click's hand-over to the sound
+// output held the main thread. Lost ticks, and words skipped, doubled or later than a frame,
+// are listed on standard error.
 
 #include "DeadlineRecorder.h"
 #include "MonitorRecorder.h"
@@ -243,17 +246,24 @@ void WordOnScreen(benchmark::State& state) {
     const auto speed = static_cast<int>(state.range(0));
     constexpr int wordCount = 2000;
     std::vector<Steady::time_point> deadlines;
+    // When the model changed to each word, on the main thread.
+    std::vector<Steady::time_point> changes;
     std::vector<RepaintWatcher::Repaint> repaints;
     std::uint64_t shownBefore = 0;
     Steady::time_point end;
+    // The longest the main thread spent handing a click to the sound output.
+    Steady::duration handOver{};
     for (auto _ : state) {
         DeadlineRecorder scheduler;
         MemoryPreferenceStore store;
         ReadingModel model(false, store, scheduler, ReadingDelays{});
         model.changeSpeed(speed);
         WordTickSound sound;
-        QObject::connect(&model, &ReadingModel::wordTick, &sound,
-                         [&](ReadingTick tick) { sound.play(tick); });
+        QObject::connect(&model, &ReadingModel::wordTick, &sound, [&](ReadingTick tick) {
+            const Steady::time_point before = Steady::now();
+            sound.play(tick);
+            handOver = std::max(handOver, Steady::now() - before);
+        });
         ReaderPanel panel(model, scheduler, nullptr);
         sound.prepare();
         model.load(passage(wordCount), QStringLiteral("Benchmark"), false);
@@ -277,8 +287,11 @@ void WordOnScreen(benchmark::State& state) {
         shownBefore = before.empty() ? 0 : before.back().pixels;
 
         deadlines.assign(static_cast<std::size_t>(model.document().tokens().size()), {});
+        changes.assign(deadlines.size(), {});
         QObject::connect(&model, &ReadingModel::indexChanged, &model, [&] {
-            deadlines[static_cast<std::size_t>(model.index())] = steadyOf(scheduler.firing);
+            const auto index = static_cast<std::size_t>(model.index());
+            deadlines[index] = steadyOf(scheduler.firing);
+            changes[index] = Steady::now();
         });
         model.play();
         runUntilFinished(model);
@@ -289,6 +302,7 @@ void WordOnScreen(benchmark::State& state) {
 
     // Word i owns the repaints from its deadline up to the next word's.
     std::vector<double> delays;
+    std::vector<double> changeDelays;
     int skipped = 0;
     int doubled = 0;
     int unchanged = 0;
@@ -296,7 +310,7 @@ void WordOnScreen(benchmark::State& state) {
     std::size_t j = 0;
     for (std::size_t i = 1; i < deadlines.size(); ++i) {
         const Steady::time_point until = i + 1 < deadlines.size() ? deadlines[i + 1] : end + 300ms;
-        int changes = 0;
+        int repaintsOfWord = 0;
         double first = nan;
         std::string seen;
         while (j < repaints.size() && repaints[j].time < until) {
@@ -305,23 +319,26 @@ void WordOnScreen(benchmark::State& state) {
                 ++unchanged;
                 seen += " same@" + std::to_string(at);
             } else {
-                if (changes == 0) {
+                if (repaintsOfWord == 0) {
                     first = at;
                     delays.push_back(at);
                 }
-                ++changes;
+                ++repaintsOfWord;
                 shown = repaints[j].pixels;
                 seen += " new@" + std::to_string(at);
             }
             ++j;
         }
-        if (changes != 1 || first > 16.7) {
-            std::fprintf(
-                stderr, "WordOnScreen %d: word %zu of %zu, %d changes (ms after its deadline):%s\n",
-                speed, i, deadlines.size(), changes, seen.c_str());
+        const double changed = milliseconds(changes[i] - deadlines[i]);
+        changeDelays.push_back(changed);
+        if (repaintsOfWord != 1 || first > 16.7) {
+            std::fprintf(stderr,
+                         "WordOnScreen %d: word %zu of %zu, changed@%.1f, %d changes (ms after "
+                         "its deadline):%s\n",
+                         speed, i, deadlines.size(), changed, repaintsOfWord, seen.c_str());
         }
-        skipped += changes == 0 ? 1 : 0;
-        doubled += changes > 1 ? 1 : 0;
+        skipped += repaintsOfWord == 0 ? 1 : 0;
+        doubled += repaintsOfWord > 1 ? 1 : 0;
     }
     std::sort(delays.begin(), delays.end());
     state.counters["words"] = static_cast<double>(deadlines.size());
@@ -331,6 +348,10 @@ void WordOnScreen(benchmark::State& state) {
     state.counters["skipped"] = skipped;
     state.counters["doubled"] = doubled;
     state.counters["same_pixels"] = unchanged;
+    state.counters["tick_call_max_ms"] = milliseconds(handOver);
+    std::sort(changeDelays.begin(), changeDelays.end());
+    state.counters["change_p99_ms"] = percentile(changeDelays, 0.99);
+    state.counters["change_max_ms"] = changeDelays.empty() ? nan : changeDelays.back();
 }
 
 BENCHMARK(TickDelay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -11,9 +11,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace skerra {
@@ -170,14 +176,18 @@ TEST_F(WordTickDesktopTest, RestingOutputWakesForTheNextTick) {
     WordTickSound sound;
     sound.prepare();
     ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
+    // The output's thread follows each call within a few milliseconds.
+    const auto awake = [&] {
+        return !sound.isResting();
+    };
     sound.play(ReadingTick::word);
-    EXPECT_FALSE(sound.isResting());
+    EXPECT_TRUE(waitUntil(awake, 100ms));
     EXPECT_TRUE(waitUntil([&] { return sound.isResting(); }, WordTickSound::restAfter * 3));
     sound.play(ReadingTick::word);
-    EXPECT_FALSE(sound.isResting());
+    EXPECT_TRUE(waitUntil(awake, 100ms));
     pump(200ms);
     sound.pause();
-    EXPECT_TRUE(sound.isResting());
+    EXPECT_TRUE(waitUntil([&] { return sound.isResting(); }, 100ms));
     pump(200ms);
     sound.play(ReadingTick::ending);
     pump(400ms);
@@ -241,6 +251,35 @@ TEST_F(WordTickDesktopTest, SecondTickCutsTheFirstClickOff) {
     EXPECT_LT(residual(best), energy * 1e-6) << "the second click is not played whole";
     // It began before the first click would have ended (or even before it began to sound).
     EXPECT_LT(best - onset, frames - 24);
+}
+
+// The thread that plays the clicks, found by its name among this process's threads.
+std::optional<pid_t> tickThread() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "skerra-tick") {
+            return static_cast<pid_t>(std::stol(task.path().filename().string()));
+        }
+    }
+    return std::nullopt;
+}
+
+// The output's own thread gets real-time priority where the process may grant it (this
+// session runs as root, or with an RLIMIT_RTPRIO), and the thread that opened it keeps its own.
+TEST_F(WordTickDesktopTest, OnlyTheOutputsThreadRunsAtRealTimePriority) {
+    WordTickSound sound;
+    sound.prepare();
+    ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
+    EXPECT_EQ(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_OTHER);
+    const std::optional<pid_t> thread = tickThread();
+    ASSERT_TRUE(thread.has_value());
+    rlimit allowed{};
+    getrlimit(RLIMIT_RTPRIO, &allowed);
+    if (geteuid() != 0 && allowed.rlim_cur < 1) {
+        GTEST_SKIP() << "real-time priority is not permitted here";
+    }
+    EXPECT_EQ(sched_getscheduler(*thread), SCHED_FIFO | SCHED_RESET_ON_FORK);
 }
 
 std::atomic<int> audioMessages = 0;

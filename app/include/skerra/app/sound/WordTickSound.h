@@ -47,6 +47,8 @@ public:
     bool isResting() const;
 
 private:
+    // Asks the desktop's real-time service to raise the output's thread.
+    void askForRealtime(long threadId);
     void reportFailure(const std::string& reason);
 
     // The clicks at their playing volume.
