@@ -43,7 +43,8 @@ AtspiAccessible* applicationObject(AtspiNode& node, bool refresh) {
     return node.object.get();
 }
 
-Read<std::vector<ax::Element>> windows(AtspiNode& application) {
+Read<std::vector<ax::Element>> windows(AtspiNode& application,
+                                       const std::function<bool(const ax::Element&)>& enough) {
     for (const bool refresh : {false, true}) {
         AtspiAccessible* root = applicationObject(application, refresh);
         if (root == nullptr) {
@@ -81,6 +82,9 @@ Read<std::vector<ax::Element>> windows(AtspiNode& application) {
                 found.push_back(elementOf(application.session, std::move(window)));
                 if (const NodePtr node = nodeOf(found.back()); !node->parent) {
                     node->parent = Read<ax::Element>{Statuses::success, rootElement};
+                }
+                if (enough && i + 1 < count && enough(found.back())) {
+                    break;
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "AtspiNode.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,8 @@ NodePtr applicationNode(const std::shared_ptr<AtspiSession>& session, std::int32
 // The application's root object, found on first use; `refresh` looks it up again.
 AtspiAccessible* applicationObject(AtspiNode& node, bool refresh = false);
 // The application's top-level windows; an application that does not answer is not asked
-// twice.
-Read<std::vector<ax::Element>> windows(AtspiNode& application);
+// twice. With `enough`, the windows after the first one it accepts are not asked for.
+Read<std::vector<ax::Element>> windows(AtspiNode& application,
+                                       const std::function<bool(const ax::Element&)>& enough = {});
 
 } // namespace skerra::atspi

@@ -201,6 +201,12 @@ void rememberTopLevel(AtspiNode& application, const NodePtr& topLevel,
     application.session->rememberTopLevel(application.processID, window->window, std::move(known));
 }
 
+// How far a top-level's extents are from the X11 window's rectangle; 0 when laid out alike.
+double distance(const Rect& rect, const x11::WindowUnderPoint& frame) {
+    return std::abs(rect.minX() - frame.x) + std::abs(rect.minY() - frame.y) +
+           std::abs(rect.width() - frame.width) + std::abs(rect.height() - frame.height);
+}
+
 } // namespace
 
 bool contains(const Rect& rect, int x, int y) {
@@ -308,7 +314,30 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     if (known) {
         return descendFrom(application, known, x, y);
     }
-    const auto list = windows(application);
+    // Asked for once a top-level contains the point while more are listed: a top-level laid
+    // out exactly as the X11 window under the point is the one on top, and the windows after
+    // it need not be asked for.
+    std::optional<std::optional<x11::WindowUnderPoint>> placement;
+    const auto placed = [&]() -> const std::optional<x11::WindowUnderPoint>& {
+        if (!placement) {
+            placement = window ? session.windows().placement(*window) : std::nullopt;
+        }
+        return *placement;
+    };
+    const auto onTop = [&](const ax::Element& element) {
+        const NodePtr candidate = nodeOf(element);
+        if (!window || candidate->app.windowRelative || session.isSilent(application.processID)) {
+            return false;
+        }
+        const SilenceWatch watch(session, application.processID);
+        const auto rect = NodeReads::extents(*candidate);
+        if (!rect.value || !contains(*rect.value, x, y) ||
+            !NodeReads::hasState(*candidate, ATSPI_STATE_SHOWING) || !placed()) {
+            return false;
+        }
+        return !(distance(*rect.value, *placed()) > 0);
+    };
+    const auto list = windows(application, onTop);
     if (!list.value) {
         return {list.status, std::nullopt};
     }
@@ -334,18 +363,13 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
         }
     }
     NodePtr best = candidates.empty() ? nullptr : candidates.front();
-    const auto placed =
-        candidates.size() > 1 && window ? session.windows().placement(*window) : std::nullopt;
-    if (placed) {
+    if (candidates.size() > 1 && placed()) {
         double bestDistance = std::numeric_limits<double>::infinity();
         for (const NodePtr& candidate : candidates) {
             const Rect& rect = *NodeReads::extents(*candidate).value;
-            const double distance =
-                std::abs(rect.minX() - placed->x) + std::abs(rect.minY() - placed->y) +
-                std::abs(rect.width() - placed->width) + std::abs(rect.height() - placed->height);
-            if (distance < bestDistance) {
+            if (const double apart = distance(rect, *placed()); apart < bestDistance) {
                 best = candidate;
-                bestDistance = distance;
+                bestDistance = apart;
             }
         }
     }
