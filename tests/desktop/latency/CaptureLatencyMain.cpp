@@ -14,24 +14,18 @@
 // those of one that does not.
 
 #include "AtspiTree.h"
-#include "skerra/capture/AccessibilityCapture.h"
-#include "skerra/capture/CaptureDiagnostics.h"
-#include "skerra/capture/atspi/AtspiAccessibilityApi.h"
+#include "PipelineCapture.h"
 #include "skerra/capture/atspi/X11WindowLookup.h"
-#include "skerra/core/BootClock.h"
-#include "skerra/core/MemoryPreferenceStore.h"
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,13 +104,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    skerra::atspi::AtspiAccessibilityApi api(static_cast<std::int32_t>(::getpid()));
-    skerra::BootClock clock;
-    skerra::MemoryPreferenceStore preferences;
-    skerra::NullLogSink log;
-    skerra::CaptureDiagnostics diagnostics(std::filesystem::temp_directory_path(), log);
-    skerra::AccessibilityCapture service(api, clock, preferences, diagnostics, log,
-                                         static_cast<std::int32_t>(::getpid()));
+    PipelineCapture pipeline;
+    skerra::AccessibilityCapture& service = pipeline.service;
     const skerra::CaptureRequest request{
         skerra::Point{static_cast<double>(x), static_cast<double>(y)}, std::chrono::seconds(3),
         skerra::Uuid::random(), std::nullopt, skerra::CaptureScope::automatic()};
@@ -128,7 +117,7 @@ int main(int argc, char** argv) {
 
     // Skerra is running already when an application starts: its own start (the bus check and
     // libatspi's) is not part of the first capture.
-    if (!api.isProcessTrusted()) {
+    if (!pipeline.api.isProcessTrusted()) {
         std::cout << json{{"error", "no accessibility bus"}}.dump() << std::endl;
         return 3;
     }

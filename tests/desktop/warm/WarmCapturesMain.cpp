@@ -5,20 +5,14 @@
 // `skerra-cli capture`'s answer, with the round and the point:
 //   skerra-warm-captures --at X,Y [--at X,Y ...] [--rounds N]
 
-#include "skerra/capture/AccessibilityCapture.h"
-#include "skerra/capture/CaptureDiagnostics.h"
-#include "skerra/capture/atspi/AtspiAccessibilityApi.h"
-#include "skerra/core/BootClock.h"
-#include "skerra/core/MemoryPreferenceStore.h"
+#include "PipelineCapture.h"
 #include "skerra/core/Utf16.h"
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -58,13 +52,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    skerra::atspi::AtspiAccessibilityApi api(static_cast<std::int32_t>(::getpid()));
-    skerra::BootClock clock;
-    skerra::MemoryPreferenceStore preferences;
-    skerra::NullLogSink log;
-    skerra::CaptureDiagnostics diagnostics(std::filesystem::temp_directory_path(), log);
-    skerra::AccessibilityCapture service(api, clock, preferences, diagnostics, log,
-                                         static_cast<std::int32_t>(::getpid()));
+    PipelineCapture pipeline;
+    skerra::AccessibilityCapture& service = pipeline.service;
     for (int round = 1; round <= rounds; ++round) {
         for (const auto& [x, y] : points) {
             const skerra::CaptureRequest request{
