@@ -29,8 +29,10 @@ void AccessibilitySwitch::follow(GDBusConnection* session) {
     bus_.reset(G_DBUS_CONNECTION(g_object_ref(session)));
     g_main_context_push_thread_default(context_);
     subscribed_ = true;
+    // Only the bus's own service speaks for the switch: another client of the session bus
+    // sending the same signal is not heard.
     subscription_ = g_dbus_connection_signal_subscribe(
-        session, nullptr, "org.freedesktop.DBus.Properties", "PropertiesChanged", "/org/a11y/bus",
+        session, "org.a11y.Bus", "org.freedesktop.DBus.Properties", "PropertiesChanged", "/org/a11y/bus",
         "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, &AccessibilitySwitch::changed, this,
         &AccessibilitySwitch::released);
     g_main_context_pop_thread_default(context_);

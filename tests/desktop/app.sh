@@ -208,13 +208,17 @@ if start_skerra "$toggle"; then
     if wait_until 3 panel_hidden; then pass "a second press dismisses"; else fail "a second press dismisses"; fi
 
     # The desktop's accessibility switch, turned off while Skerra runs, is on again after the
-    # next capture: Skerra follows the switch, not what it read of it before.
+    # next capture: Skerra follows the switch, not what it read of it before, and hears it
+    # only from the bus's own service, not from another client claiming it is on.
     switch() {
         gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
             --method "org.freedesktop.DBus.Properties.$1" org.a11y.Status IsEnabled "${@:2}"
     }
     switch_on() { switch Get | grep -q true; }
     switch Set '<false>' >/dev/null
+    gdbus emit --session --object-path /org/a11y/bus \
+        --signal org.freedesktop.DBus.Properties.PropertiesChanged \
+        org.a11y.Status "{'IsEnabled': <true>}" "@as []" >/dev/null
     xdotool mousemove "$px" "$py"
     xdotool key ctrl+alt+space
     if wait_until 5 panel_shown && wait_until 5 switch_on; then
