@@ -166,15 +166,18 @@ int main(int argc, char** argv) {
     BootClock clock;
     QtLogSink log;
     CaptureDiagnostics diagnostics(CaptureDiagnostics::defaultFolder(), log);
-    atspi::AtspiAccessibilityApi accessibility(ownProcess);
-    // Reading at the text cursor also finds the focus where the desktop marks none.
-    accessibility.followFocus();
-    AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
-    WorkerCaptureClient captureClient(capture, clock);
     // Anywhere but on Qt's X11 platform (a Wayland session) no X11 call is made: the
     // shortcuts, the reader's key grab and the outline are not started, and the reader is a
     // tool window the compositor places and focuses.
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    atspi::AtspiAccessibilityApi accessibility(ownProcess);
+    if (x11) {
+        accessibility.openX11AtStart();
+    }
+    // Reading at the text cursor also finds the focus where the desktop marks none.
+    accessibility.followFocus();
+    AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
+    WorkerCaptureClient captureClient(capture, clock);
     std::unique_ptr<ShortcutMonitor> shortcutMonitor;
     std::unique_ptr<ShortcutMonitor> textCursorShortcut;
     if (x11) {

@@ -36,6 +36,11 @@ AtspiAccessibilityApi::~AtspiAccessibilityApi() {
     session_->beginCapture();
 }
 
+void AtspiAccessibilityApi::openX11AtStart() {
+    const std::lock_guard lock(session_->mutex);
+    session_->openWindowsAtStart();
+}
+
 void AtspiAccessibilityApi::followFocus() {
     const std::lock_guard lock(session_->mutex);
     followingFocus_ = true;

@@ -102,10 +102,12 @@ bool AtspiSession::ready() {
     atspi_set_main_context(context_);
     // Without this a freshly started application gets a 15 s grace period per request.
     atspi_set_timeout(timeoutMilliseconds_, 0);
-    // Every capture starts with the window under the point: the X connection's handshake
-    // belongs to the start, not to the first capture. Without a display it is tried again
-    // at the first lookup, which then says why it failed.
-    windows_.connect();
+    // Every capture under the pointer starts with the window under the point: the X
+    // connection's handshake belongs to the start, not to the first capture. Without a
+    // display it is tried again at the first lookup, which then says why it failed.
+    if (openWindowsAtStart_) {
+        windows_.connect();
+    }
     // The switch is read once here and followed from then on; a capture does not ask.
     switch_.follow(sessionBus_.get());
     if (const auto enabled = AccessibilityBus::isEnabled()) {

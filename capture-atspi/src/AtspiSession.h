@@ -73,6 +73,9 @@ public:
     ApplicationInfo applicationInfo(AtspiAccessible* object);
 
     x11::X11WindowLookup& windows() { return windows_; }
+    // Opens the X connection of the window lookup when libatspi starts rather than in the
+    // first capture; only for a process that reads under the pointer in an X11 session.
+    void openWindowsAtStart() { openWindowsAtStart_ = true; }
 
     // libatspi opens a direct connection to an application the first time it meets it and
     // attaches that connection to the default main context, which the Qt event loop
@@ -164,6 +167,7 @@ private:
     std::map<std::string, KnownRole> roles_;
     std::map<std::pair<std::int32_t, unsigned long>, KnownTopLevel> topLevels_;
     x11::X11WindowLookup windows_;
+    bool openWindowsAtStart_ = false;
     AccessibilitySwitch switch_;
 };
 

@@ -17,7 +17,10 @@ struct PipelineCapture {
     PipelineCapture()
         : api(ownProcess())
         , diagnostics(std::filesystem::temp_directory_path(), log)
-        , service(api, clock, preferences, diagnostics, log, ownProcess()) {}
+        , service(api, clock, preferences, diagnostics, log, ownProcess()) {
+        // As the tray application does in an X11 session.
+        api.openX11AtStart();
+    }
 
     static std::int32_t ownProcess() { return static_cast<std::int32_t>(::getpid()); }
 

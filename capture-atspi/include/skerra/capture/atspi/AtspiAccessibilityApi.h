@@ -34,6 +34,10 @@ public:
     // focused. Waits for the accessibility bus when it does not answer yet (the first request
     // for the focused element tries again). Harmless when already following.
     void followFocus();
+    // For a process that reads under the pointer in an X11 session: the X connection the
+    // captures need opens when the accessibility bus is first reached, not in the first
+    // capture. Elsewhere (a Wayland session) no X connection is made until a capture asks.
+    void openX11AtStart();
 
     // Also starts a new capture: what was read before is asked again.
     bool isProcessTrusted() override;
