@@ -184,8 +184,17 @@ void Controller::updateTextCursorShortcut() {
 void Controller::installCallbacks() {
     connect(&model_, &ReadingModel::scopeChangeRequested, this, &Controller::changeScope);
     connect(&model_, &ReadingModel::contextChangeRequested, this, &Controller::changeContext);
-    connect(&model_, &ReadingModel::wordTick, this,
-            [this](ReadingTick tick) { services_.wordTick.play(tick); });
+    connect(&model_, &ReadingModel::wordTick, this, [this](ReadingTick tick, bool announced) {
+        if (!announced) {
+            services_.wordTick.play(tick);
+        }
+    });
+    connect(&model_, &ReadingModel::wordTickDue, this,
+            [this](ReadingTick tick, std::chrono::steady_clock::time_point deadline) {
+                services_.wordTick.playAt(tick, deadline);
+            });
+    connect(&model_, &ReadingModel::wordTickWithdrawn, this,
+            [this] { services_.wordTick.withdraw(); });
     connect(&model_, &ReadingModel::soundPreferenceChanged, this,
             &Controller::soundPreferenceChanged);
     connect(&model_, &ReadingModel::dismissRequested, this, &Controller::dismissReader);

@@ -47,6 +47,10 @@ public:
         : sound_(sound) {}
     void prepare() override { sound_.prepare(); }
     void play(ReadingTick tick) override { sound_.play(tick); }
+    void playAt(ReadingTick tick, std::chrono::steady_clock::time_point deadline) override {
+        sound_.playAt(tick, deadline);
+    }
+    void withdraw() override { sound_.withdraw(); }
     void stop() override { sound_.pause(); }
 
 private:

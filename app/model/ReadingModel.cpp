@@ -81,6 +81,7 @@ void ReadingModel::load(std::u16string passage, const QString& source, bool loop
 
 void ReadingModel::pause() {
     playback_.cancel();
+    withdrawTick();
     setPlaying(false);
 }
 
@@ -89,6 +90,7 @@ void ReadingModel::play() {
         return;
     }
     playback_.cancel();
+    withdrawTick();
     dismissal_.cancel();
     if (isFinished_) {
         setIndex(0);
@@ -98,6 +100,7 @@ void ReadingModel::play() {
     setPlaying(true);
     stepDeadline_ = scheduler_.now();
     scheduleStep(wordDuration(), &ReadingModel::wordTimeOver);
+    announceNext();
 }
 
 void ReadingModel::moveWord(std::int64_t step) {
@@ -214,11 +217,42 @@ Scheduler::Duration ReadingModel::wordDuration() const {
     return std::chrono::round<Scheduler::Duration>(seconds);
 }
 
-void ReadingModel::tick() {
+void ReadingModel::tick(bool announced) {
     if (!wordTickEnabled_ || !isPresented_ || tokenCount() == 0) {
         return;
     }
-    emit wordTick(document_.isSentenceEnd(index_) ? ReadingTick::ending : ReadingTick::word);
+    emit wordTick(document_.isSentenceEnd(index_) ? ReadingTick::ending : ReadingTick::word,
+                  announced);
+}
+
+void ReadingModel::announceNext() {
+    // The timer just set shows the next word at its deadline, or first waits out the pause
+    // after a sentence or before a repeat, which adds that pause to it.
+    if (index_ + 1 < tokenCount()) {
+        announce(index_ + 1,
+                 stepDeadline_ +
+                     (document_.isSentenceEnd(index_) ? delays_.sentence : Scheduler::Duration{}));
+    } else if (isLooping_) {
+        announce(0, stepDeadline_ + delays_.repeat);
+    }
+}
+
+void ReadingModel::announce(std::int64_t next, Scheduler::TimePoint deadline) {
+    if (!wordTickEnabled_ || !isPresented_ || !isPlaying_ || !playback_.isActive()) {
+        return;
+    }
+    announced_ = deadline;
+    const auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        deadline - scheduler_.now());
+    emit wordTickDue(document_.isSentenceEnd(next) ? ReadingTick::ending : ReadingTick::word,
+                     std::chrono::steady_clock::now() + wait);
+}
+
+void ReadingModel::withdrawTick() {
+    if (announced_.has_value()) {
+        announced_.reset();
+        emit wordTickWithdrawn();
+    }
 }
 
 void ReadingModel::moveTo(std::int64_t target) {
@@ -241,6 +275,10 @@ void ReadingModel::scheduleStep(Scheduler::Duration wait, void (ReadingModel::*s
         stepDeadline_ = now;
     }
     stepDeadline_ += wait;
+    // A pause that starts late moves the next word, and its announced tick, with it.
+    if (step != &ReadingModel::wordTimeOver && announced_ != stepDeadline_) {
+        withdrawTick();
+    }
     playback_ = scheduler_.scheduleAt(stepDeadline_, this, [this, step] {
         if (isPlaying_) {
             (this->*step)();
@@ -252,11 +290,17 @@ void ReadingModel::wordTimeOver() {
     if (index_ + 1 < tokenCount()) {
         if (document_.isSentenceEnd(index_)) {
             scheduleStep(delays_.sentence, &ReadingModel::pauseOver);
+            if (!announced_) {
+                announce(index_ + 1, stepDeadline_);
+            }
         } else {
             showWord(index_ + 1);
         }
     } else if (isLooping_) {
         scheduleStep(delays_.repeat, &ReadingModel::repeatOver);
+        if (!announced_) {
+            announce(0, stepDeadline_);
+        }
     } else {
         setFinished(true);
         setPlaying(false);
@@ -273,11 +317,15 @@ void ReadingModel::repeatOver() {
 }
 
 void ReadingModel::showWord(std::int64_t target) {
+    // The timer that shows the word fires at the deadline its tick was announced for.
+    const bool announced = announced_ == stepDeadline_;
+    announced_.reset();
     setIndex(target);
-    tick();
+    tick(announced);
     // An observer or the tick may have paused or restarted playback meanwhile.
     if (isPlaying_ && !playback_.isActive()) {
         scheduleStep(wordDuration(), &ReadingModel::wordTimeOver);
+        announceNext();
     }
 }
 

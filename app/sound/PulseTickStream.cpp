@@ -4,8 +4,10 @@
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/proplist.h>
+#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 #include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -38,6 +40,9 @@ constexpr std::size_t silenceFrames = PulseTickStream::sampleRate / 10;
 // The first few milliseconds a new stream plays are cut off: its first click comes behind
 // this much silence (20 ms).
 constexpr std::size_t firstLeadFrames = PulseTickStream::sampleRate / 50;
+
+// What `withdraw()` leaves in the slot of the click asked for ahead.
+const std::vector<float> withdrawn;
 
 void release(pa_operation* operation) {
     if (operation != nullptr) {
@@ -99,7 +104,14 @@ PulseTickStream::~PulseTickStream() {
         if (wakeUpEvent_ != nullptr) {
             pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
             api->io_free(wakeUpEvent_);
+            if (dueEvent_ != nullptr) {
+                api->time_free(dueEvent_);
+            }
         }
+    }
+    if (timingRequest_ != nullptr) {
+        pa_operation_cancel(timingRequest_);
+        pa_operation_unref(timingRequest_);
     }
     stream_.reset();
     context_.reset();
@@ -150,9 +162,21 @@ void PulseTickStream::open() {
     }
     // Closed or failed: the stream's thread has nothing to do, so the lock is not waited for.
     const Lock lock(loop_.get());
+    if (timingRequest_ != nullptr) {
+        pa_operation_cancel(timingRequest_);
+        pa_operation_unref(timingRequest_);
+        timingRequest_ = nullptr;
+    }
+    if (dueEvent_ != nullptr) {
+        pa_threaded_mainloop_get_api(loop_.get())->time_free(dueEvent_);
+        dueEvent_ = nullptr;
+    }
+    pending_.reset();
+    placement_.reset();
     stream_.reset();
     context_.reset();
     click_ = nullptr;
+    ahead_ = nullptr;
     corked_ = false;
     state_ = State::opening;
 
@@ -277,6 +301,19 @@ void PulseTickStream::serve(std::size_t leadFrames) {
     const std::vector<float>* click = click_.exchange(nullptr);
     if (click != nullptr) {
         write(*click, leadFrames);
+        // Written at the head of the queue with its silence, the click may have covered one
+        // written ahead: that one goes back where it was.
+        if (pending_ && pending_->frame) {
+            writeAt(*pending_->samples, *pending_->frame, silenceFrames);
+        }
+    }
+    const std::vector<float>* ahead = ahead_.exchange(nullptr);
+    if (ahead != nullptr) {
+        takeBack();
+        if (ahead != &withdrawn) {
+            pending_ = Ahead{ahead, aheadDeadline_.load(), std::nullopt};
+            place();
+        }
     }
     if (!warm_) {
         cork();
@@ -331,7 +368,9 @@ void PulseTickStream::write(std::span<const float> samples, std::size_t leadFram
                         clickAndSilence_.size() * sizeof(float), nullptr, 0,
                         PA_SEEK_RELATIVE_ON_READ) < 0) {
         fail(contextError(context_.get()));
+        return;
     }
+    requestTiming();
 }
 
 void PulseTickStream::uncork() {
@@ -339,6 +378,9 @@ void PulseTickStream::uncork() {
     queueSilence();
     release(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
     corked_ = false;
+    // The stream's clock starts anew where it plays again.
+    placement_.reset();
+    requestTiming();
 }
 
 void PulseTickStream::cork() {
@@ -348,10 +390,134 @@ void PulseTickStream::cork() {
     release(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
     release(pa_stream_flush(stream_.get(), nullptr, nullptr));
     corked_ = true;
+    // The flush dropped any click written ahead; nothing is timed while the stream rests.
+    dueAt(-1);
+    pending_.reset();
+    placement_.reset();
+    if (timingRequest_ != nullptr) {
+        pa_operation_cancel(timingRequest_);
+        release(std::exchange(timingRequest_, nullptr));
+    }
+}
+
+void PulseTickStream::playAt(const std::vector<float>& samples,
+                             std::chrono::steady_clock::time_point deadline) {
+    const State now = state_;
+    if (now != State::ready && now != State::opening) {
+        return;
+    }
+    warm_ = true;
+    // The steady clock is the monotonic clock the sound server's times are on. The deadline
+    // goes first: a click taken with the deadline of a later one is replaced by that one at
+    // the next wake-up.
+    aheadDeadline_ =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline.time_since_epoch()).count();
+    ahead_ = &samples;
+    signal();
+}
+
+void PulseTickStream::withdraw() {
+    ahead_ = &withdrawn;
+    signal();
+}
+
+void PulseTickStream::place() {
+    const auto now = static_cast<std::int64_t>(pa_rtclock_now());
+    switch (placement_.plan(pending_->deadline, now)) {
+    case TickPlacement::Plan::place: {
+        const std::int64_t frame = placement_.frameFor(pending_->deadline);
+        writeAt(*pending_->samples, frame, silenceFrames);
+        pending_->frame = frame;
+        dueAt(-1);
+        requestTiming();
+        return;
+    }
+    case TickPlacement::Plan::atDeadline:
+        dueAt(pending_->deadline);
+        // A playing stream gives the timing to place the click by; a resting one is woken
+        // for it now, while there is time.
+        if (corked_ && warm_) {
+            uncork();
+        }
+        requestTiming();
+        return;
+    case TickPlacement::Plan::now:
+        dueAt(-1);
+        write(*pending_->samples, 0);
+        pending_.reset();
+        return;
+    }
+}
+
+void PulseTickStream::writeAt(std::span<const float> samples, std::int64_t frame,
+                              std::size_t silence) {
+    clickAndSilence_.assign(samples.begin(), samples.end());
+    clickAndSilence_.resize(clickAndSilence_.size() + silence, 0.0F);
+    if (pa_stream_write(stream_.get(), clickAndSilence_.data(),
+                        clickAndSilence_.size() * sizeof(float), nullptr,
+                        frame * static_cast<std::int64_t>(sizeof(float)), PA_SEEK_ABSOLUTE) < 0) {
+        fail(contextError(context_.get()));
+    }
+}
+
+void PulseTickStream::takeBack() {
+    dueAt(-1);
+    if (pending_ && pending_->frame &&
+        placement_.canTakeBack(*pending_->frame, static_cast<std::int64_t>(pa_rtclock_now()))) {
+        // Silence over the click, where the server reads it only later.
+        writeAt({}, *pending_->frame, pending_->samples->size());
+    }
+    pending_.reset();
+}
+
+void PulseTickStream::dueAt(std::int64_t time) {
+    // A negative time disarms the timer.
+    const pa_usec_t at = time < 0 ? PA_USEC_INVALID : static_cast<pa_usec_t>(time);
+    if (dueEvent_ != nullptr) {
+        pa_context_rttime_restart(context_.get(), dueEvent_, at);
+    } else if (time >= 0) {
+        dueEvent_ = pa_context_rttime_new(context_.get(), at, &PulseTickStream::due, this);
+    }
+}
+
+void PulseTickStream::due(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    auto& stream = *static_cast<PulseTickStream*>(self);
+    stream.dueAt(-1);
+    if (stream.state_ != State::ready || !stream.pending_ || stream.pending_->frame) {
+        return;
+    }
+    stream.write(*stream.pending_->samples, 0);
+    stream.pending_.reset();
+}
+
+void PulseTickStream::requestTiming() {
+    if (timingRequest_ != nullptr || corked_ || !stream_) {
+        return;
+    }
+    timingRequest_ = pa_stream_update_timing_info(stream_.get(), &PulseTickStream::timed, this);
+}
+
+void PulseTickStream::timed(pa_stream* handle, int success, void* self) {
+    auto& stream = *static_cast<PulseTickStream*>(self);
+    release(std::exchange(stream.timingRequest_, nullptr));
+    if (success == 0 || stream.corked_) {
+        return;
+    }
+    const pa_timing_info* info = pa_stream_get_timing_info(handle);
+    if (info == nullptr || info->read_index_corrupt != 0) {
+        return;
+    }
+    stream.placement_.report(info->read_index / static_cast<std::int64_t>(sizeof(float)),
+                             static_cast<std::int64_t>(info->sink_usec),
+                             static_cast<std::int64_t>(pa_rtclock_now()));
+    if (stream.pending_ && !stream.pending_->frame) {
+        stream.place();
+    }
 }
 
 void PulseTickStream::rest() {
     click_ = nullptr;
+    ahead_ = nullptr;
     warm_ = false;
     signal();
 }

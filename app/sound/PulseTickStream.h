@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "skerra/app/sound/TickPlacement.h"
 #include "skerra/app/timing/FileDescriptor.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pulse/mainloop-api.h>
 #include <span>
 #include <string>
 #include <vector>
 
 struct pa_context;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -23,8 +28,12 @@ namespace skerra {
 //
 // Built for a short click that must sound the moment it is asked for. While the stream plays
 // it holds silence, and each click is written at the head of that queue, so it is the next
-// thing the server plays: a few milliseconds later, whatever else is queued. `rest()` corks
-// the stream; while corked or closed its thread sleeps without a timeout and the server can
+// thing the server plays: a few milliseconds later, whatever else is queued. A click asked for
+// ahead with `playAt()` is written where the stream will be at its deadline, as worked out from
+// the server's timing reports, so that it already waits in the server's queue when the
+// deadline comes, even if the server itself is kept waiting for the processor then; where it
+// cannot be placed (no timing yet, or too little time left) it plays at its deadline. `rest()`
+// corks the stream; while corked or closed its thread sleeps without a timeout and the server can
 // let its output idle.
 //
 // `play()`, `wake()` and `rest()` never wait for the stream's thread: they leave what is
@@ -69,6 +78,12 @@ public:
     // sounding. While the stream is opening the latest click waits and plays once it is
     // ready; on a failed or closed stream it is dropped. The samples must outlive the stream.
     void play(const std::vector<float>& samples);
+    // Plays `samples` so that they sound at `deadline`, or at once when it has passed. Takes
+    // back the click asked for by an earlier `playAt()` that has not sounded yet. The samples
+    // must outlive the stream.
+    void playAt(const std::vector<float>& samples, std::chrono::steady_clock::time_point deadline);
+    // Takes back the click asked for by `playAt()` unless it sounds already.
+    void withdraw();
     // Drops what is queued and corks the stream.
     void rest();
 
@@ -82,6 +97,13 @@ private:
         void operator()(pa_context* context) const;
         void operator()(pa_stream* stream) const;
     };
+    // A click asked for ahead, on the stream's thread: its deadline (monotonic microseconds)
+    // and, once written, the frame it starts at.
+    struct Ahead {
+        const std::vector<float>* samples;
+        std::int64_t deadline;
+        std::optional<std::int64_t> frame;
+    };
     class Lock;
 
     static void contextChanged(pa_context* context, void* self);
@@ -89,6 +111,9 @@ private:
     static void writable(pa_stream* stream, std::size_t bytes, void* self);
     static void woken(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags,
                       void* self);
+    static void timed(pa_stream* stream, int success, void* self);
+    static void due(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time,
+                    void* self);
     bool startThread();
     void connectStream();
     // On the stream's thread, once.
@@ -97,6 +122,12 @@ private:
     void serve(std::size_t leadFrames = 0);
     void queueSilence();
     void write(std::span<const float> samples, std::size_t leadFrames);
+    // Writes the click asked for ahead where it belongs, or plans it for its deadline.
+    void place();
+    void writeAt(std::span<const float> samples, std::int64_t frame, std::size_t silence);
+    void takeBack();
+    void dueAt(std::int64_t time);
+    void requestTiming();
     void uncork();
     void cork();
     void signal();
@@ -115,8 +146,15 @@ private:
     // `wake()` or a click and not told to rest since).
     std::atomic<const std::vector<float>*> click_ = nullptr;
     std::atomic<bool> warm_ = false;
+    // The click to play ahead (or `withdrawn`), and its deadline in monotonic microseconds.
+    std::atomic<const std::vector<float>*> ahead_ = nullptr;
+    std::atomic<std::int64_t> aheadDeadline_ = 0;
     // The stream's thread only.
     std::vector<float> clickAndSilence_;
+    TickPlacement placement_{sampleRate};
+    std::optional<Ahead> pending_;
+    pa_time_event* dueEvent_ = nullptr;
+    pa_operation* timingRequest_ = nullptr;
 };
 
 } // namespace skerra

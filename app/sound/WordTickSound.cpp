@@ -60,13 +60,27 @@ bool WordTickSound::isResting() const {
 void WordTickSound::prepare() {
     output_->open();
     output_->wake();
-    rest_.start();
+    rest_.start(restAfter);
 }
 
 void WordTickSound::play(ReadingTick tick) {
     output_->open();
     output_->play(tick == ReadingTick::ending ? ending_ : normal_);
-    rest_.start();
+    rest_.start(restAfter);
+}
+
+void WordTickSound::playAt(ReadingTick tick, std::chrono::steady_clock::time_point deadline) {
+    output_->open();
+    output_->playAt(tick == ReadingTick::ending ? ending_ : normal_, deadline);
+    // The output rests only once the click has sounded.
+    const auto untilDeadline =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    rest_.start(restAfter + std::max(untilDeadline, std::chrono::milliseconds(0)));
+}
+
+void WordTickSound::withdraw() {
+    output_->withdraw();
+    rest_.start(restAfter);
 }
 
 void WordTickSound::pause() {

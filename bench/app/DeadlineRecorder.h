@@ -16,11 +16,19 @@ public:
                            std::function<void()> action) override {
         return scheduler_.scheduleAt(deadline, owner, [this, deadline, run = std::move(action)] {
             firing = deadline;
+            if (onFiring) {
+                onFiring(true);
+            }
             run();
+            if (onFiring) {
+                onFiring(false);
+            }
         });
     }
 
     TimePoint firing;
+    // Told when a timer's action starts (true) and ends (false).
+    std::function<void(bool)> onFiring;
 
 private:
     BootScheduler scheduler_;

@@ -9,6 +9,10 @@
 // asked for it: delay from the word change to the click's first sample (p50, p95, max),
 // ticks lost (no click within 60 ms), stray clicks, and the delays of the three kinds of
 // first tick: of a fresh output, after a resumed pause, after the reader was shown again.
+// The application asks for each click the playback timer brings at that word's deadline,
+// ahead of it, so a click may come before a word change that is late: deadline_*_ms measure
+// from the deadline instead (min, p50, p95, max; a tick not brought by the timer counts from
+// its word change), and a click is matched from 10 ms before the earlier of the two.
 //
 // WordOnScreen: 2,000 words at 300 and at 900 words per minute in the real reader panel
 // (ticks on), watched through the X Damage extension. Each repaint of the word's rectangle
@@ -140,6 +144,9 @@ const char* kindName(TickKind kind) {
 
 struct Tick {
     Steady::time_point time;
+    // The word's deadline on the playback timer (for a tick at the start of playing or after
+    // a pause, the moment it was asked for).
+    Steady::time_point deadline;
     TickKind kind;
 };
 
@@ -161,16 +168,30 @@ void TickDelay(benchmark::State& state) {
         }
         // A monitor recording delivers nothing dependable in its first second or so.
         runFor(3s);
-        BootScheduler scheduler;
+        DeadlineRecorder scheduler;
         MemoryPreferenceStore store;
         ReadingModel model(false, store, scheduler, ReadingDelays{});
         model.changeSpeed(900);
         WordTickSound sound;
         TickKind next = TickKind::freshOutput;
-        QObject::connect(&model, &ReadingModel::wordTick, &model, [&](ReadingTick tick) {
-            ticks.push_back({Steady::now(), std::exchange(next, TickKind::word)});
-            sound.play(tick);
-        });
+        // As the application does: a word the timer shows on time had its click asked for
+        // ahead, at its deadline.
+        bool timed = false;
+        QObject::connect(&model, &ReadingModel::wordTick, &model,
+                         [&](ReadingTick tick, bool announced) {
+                             const Steady::time_point now = Steady::now();
+                             ticks.push_back({now, timed ? steadyOf(scheduler.firing) : now,
+                                              std::exchange(next, TickKind::word)});
+                             if (!announced) {
+                                 sound.play(tick);
+                             }
+                         });
+        QObject::connect(&model, &ReadingModel::wordTickDue, &sound, &WordTickSound::playAt);
+        QObject::connect(&model, &ReadingModel::wordTickWithdrawn, &sound,
+                         &WordTickSound::withdraw);
+        scheduler.onFiring = [&](bool firing) {
+            timed = firing;
+        };
         QObject::connect(&model, &ReadingModel::indexChanged, &model, [&] {
             if (model.index() == wordsPerReading / 2 && model.isPlaying()) {
                 model.pause();
@@ -199,20 +220,24 @@ void TickDelay(benchmark::State& state) {
         found = onsets(recorder.samples(), 0.002F);
     }
 
-    // Each tick takes the first click that starts from 2 ms before it to 60 ms after it.
+    // Each tick takes the first click that starts from 10 ms before it (before its deadline,
+    // or its word change when that came earlier) to 60 ms after it.
     std::vector<double> delays;
+    std::vector<double> fromDeadline;
     std::vector<double> firsts[4];
     int lost = 0;
     int stray = 0;
     std::size_t j = 0;
     for (const Tick& tick : ticks) {
-        while (j < found.size() && recorder.timeOf(found[j]) < tick.time - 2ms) {
+        const Steady::time_point from = std::min(tick.time, tick.deadline);
+        while (j < found.size() && recorder.timeOf(found[j]) < from - 10ms) {
             ++stray;
             ++j;
         }
         if (j < found.size() && recorder.timeOf(found[j]) < tick.time + 60ms) {
             const double delay = milliseconds(recorder.timeOf(found[j]) - tick.time);
             delays.push_back(delay);
+            fromDeadline.push_back(milliseconds(recorder.timeOf(found[j]) - tick.deadline));
             firsts[static_cast<int>(tick.kind)].push_back(delay);
             ++j;
         } else {
@@ -227,6 +252,7 @@ void TickDelay(benchmark::State& state) {
     }
     stray += static_cast<int>(found.size() - j);
     std::sort(delays.begin(), delays.end());
+    std::sort(fromDeadline.begin(), fromDeadline.end());
     const auto worst = [](const std::vector<double>& values) {
         return values.empty() ? nan : *std::max_element(values.begin(), values.end());
     };
@@ -236,6 +262,10 @@ void TickDelay(benchmark::State& state) {
     state.counters["p50_ms"] = percentile(delays, 0.5);
     state.counters["p95_ms"] = percentile(delays, 0.95);
     state.counters["max_ms"] = delays.empty() ? nan : delays.back();
+    state.counters["deadline_min_ms"] = fromDeadline.empty() ? nan : fromDeadline.front();
+    state.counters["deadline_p50_ms"] = percentile(fromDeadline, 0.5);
+    state.counters["deadline_p95_ms"] = percentile(fromDeadline, 0.95);
+    state.counters["deadline_max_ms"] = fromDeadline.empty() ? nan : fromDeadline.back();
     state.counters["fresh_first_ms"] = worst(firsts[static_cast<int>(TickKind::freshOutput)]);
     state.counters["resumed_max_ms"] = worst(firsts[static_cast<int>(TickKind::resumed)]);
     state.counters["shown_again_max_ms"] = worst(firsts[static_cast<int>(TickKind::shownAgain)]);
@@ -259,11 +289,20 @@ void WordOnScreen(benchmark::State& state) {
         ReadingModel model(false, store, scheduler, ReadingDelays{});
         model.changeSpeed(speed);
         WordTickSound sound;
-        QObject::connect(&model, &ReadingModel::wordTick, &sound, [&](ReadingTick tick) {
-            const Steady::time_point before = Steady::now();
-            sound.play(tick);
-            handOver = std::max(handOver, Steady::now() - before);
-        });
+        QObject::connect(&model, &ReadingModel::wordTick, &sound,
+                         [&](ReadingTick tick, bool announced) {
+                             if (!announced) {
+                                 sound.play(tick);
+                             }
+                         });
+        QObject::connect(&model, &ReadingModel::wordTickDue, &sound,
+                         [&](ReadingTick tick, Steady::time_point deadline) {
+                             const Steady::time_point before = Steady::now();
+                             sound.playAt(tick, deadline);
+                             handOver = std::max(handOver, Steady::now() - before);
+                         });
+        QObject::connect(&model, &ReadingModel::wordTickWithdrawn, &sound,
+                         &WordTickSound::withdraw);
         ReaderPanel panel(model, scheduler, nullptr);
         sound.prepare();
         model.load(passage(wordCount), QStringLiteral("Benchmark"), false);

@@ -92,9 +92,13 @@ class FakeTick final : public TickPlayer {
 public:
     void prepare() override { ++prepared; }
     void play(ReadingTick) override { ++played; }
+    void playAt(ReadingTick, std::chrono::steady_clock::time_point) override { ++playedAhead; }
+    void withdraw() override { ++withdrawn; }
     void stop() override { ++stopped; }
     int prepared = 0;
     int played = 0;
+    int playedAhead = 0;
+    int withdrawn = 0;
     int stopped = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <QProcess>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -253,6 +254,83 @@ TEST_F(WordTickDesktopTest, SecondTickCutsTheFirstClickOff) {
     EXPECT_LT(best - onset, frames - 24);
 }
 
+// A click asked for ahead is written where the output will be at its deadline: two of them
+// sound exactly as far apart as their deadlines, however late the second was asked for.
+TEST_F(WordTickDesktopTest, ClicksAskedForAheadSoundAtTheirDeadlines) {
+    WordTickSound sound;
+    sound.prepare();
+    ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
+    SinkRecording recording;
+    ASSERT_TRUE(recording.started()) << recording.errors();
+    sound.play(ReadingTick::word);
+    pump(200ms);
+    const auto first = std::chrono::steady_clock::now() + 150ms;
+    sound.playAt(ReadingTick::word, first);
+    pump(160ms);
+    sound.playAt(ReadingTick::ending, first + 237ms);
+    pump(500ms);
+    const std::vector<float> samples = recording.stop();
+    const std::vector<Burst> found = bursts(samples, threshold);
+    ASSERT_EQ(found.size(), 3U) << samples.size() << " samples recorded";
+    const double apart =
+        static_cast<double>(found[2].start - found[1].start) * 1000.0 / TickSynthesis::sampleRate;
+    EXPECT_NEAR(apart, 237.0, 1.5);
+    EXPECT_NEAR(upwardZeroCrossings(found[2].samples), 15, 2);
+}
+
+// Reading at 300 words per minute, the reader is paused, or steps a word on, 40 ms after a
+// word showed: the next word's click, already written ahead, is taken back and never heard.
+TEST_F(WordTickDesktopTest, AClickWrittenAheadIsNeverHeardOnceTheReadingPausesOrSteps) {
+    struct Case {
+        const char* name;
+        void (*act)(ReadingModel&);
+        std::size_t clicks;
+    };
+    const Case cases[] = {
+        // The first word on showing, the next two while playing.
+        {"pause", [](ReadingModel& model) { model.pause(); }, 3},
+        // ... and the word stepped to, at once.
+        {"step", [](ReadingModel& model) { model.moveWord(1); }, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootScheduler scheduler;
+        MemoryPreferenceStore store;
+        ReadingModel model{false, store, scheduler};
+        WordTickSound sound;
+        QObject::connect(&model, &ReadingModel::wordTick, [&](ReadingTick tick, bool announced) {
+            if (!announced) {
+                sound.play(tick);
+            }
+        });
+        QObject::connect(&model, &ReadingModel::wordTickDue, &sound, &WordTickSound::playAt);
+        QObject::connect(&model, &ReadingModel::wordTickWithdrawn, &sound,
+                         &WordTickSound::withdraw);
+        bool acted = false;
+        QObject::connect(&model, &ReadingModel::indexChanged, [&] {
+            if (model.index() == 2 && !acted) {
+                acted = true;
+                QTimer::singleShot(40ms, &model, [&] { c.act(model); });
+            }
+        });
+        sound.prepare();
+        ASSERT_TRUE(waitUntil([&] { return sound.isRunning(); }, 5s));
+        SinkRecording recording;
+        ASSERT_TRUE(recording.started()) << recording.errors();
+        model.changeSpeed(300);
+        model.load(u"Words read one after another here", "Test", false);
+        model.setPresented(true);
+        pump(300ms);
+        model.play();
+        // Two words of 200 ms, the action, and the time the next click would have come.
+        pump(1000ms);
+        const std::vector<float> samples = recording.stop();
+        const std::vector<Burst> found = bursts(samples, threshold);
+        EXPECT_TRUE(acted);
+        EXPECT_EQ(found.size(), c.clicks) << samples.size() << " samples recorded";
+    }
+}
+
 // The thread that plays the clicks, found by its name among this process's threads.
 std::optional<pid_t> tickThread() {
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -304,10 +382,14 @@ TEST(WordTickNoAudioServerTest, FailureIsLoggedOnceAndReadingGoesOn) {
     WordTickSound sound;
     sound.prepare();
     int ticks = 0;
-    QObject::connect(&model, &ReadingModel::wordTick, [&](ReadingTick tick) {
+    QObject::connect(&model, &ReadingModel::wordTick, [&](ReadingTick tick, bool announced) {
         ++ticks;
-        sound.play(tick);
+        if (!announced) {
+            sound.play(tick);
+        }
     });
+    QObject::connect(&model, &ReadingModel::wordTickDue, &sound, &WordTickSound::playAt);
+    QObject::connect(&model, &ReadingModel::wordTickWithdrawn, &sound, &WordTickSound::withdraw);
     model.changeSpeed(900);
     model.load(u"One two three. Four five six.", "Test", false);
     model.setPresented(true);

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -178,8 +179,14 @@ signals:
     void controlsOpened();
     // "Push to read" or "Hold Control–Alt only" was set (changed or not).
     void shortcutModeChanged();
-    // A word became current while ticks are on and the reader is shown.
-    void wordTick(ReadingTick tick);
+    // A word became current while ticks are on and the reader is shown. `announced`: its
+    // tick was announced by `wordTickDue` for this very moment, and is not to be played again.
+    void wordTick(ReadingTick tick, bool announced);
+    // While playing, the next word's tick: it is due at `deadline` unless withdrawn before.
+    void wordTickDue(ReadingTick tick, std::chrono::steady_clock::time_point deadline);
+    // The tick last announced is not due after all (playback paused, moved, changed speed or
+    // its deadline moved).
+    void wordTickWithdrawn();
     // "Word tick" was set (changed or not).
     void soundPreferenceChanged();
     void scopeChangeRequested(int step);
@@ -189,7 +196,11 @@ private:
     std::int64_t tokenCount() const;
     Scheduler::Duration wordDuration() const;
     // Announces the current word with a tick when ticks are on and the panel is shown.
-    void tick();
+    void tick(bool announced = false);
+    // Announces the tick of the word the playback timer shows next, at its deadline.
+    void announceNext();
+    void announce(std::int64_t next, Scheduler::TimePoint deadline);
+    void withdrawTick();
     void moveTo(std::int64_t target);
     void moveAndPause(std::int64_t target);
     // Playback: each wait ends at an absolute deadline, the previous one plus this wait.
@@ -235,6 +246,8 @@ private:
     double backgroundOpacity_;
 
     bool needsInitialTick_ = false;
+    // The deadline of the tick announced ahead and not yet shown or withdrawn.
+    std::optional<Scheduler::TimePoint> announced_;
     // The deadline of the last playback wait, or the instant playback started. Each wait is
     // added to it, so a timer that fires up to a frame late does not delay the words after
     // it; a later one moves it to the moment the step ran.

@@ -3,6 +3,8 @@
 
 #include "skerra/app/model/ReadingTick.h"
 
+#include <chrono>
+
 namespace skerra {
 
 // The per-word click.
@@ -11,7 +13,13 @@ public:
     virtual ~TickPlayer() = default;
     // Opens the audio output ahead of the first tick.
     virtual void prepare() = 0;
+    // Sounds `tick` now.
     virtual void play(ReadingTick tick) = 0;
+    // Sounds `tick` at `deadline`, however busy the machine is then; replaces the tick asked for
+    // by an earlier `playAt()` that has not sounded yet.
+    virtual void playAt(ReadingTick tick, std::chrono::steady_clock::time_point deadline) = 0;
+    // Takes back the tick asked for by `playAt()` unless it sounds already.
+    virtual void withdraw() = 0;
     // Silences the output.
     virtual void stop() = 0;
 };
