@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace skerra {
@@ -209,9 +210,13 @@ std::int64_t ReadingModel::tokenCount() const {
 }
 
 Scheduler::Duration ReadingModel::wordDuration() const {
+    return wordDuration(index_);
+}
+
+Scheduler::Duration ReadingModel::wordDuration(std::int64_t index) const {
     const std::u16string_view text =
-        index_ >= 0 && index_ < tokenCount()
-            ? std::u16string_view(document_.tokens()[static_cast<std::size_t>(index_)].text)
+        index >= 0 && index < tokenCount()
+            ? std::u16string_view(document_.tokens()[static_cast<std::size_t>(index)].text)
             : std::u16string_view();
     const std::chrono::duration<double> seconds(ReadingPace::duration(text, wordsPerMinute_));
     return std::chrono::round<Scheduler::Duration>(seconds);
@@ -225,32 +230,50 @@ void ReadingModel::tick(bool announced) {
                   announced);
 }
 
-void ReadingModel::announceNext() {
-    // The timer just set shows the next word at its deadline, or first waits out the pause
-    // after a sentence or before a repeat, which adds that pause to it.
-    if (index_ + 1 < tokenCount()) {
-        announce(index_ + 1,
-                 stepDeadline_ +
-                     (document_.isSentenceEnd(index_) ? delays_.sentence : Scheduler::Duration{}));
-    } else if (isLooping_) {
-        announce(0, stepDeadline_ + delays_.repeat);
+std::optional<std::pair<std::int64_t, Scheduler::TimePoint>>
+ReadingModel::following(std::int64_t word, Scheduler::TimePoint over) const {
+    // The pause after a sentence or before a repeat comes before the next word.
+    if (word + 1 < tokenCount()) {
+        return std::pair{word + 1, over + (document_.isSentenceEnd(word) ? delays_.sentence
+                                                                         : Scheduler::Duration{})};
     }
+    if (isLooping_) {
+        return std::pair{std::int64_t{0}, over + delays_.repeat};
+    }
+    return std::nullopt;
 }
 
-void ReadingModel::announce(std::int64_t next, Scheduler::TimePoint deadline) {
+void ReadingModel::announceFrom(std::int64_t next, Scheduler::TimePoint shownAt) {
     if (!wordTickEnabled_ || !isPresented_ || !isPlaying_ || !playback_.isActive()) {
         return;
     }
-    announced_ = deadline;
-    const auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        deadline - scheduler_.now());
-    emit wordTickDue(document_.isSentenceEnd(next) ? ReadingTick::ending : ReadingTick::word,
-                     std::chrono::steady_clock::now() + wait);
+    // On the schedule as it stands: the next words show when the words before them are over.
+    for (std::size_t n = 0; n < ticksAhead; ++n) {
+        if (std::find(announced_.begin(), announced_.end(), shownAt) == announced_.end()) {
+            announced_.push_back(shownAt);
+            const auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                shownAt - scheduler_.now());
+            emit wordTickDue(document_.isSentenceEnd(next) ? ReadingTick::ending
+                                                           : ReadingTick::word,
+                             std::chrono::steady_clock::now() + wait);
+        }
+        const auto after = following(next, shownAt + wordDuration(next));
+        if (!after) {
+            return;
+        }
+        std::tie(next, shownAt) = *after;
+    }
+}
+
+void ReadingModel::announceNext() {
+    if (const auto next = following(index_, stepDeadline_)) {
+        announceFrom(next->first, next->second);
+    }
 }
 
 void ReadingModel::withdrawTick() {
-    if (announced_.has_value()) {
-        announced_.reset();
+    if (!announced_.empty()) {
+        announced_.clear();
         emit wordTickWithdrawn();
     }
 }
@@ -273,12 +296,10 @@ void ReadingModel::scheduleStep(Scheduler::Duration wait, void (ReadingModel::*s
     const Scheduler::TimePoint now = scheduler_.now();
     if (now - stepDeadline_ > catchUpLimit || stepDeadline_ + wait <= now) {
         stepDeadline_ = now;
-    }
-    stepDeadline_ += wait;
-    // A pause that starts late moves the next word, and its announced tick, with it.
-    if (step != &ReadingModel::wordTimeOver && announced_ != stepDeadline_) {
+        // The words after it move, and the ticks announced for them with them.
         withdrawTick();
     }
+    stepDeadline_ += wait;
     playback_ = scheduler_.scheduleAt(stepDeadline_, this, [this, step] {
         if (isPlaying_) {
             (this->*step)();
@@ -290,17 +311,13 @@ void ReadingModel::wordTimeOver() {
     if (index_ + 1 < tokenCount()) {
         if (document_.isSentenceEnd(index_)) {
             scheduleStep(delays_.sentence, &ReadingModel::pauseOver);
-            if (!announced_) {
-                announce(index_ + 1, stepDeadline_);
-            }
+            announceFrom(index_ + 1, stepDeadline_);
         } else {
             showWord(index_ + 1);
         }
     } else if (isLooping_) {
         scheduleStep(delays_.repeat, &ReadingModel::repeatOver);
-        if (!announced_) {
-            announce(0, stepDeadline_);
-        }
+        announceFrom(0, stepDeadline_);
     } else {
         setFinished(true);
         setPlaying(false);
@@ -318,8 +335,12 @@ void ReadingModel::repeatOver() {
 
 void ReadingModel::showWord(std::int64_t target) {
     // The timer that shows the word fires at the deadline its tick was announced for.
-    const bool announced = announced_ == stepDeadline_;
-    announced_.reset();
+    const bool announced = !announced_.empty() && announced_.front() == stepDeadline_;
+    if (announced) {
+        announced_.erase(announced_.begin());
+    } else {
+        withdrawTick();
+    }
     setIndex(target);
     tick(announced);
     // An observer or the tick may have paused or restarted playback meanwhile.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PulseTickStream.h"
 
+#include <algorithm>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/proplist.h>
@@ -95,7 +96,10 @@ void PulseTickStream::Deleter::operator()(pa_stream* stream) const {
 }
 
 PulseTickStream::PulseTickStream(Handlers handlers)
-    : handlers_(std::move(handlers)) {}
+    : handlers_(std::move(handlers)) {
+    // The stream's thread never allocates for the clicks it keeps.
+    pending_.reserve(orderCapacity);
+}
 
 PulseTickStream::~PulseTickStream() {
     if (loop_) {
@@ -171,12 +175,12 @@ void PulseTickStream::open() {
         pa_threaded_mainloop_get_api(loop_.get())->time_free(dueEvent_);
         dueEvent_ = nullptr;
     }
-    pending_.reset();
+    pending_.clear();
     placement_.reset();
     stream_.reset();
     context_.reset();
     click_ = nullptr;
-    ahead_ = nullptr;
+    ordersTaken_ = ordersWritten_.load();
     corked_ = false;
     state_ = State::opening;
 
@@ -300,21 +304,10 @@ void PulseTickStream::serve(std::size_t leadFrames) {
     // always corks the stream after the click was written, never before.
     const std::vector<float>* click = click_.exchange(nullptr);
     if (click != nullptr) {
-        write(*click, leadFrames);
-        // Written at the head of the queue with its silence, the click may have covered one
-        // written ahead: that one goes back where it was.
-        if (pending_ && pending_->frame) {
-            writeAt(*pending_->samples, *pending_->frame, silenceFrames);
-        }
+        writeNow(*click, leadFrames);
     }
-    const std::vector<float>* ahead = ahead_.exchange(nullptr);
-    if (ahead != nullptr) {
-        takeBack();
-        if (ahead != &withdrawn) {
-            pending_ = Ahead{ahead, aheadDeadline_.load(), std::nullopt};
-            place();
-        }
-    }
+    takeOrders();
+    tidy();
     if (!warm_) {
         cork();
     } else if (corked_) {
@@ -392,7 +385,7 @@ void PulseTickStream::cork() {
     corked_ = true;
     // The flush dropped any click written ahead; nothing is timed while the stream rests.
     dueAt(-1);
-    pending_.reset();
+    pending_.clear();
     placement_.reset();
     if (timingRequest_ != nullptr) {
         pa_operation_cancel(timingRequest_);
@@ -407,33 +400,60 @@ void PulseTickStream::playAt(const std::vector<float>& samples,
         return;
     }
     warm_ = true;
-    // The steady clock is the monotonic clock the sound server's times are on. The deadline
-    // goes first: a click taken with the deadline of a later one is replaced by that one at
-    // the next wake-up.
-    aheadDeadline_ =
-        std::chrono::duration_cast<std::chrono::microseconds>(deadline.time_since_epoch()).count();
-    ahead_ = &samples;
-    signal();
+    // The steady clock is the monotonic clock the sound server's times are on.
+    give({&samples,
+          std::chrono::duration_cast<std::chrono::microseconds>(deadline.time_since_epoch())
+              .count()});
 }
 
 void PulseTickStream::withdraw() {
-    ahead_ = &withdrawn;
+    give({&withdrawn, 0});
+}
+
+void PulseTickStream::give(Order order) {
+    const std::size_t written = ordersWritten_.load(std::memory_order_relaxed);
+    // The stream's thread takes every order within milliseconds: a full ring means it has
+    // stopped, and the order would not be served anyway.
+    if (written - ordersTaken_.load(std::memory_order_acquire) >= orderCapacity) {
+        return;
+    }
+    orders_[written % orderCapacity] = order;
+    ordersWritten_.store(written + 1, std::memory_order_release);
     signal();
 }
 
-void PulseTickStream::place() {
+void PulseTickStream::takeOrders() {
+    const std::size_t written = ordersWritten_.load(std::memory_order_acquire);
+    for (std::size_t taken = ordersTaken_.load(std::memory_order_relaxed); taken != written;
+         ++taken) {
+        const Order order = orders_[taken % orderCapacity];
+        if (order.samples == &withdrawn) {
+            takeBackAll();
+            continue;
+        }
+        const bool known = std::any_of(pending_.begin(), pending_.end(), [&](const Ahead& ahead) {
+            return ahead.deadline == order.deadline;
+        });
+        if (!known && pending_.size() < orderCapacity) {
+            pending_.push_back({order.samples, order.deadline, std::nullopt});
+            place(pending_.back());
+        }
+    }
+    ordersTaken_.store(written, std::memory_order_release);
+}
+
+void PulseTickStream::place(Ahead& ahead) {
     const auto now = static_cast<std::int64_t>(pa_rtclock_now());
-    switch (placement_.plan(pending_->deadline, now)) {
+    switch (placement_.plan(ahead.deadline, now)) {
     case TickPlacement::Plan::place: {
-        const std::int64_t frame = placement_.frameFor(pending_->deadline);
-        writeAt(*pending_->samples, frame, silenceFrames);
-        pending_->frame = frame;
-        dueAt(-1);
+        const std::int64_t frame = placement_.frameFor(ahead.deadline);
+        ahead.frame = frame;
+        writeAt(*ahead.samples, frame, silenceFrames);
+        restoreAfter(frame);
         requestTiming();
         return;
     }
     case TickPlacement::Plan::atDeadline:
-        dueAt(pending_->deadline);
         // A playing stream gives the timing to place the click by; a resting one is woken
         // for it now, while there is time.
         if (corked_ && warm_) {
@@ -442,11 +462,15 @@ void PulseTickStream::place() {
         requestTiming();
         return;
     case TickPlacement::Plan::now:
-        dueAt(-1);
-        write(*pending_->samples, 0);
-        pending_.reset();
+        ahead.sounded = true;
+        writeNow(*ahead.samples, 0);
         return;
     }
+}
+
+void PulseTickStream::writeNow(std::span<const float> samples, std::size_t leadFrames) {
+    write(samples, leadFrames);
+    restoreAfter(-1);
 }
 
 void PulseTickStream::writeAt(std::span<const float> samples, std::int64_t frame,
@@ -460,14 +484,43 @@ void PulseTickStream::writeAt(std::span<const float> samples, std::int64_t frame
     }
 }
 
-void PulseTickStream::takeBack() {
-    dueAt(-1);
-    if (pending_ && pending_->frame &&
-        placement_.canTakeBack(*pending_->frame, static_cast<std::int64_t>(pa_rtclock_now()))) {
-        // Silence over the click, where the server reads it only later.
-        writeAt({}, *pending_->frame, pending_->samples->size());
+void PulseTickStream::restoreAfter(std::int64_t frame) {
+    // In the order of their frames, so that each one's silence covers none after it.
+    for (const Ahead& ahead : pending_) {
+        if (ahead.frame && !ahead.sounded && *ahead.frame > frame) {
+            writeAt(*ahead.samples, *ahead.frame, silenceFrames);
+        }
     }
-    pending_.reset();
+}
+
+void PulseTickStream::takeBackAll() {
+    // One stretch of silence over every click still ahead of the server and the silence
+    // written behind it: the server keeps what was written as the pieces it was given, and a
+    // piece partly written over may play the rest of its samples from its start, so no piece
+    // with a click in it is cut.
+    const auto now = static_cast<std::int64_t>(pa_rtclock_now());
+    std::optional<std::int64_t> from;
+    std::int64_t to = 0;
+    for (const Ahead& ahead : pending_) {
+        if (ahead.frame && !ahead.sounded && placement_.canTakeBack(*ahead.frame, now)) {
+            from = from.value_or(*ahead.frame);
+            to = *ahead.frame + static_cast<std::int64_t>(ahead.samples->size() + silenceFrames);
+        }
+    }
+    if (from) {
+        writeAt({}, *from, static_cast<std::size_t>(to - *from));
+    }
+    pending_.clear();
+}
+
+void PulseTickStream::tidy() {
+    const auto now = static_cast<std::int64_t>(pa_rtclock_now());
+    std::erase_if(pending_, [&](const Ahead& ahead) {
+        return ahead.sounded || (ahead.frame && ahead.deadline < now);
+    });
+    const auto waiting = std::find_if(pending_.begin(), pending_.end(),
+                                      [](const Ahead& ahead) { return !ahead.frame; });
+    dueAt(waiting == pending_.end() ? -1 : waiting->deadline);
 }
 
 void PulseTickStream::dueAt(std::int64_t time) {
@@ -482,12 +535,19 @@ void PulseTickStream::dueAt(std::int64_t time) {
 
 void PulseTickStream::due(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
     auto& stream = *static_cast<PulseTickStream*>(self);
-    stream.dueAt(-1);
-    if (stream.state_ != State::ready || !stream.pending_ || stream.pending_->frame) {
+    if (stream.state_ != State::ready) {
+        stream.dueAt(-1);
         return;
     }
-    stream.write(*stream.pending_->samples, 0);
-    stream.pending_.reset();
+    // The clicks that could not be written ahead play now, the latest of them last.
+    const auto now = static_cast<std::int64_t>(pa_rtclock_now());
+    for (Ahead& ahead : stream.pending_) {
+        if (!ahead.frame && !ahead.sounded && ahead.deadline <= now) {
+            ahead.sounded = true;
+            stream.writeNow(*ahead.samples, 0);
+        }
+    }
+    stream.tidy();
 }
 
 void PulseTickStream::requestTiming() {
@@ -510,14 +570,16 @@ void PulseTickStream::timed(pa_stream* handle, int success, void* self) {
     stream.placement_.report(info->read_index / static_cast<std::int64_t>(sizeof(float)),
                              static_cast<std::int64_t>(info->sink_usec),
                              static_cast<std::int64_t>(pa_rtclock_now()));
-    if (stream.pending_ && !stream.pending_->frame) {
-        stream.place();
+    for (Ahead& ahead : stream.pending_) {
+        if (!ahead.frame && !ahead.sounded) {
+            stream.place(ahead);
+        }
     }
+    stream.tidy();
 }
 
 void PulseTickStream::rest() {
     click_ = nullptr;
-    ahead_ = nullptr;
     warm_ = false;
     signal();
 }

@@ -4,6 +4,7 @@
 #include "skerra/app/sound/TickPlacement.h"
 #include "skerra/app/timing/FileDescriptor.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -36,11 +37,11 @@ namespace skerra {
 // corks the stream; while corked or closed its thread sleeps without a timeout and the server can
 // let its output idle.
 //
-// `play()`, `wake()` and `rest()` never wait for the stream's thread: they leave what is
-// wanted in atomic slots and wake the thread through an event descriptor, and the thread
-// does the work. The thread runs at real-time priority where the system permits it (root,
-// an RLIMIT_RTPRIO, or with `Handlers::priorityRefused` through the desktop's real-time
-// service), so that a busy machine does not hold a click back.
+// No public function waits for the stream's thread: they leave what is wanted in atomic slots
+// (`playAt()` and `withdraw()` in a ring of orders, kept in the order given) and wake the
+// thread through an event descriptor, and the thread does the work. The thread runs at real-time
+// priority where the system permits it (root, an RLIMIT_RTPRIO, or with `Handlers::priorityRefused`
+// through the desktop's real-time service), so that a busy machine does not hold a click back.
 //
 // Its public functions are for one thread (the main thread); the handlers run on the
 // stream's own thread and must not call back into it.
@@ -78,11 +79,11 @@ public:
     // sounding. While the stream is opening the latest click waits and plays once it is
     // ready; on a failed or closed stream it is dropped. The samples must outlive the stream.
     void play(const std::vector<float>& samples);
-    // Plays `samples` so that they sound at `deadline`, or at once when it has passed. Takes
-    // back the click asked for by an earlier `playAt()` that has not sounded yet. The samples
-    // must outlive the stream.
+    // Plays `samples` so that they sound at `deadline`, or at once when it has passed; a click
+    // already asked for at the same deadline stays as it is. The samples must outlive the
+    // stream.
     void playAt(const std::vector<float>& samples, std::chrono::steady_clock::time_point deadline);
-    // Takes back the click asked for by `playAt()` unless it sounds already.
+    // Takes back every click asked for by `playAt()` that does not sound already.
     void withdraw();
     // Drops what is queued and corks the stream.
     void rest();
@@ -97,13 +98,21 @@ private:
         void operator()(pa_context* context) const;
         void operator()(pa_stream* stream) const;
     };
-    // A click asked for ahead, on the stream's thread: its deadline (monotonic microseconds)
-    // and, once written, the frame it starts at.
+    // A click asked for ahead (or, with `withdrawn` samples, taking them all back) and its
+    // deadline in monotonic microseconds.
+    struct Order {
+        const std::vector<float>* samples = nullptr;
+        std::int64_t deadline = 0;
+    };
+    // A click asked for ahead, on the stream's thread: once written ahead, the frame it starts
+    // at; `sounded` once played at once instead.
     struct Ahead {
         const std::vector<float>* samples;
         std::int64_t deadline;
         std::optional<std::int64_t> frame;
+        bool sounded = false;
     };
+    static constexpr std::size_t orderCapacity = 16;
     class Lock;
 
     static void contextChanged(pa_context* context, void* self);
@@ -122,10 +131,22 @@ private:
     void serve(std::size_t leadFrames = 0);
     void queueSilence();
     void write(std::span<const float> samples, std::size_t leadFrames);
-    // Writes the click asked for ahead where it belongs, or plans it for its deadline.
-    void place();
+    // Writes a click at the head of the queue, then again the clicks written ahead that its
+    // silence covered.
+    void writeNow(std::span<const float> samples, std::size_t leadFrames);
+    // On the main thread.
+    void give(Order order);
+    void takeOrders();
+    // Writes a click asked for ahead where it belongs, plays it at once, or leaves it for its
+    // deadline.
+    void place(Ahead& ahead);
     void writeAt(std::span<const float> samples, std::int64_t frame, std::size_t silence);
-    void takeBack();
+    // Writes again the clicks written ahead from after `frame` on.
+    void restoreAfter(std::int64_t frame);
+    void takeBackAll();
+    // Forgets the clicks that sounded or are past, and sets the timer for the first one left
+    // to play at its deadline.
+    void tidy();
     void dueAt(std::int64_t time);
     void requestTiming();
     void uncork();
@@ -146,13 +167,16 @@ private:
     // `wake()` or a click and not told to rest since).
     std::atomic<const std::vector<float>*> click_ = nullptr;
     std::atomic<bool> warm_ = false;
-    // The click to play ahead (or `withdrawn`), and its deadline in monotonic microseconds.
-    std::atomic<const std::vector<float>*> ahead_ = nullptr;
-    std::atomic<std::int64_t> aheadDeadline_ = 0;
+    // The orders of `playAt()` and `withdraw()`, a ring written by the main thread and read by
+    // the stream's: `ordersWritten_` counts the orders given, `ordersTaken_` those taken.
+    std::array<Order, orderCapacity> orders_{};
+    std::atomic<std::size_t> ordersWritten_ = 0;
+    std::atomic<std::size_t> ordersTaken_ = 0;
     // The stream's thread only.
     std::vector<float> clickAndSilence_;
     TickPlacement placement_{sampleRate};
-    std::optional<Ahead> pending_;
+    // In the order of their deadlines.
+    std::vector<Ahead> pending_;
     pa_time_event* dueEvent_ = nullptr;
     pa_operation* timingRequest_ = nullptr;
 };

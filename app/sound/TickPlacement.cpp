@@ -16,13 +16,15 @@ void TickPlacement::report(std::int64_t readFrame, std::int64_t outputMicrosecon
     outputFrames_ =
         std::max<std::int64_t>(outputMicroseconds, 0) * sampleRate_ / microsecondsPerSecond;
     const std::int64_t heard = std::max<std::int64_t>(readFrame - outputFrames_, 0);
-    const std::int64_t start = receivedAt - heard * microsecondsPerSecond / sampleRate_;
-    start_ = start_ ? std::min(*start_, start) : start;
+    bounds_[count_ % reportsKept] = receivedAt - heard * microsecondsPerSecond / sampleRate_;
+    ++count_;
+    const auto kept = bounds_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, reportsKept));
+    start_ = *std::min_element(bounds_.begin(), kept);
 }
 
 std::int64_t TickPlacement::frameFor(std::int64_t time) const {
     // Rounded to the nearest frame.
-    const std::int64_t elapsed = time - start_.value_or(time);
+    const std::int64_t elapsed = hasClock() ? time - start_ : 0;
     return (elapsed * sampleRate_ + microsecondsPerSecond / 2) / microsecondsPerSecond;
 }
 

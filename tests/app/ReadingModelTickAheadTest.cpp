@@ -57,9 +57,9 @@ protected:
 
 using Event = ReadingModelTickAhead::Event;
 
-// "One two. Three": each word the timer shows had its tick announced at its deadline, the
-// pause after a sentence included, and is not played again when it is shown.
-TEST_F(ReadingModelTickAhead, EachTimedWordsTickIsAnnouncedAheadForItsDeadlineOnly) {
+// "One two. Three": each word the timer shows had its tick announced two words ahead at its
+// deadline, the pause after a sentence included, and is not played again when it is shown.
+TEST_F(ReadingModelTickAhead, EachTimedWordsTickIsAnnouncedTwoWordsAheadForItsDeadlineOnce) {
     model.load(u"One two. Three", "Editor", false);
     model.setPresented(true);
     events.clear();
@@ -69,8 +69,8 @@ TEST_F(ReadingModelTickAhead, EachTimedWordsTickIsAnnouncedAheadForItsDeadlineOn
     const auto d0 = duration(u"One");
     const auto d1 = duration(u"two.");
     expectEvents({{Event::due, ReadingTick::ending, d0},
-                  {Event::shown, ReadingTick::ending, d0, true},
                   {Event::due, ReadingTick::ending, d0 + d1 + 180ms},
+                  {Event::shown, ReadingTick::ending, d0, true},
                   {Event::shown, ReadingTick::ending, d0 + d1 + 180ms, true}});
 }
 
@@ -84,10 +84,11 @@ TEST_F(ReadingModelTickAhead, ALoopingPassageAnnouncesItsFirstWordAfterTheRepeat
     scheduler.advanceBy(d0 + d1 + 600ms);
 
     expectEvents({{Event::due, ReadingTick::ending, d0},
-                  {Event::shown, ReadingTick::ending, d0, true},
                   {Event::due, ReadingTick::word, d0 + d1 + 600ms},
+                  {Event::shown, ReadingTick::ending, d0, true},
+                  {Event::due, ReadingTick::ending, 2 * d0 + d1 + 600ms},
                   {Event::shown, ReadingTick::word, d0 + d1 + 600ms, true},
-                  {Event::due, ReadingTick::ending, 2 * d0 + d1 + 600ms}});
+                  {Event::due, ReadingTick::word, 2 * d0 + 2 * d1 + 1200ms}});
 }
 
 // Whatever stops or moves the reading before the next word's deadline takes its tick back;
@@ -96,19 +97,19 @@ TEST_F(ReadingModelTickAhead, PausingMovingRetimingOrHidingWithdrawsTheAnnounced
     struct Case {
         std::string name;
         std::function<void(ReadingModel&)> act;
-        // The word shown by it, if any, and whether playing goes on (announcing anew).
+        // Whether it shows a word, and the ticks it announces anew when playing goes on.
         bool showsWord;
-        bool announcesAgain;
+        std::size_t announced;
     };
     const Case cases[] = {
-        {"pause", [](ReadingModel& m) { m.pause(); }, false, false},
-        {"step", [](ReadingModel& m) { m.moveWord(1); }, true, false},
-        {"next sentence", [](ReadingModel& m) { m.nextSentence(); }, true, false},
-        {"speed", [](ReadingModel& m) { m.changeSpeed(500); }, false, true},
-        {"hide", [](ReadingModel& m) { m.setPresented(false); }, false, false},
-        {"open controls", [](ReadingModel& m) { m.setControlsExpanded(true); }, false, false},
+        {"pause", [](ReadingModel& m) { m.pause(); }, false, 0},
+        {"step", [](ReadingModel& m) { m.moveWord(1); }, true, 0},
+        {"next sentence", [](ReadingModel& m) { m.nextSentence(); }, true, 0},
+        {"speed", [](ReadingModel& m) { m.changeSpeed(500); }, false, 2},
+        {"hide", [](ReadingModel& m) { m.setPresented(false); }, false, 0},
+        {"open controls", [](ReadingModel& m) { m.setControlsExpanded(true); }, false, 0},
         {"new passage", [](ReadingModel& m) { m.load(u"Other words here", "Editor", false); },
-         false, false},
+         false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,10 +131,9 @@ TEST_F(ReadingModelTickAhead, PausingMovingRetimingOrHidingWithdrawsTheAnnounced
             EXPECT_FALSE(events[next].announced);
             ++next;
         }
-        if (c.announcesAgain) {
+        for (std::size_t i = 0; i < c.announced; ++i, ++next) {
             ASSERT_GT(events.size(), next);
             EXPECT_EQ(events[next].kind, Event::due);
-            ++next;
         }
         EXPECT_EQ(events.size(), next);
         model.setPresented(false);
@@ -152,11 +152,13 @@ TEST_F(ReadingModelTickAhead, ASentencePauseStartedLateMovesTheAnnouncedTick) {
     scheduler.runDue();
     scheduler.advanceBy(180ms);
 
+    const auto d1 = duration(u"Two");
     expectEvents({{Event::due, ReadingTick::word, d0 + 180ms},
+                  {Event::due, ReadingTick::ending, d0 + 180ms + d1},
                   {Event::withdrawn},
                   {Event::due, ReadingTick::word, d0 + 30ms + 180ms},
-                  {Event::shown, ReadingTick::word, d0 + 30ms + 180ms, true},
-                  {Event::due, ReadingTick::ending, d0 + 30ms + 180ms + duration(u"Two")}});
+                  {Event::due, ReadingTick::ending, d0 + 30ms + 180ms + d1},
+                  {Event::shown, ReadingTick::word, d0 + 30ms + 180ms, true}});
 }
 
 } // namespace

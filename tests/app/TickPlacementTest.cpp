@@ -16,7 +16,7 @@ TickPlacement placementStartingAtOneSecond() {
     return placement;
 }
 
-TEST(TickPlacementTest, TheClockIsTheEarliestBoundOfAllReports) {
+TEST(TickPlacementTest, TheClockIsTheEarliestBoundOfTheRecentReports) {
     TickPlacement placement = placementStartingAtOneSecond();
     EXPECT_EQ(placement.frameFor(1'000'000), 0);
     EXPECT_EQ(placement.frameFor(1'250'000), 12000);
@@ -31,6 +31,14 @@ TEST(TickPlacementTest, TheClockIsTheEarliestBoundOfAllReports) {
     // An earlier bound (the server skipped ahead) wins.
     placement.report(14400 + 96, 2000, 1'290'000);
     EXPECT_EQ(placement.frameFor(1'250'000), 12480);
+
+    // Once as many later reports came in, the earliest bound no longer counts.
+    for (std::size_t i = 1; i < TickPlacement::reportsKept; ++i) {
+        placement.report(14400, 0, 1'300'000);
+    }
+    EXPECT_EQ(placement.frameFor(1'250'000), 12480);
+    placement.report(14400, 0, 1'300'000);
+    EXPECT_EQ(placement.frameFor(1'250'000), 12000);
 
     placement.reset();
     EXPECT_FALSE(placement.hasClock());

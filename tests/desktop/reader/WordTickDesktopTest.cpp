@@ -327,7 +327,11 @@ TEST_F(WordTickDesktopTest, AClickWrittenAheadIsNeverHeardOnceTheReadingPausesOr
         const std::vector<float> samples = recording.stop();
         const std::vector<Burst> found = bursts(samples, threshold);
         EXPECT_TRUE(acted);
-        EXPECT_EQ(found.size(), c.clicks) << samples.size() << " samples recorded";
+        std::string at;
+        for (const Burst& burst : found) {
+            at += " " + std::to_string(burst.start * 1000 / TickSynthesis::sampleRate) + " ms";
+        }
+        EXPECT_EQ(found.size(), c.clicks) << samples.size() << " samples recorded, clicks at" << at;
     }
 }
 

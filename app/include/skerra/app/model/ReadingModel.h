@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace skerra {
 
@@ -182,10 +184,11 @@ signals:
     // A word became current while ticks are on and the reader is shown. `announced`: its
     // tick was announced by `wordTickDue` for this very moment, and is not to be played again.
     void wordTick(ReadingTick tick, bool announced);
-    // While playing, the next word's tick: it is due at `deadline` unless withdrawn before.
+    // While playing, the tick of one of the next words: it is due at `deadline` unless
+    // withdrawn before. Each deadline is announced once.
     void wordTickDue(ReadingTick tick, std::chrono::steady_clock::time_point deadline);
-    // The tick last announced is not due after all (playback paused, moved, changed speed or
-    // its deadline moved).
+    // The ticks announced are not due after all (playback paused, moved, changed speed or the
+    // schedule moved).
     void wordTickWithdrawn();
     // "Word tick" was set (changed or not).
     void soundPreferenceChanged();
@@ -197,9 +200,15 @@ private:
     Scheduler::Duration wordDuration() const;
     // Announces the current word with a tick when ticks are on and the panel is shown.
     void tick(bool announced = false);
-    // Announces the tick of the word the playback timer shows next, at its deadline.
+    Scheduler::Duration wordDuration(std::int64_t index) const;
+    // The word shown after `word` once its time is over at `over`, and when.
+    std::optional<std::pair<std::int64_t, Scheduler::TimePoint>>
+    following(std::int64_t word, Scheduler::TimePoint over) const;
+    // Announces the ticks of the next `ticksAhead` words the playback timer shows, from `next`
+    // at `shownAt` on, each at its deadline and once.
+    void announceFrom(std::int64_t next, Scheduler::TimePoint shownAt);
+    // The same from the word after the current one, once the current one's time is set.
     void announceNext();
-    void announce(std::int64_t next, Scheduler::TimePoint deadline);
     void withdrawTick();
     void moveTo(std::int64_t target);
     void moveAndPause(std::int64_t target);
@@ -246,8 +255,11 @@ private:
     double backgroundOpacity_;
 
     bool needsInitialTick_ = false;
-    // The deadline of the tick announced ahead and not yet shown or withdrawn.
-    std::optional<Scheduler::TimePoint> announced_;
+    // Ticks are announced this many words ahead: a click then waits in the sound server's
+    // queue for two words' time, and a machine busy for a word's time does not lose it.
+    static constexpr std::size_t ticksAhead = 2;
+    // The deadlines of the ticks announced and not yet shown or withdrawn, earliest first.
+    std::vector<Scheduler::TimePoint> announced_;
     // The deadline of the last playback wait, or the instant playback started. Each wait is
     // added to it, so a timer that fires up to a frame late does not delay the words after
     // it; a later one moves it to the moment the step ran.

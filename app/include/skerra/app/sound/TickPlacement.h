@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 
 namespace skerra {
 
@@ -12,7 +13,9 @@ namespace skerra {
 //
 // Each timing report of the server gives one bound on that time: a report read late (the
 // answer waited for a busy machine) or taken while the server's output lagged makes it later,
-// never earlier, so the earliest bound seen since the stream started playing is the clock.
+// never earlier, so the earliest bound of the recent reports is the clock. Only the last
+// `reportsKept` count, so that a bound taken while the stream was still starting, or one the
+// output's own clock has drifted from since, does not hold for the rest of the reading.
 class TickPlacement final {
 public:
     enum class Plan {
@@ -27,6 +30,7 @@ public:
 
     // No closer than this (4 ms) ahead of what the server has read is a click written.
     static constexpr std::int64_t marginMicroseconds = 4000;
+    static constexpr std::size_t reportsKept = 16;
 
     explicit TickPlacement(int sampleRate)
         : sampleRate_(sampleRate) {}
@@ -36,8 +40,8 @@ public:
     void report(std::int64_t readFrame, std::int64_t outputMicroseconds, std::int64_t receivedAt);
     // The stream stopped (corked, flushed or closed): its clock starts again with the next
     // report.
-    void reset() { start_.reset(); }
-    bool hasClock() const { return start_.has_value(); }
+    void reset() { count_ = 0; }
+    bool hasClock() const { return count_ > 0; }
 
     // Needs a clock.
     std::int64_t frameFor(std::int64_t time) const;
@@ -50,7 +54,11 @@ private:
     // The frames the server reads ahead of what is heard, as last reported.
     std::int64_t outputFrames_ = 0;
     std::int64_t sampleRate_;
-    std::optional<std::int64_t> start_;
+    // The bounds of the last reports, the newest at `count_ - 1` modulo their number; and the
+    // earliest of them.
+    std::array<std::int64_t, reportsKept> bounds_{};
+    std::size_t count_ = 0;
+    std::int64_t start_ = 0;
 };
 
 } // namespace skerra

@@ -15,10 +15,9 @@ public:
     virtual void prepare() = 0;
     // Sounds `tick` now.
     virtual void play(ReadingTick tick) = 0;
-    // Sounds `tick` at `deadline`, however busy the machine is then; replaces the tick asked for
-    // by an earlier `playAt()` that has not sounded yet.
+    // Sounds `tick` at `deadline`, however busy the machine is then.
     virtual void playAt(ReadingTick tick, std::chrono::steady_clock::time_point deadline) = 0;
-    // Takes back the tick asked for by `playAt()` unless it sounds already.
+    // Takes back the ticks asked for by `playAt()` that do not sound already.
     virtual void withdraw() = 0;
     // Silences the output.
     virtual void stop() = 0;

@@ -40,10 +40,9 @@ public:
     // Plays the matching click from its beginning, cutting off a click still sounding.
     void play(ReadingTick tick);
     // Plays the matching click at `deadline`: written ahead into the output where it can be,
-    // so that a busy machine does not hold it back. Replaces a click asked for this way before
-    // that has not sounded yet.
+    // so that a busy machine does not hold it back.
     void playAt(ReadingTick tick, std::chrono::steady_clock::time_point deadline);
-    // Takes back the click asked for by `playAt()` unless it sounds already.
+    // Takes back the clicks asked for by `playAt()` that do not sound already.
     void withdraw();
     // Cuts the click off and lets the output rest: for when ticks stop (the reader hides, or
     // ticks are turned off).
