@@ -412,30 +412,35 @@ Read<ToolkitText> text(AtspiNode& node) {
     if (!node.text) {
         const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
         ErrorSlot error;
-        const int count =
-            textInterface ? atspi_text_get_character_count(textInterface.get(), error.out()) : -1;
-        if (error || count < 0) {
+        // The whole text in one request: an end of -1 asks for all of it. An empty answer is
+        // checked against the length, for an application that answers -1 with nothing.
+        std::optional<std::string> utf8 =
+            textInterface ? takeString(atspi_text_get_text(textInterface.get(), 0, -1, error.out()))
+                          : std::nullopt;
+        if (textInterface && !error && (!utf8 || utf8->empty())) {
+            const int count = atspi_text_get_character_count(textInterface.get(), error.out());
+            if (error || count < 0) {
+                utf8 = std::nullopt;
+            } else if (count == 0) {
+                utf8 = std::string();
+            } else {
+                utf8 = takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
+            }
+        }
+        if (error || !utf8) {
             node.text = failed<ToolkitText>();
         } else {
-            const auto utf8 =
-                count == 0
-                    ? std::optional<std::string>(std::string())
-                    : takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
-            if (error || !utf8) {
-                node.text = failed<ToolkitText>();
-            } else {
-                ToolkitText content(*utf8, node.app.units);
-                // A word processor's paragraph carries the hyphens of its layout: left out,
-                // so that a word broken at a line end reads as one.
-                const AtspiRole kind = role(node).value.value_or(ATSPI_ROLE_INVALID);
-                if (!node.app.web && (kind == ATSPI_ROLE_PARAGRAPH || kind == ATSPI_ROLE_HEADING)) {
-                    if (const auto hyphens = layoutHyphens(textInterface.get(), content);
-                        !hyphens.empty()) {
-                        content = ToolkitText(*utf8, node.app.units, hyphens);
-                    }
+            ToolkitText content(*utf8, node.app.units);
+            // A word processor's paragraph carries the hyphens of its layout: left out,
+            // so that a word broken at a line end reads as one.
+            const AtspiRole kind = role(node).value.value_or(ATSPI_ROLE_INVALID);
+            if (!node.app.web && (kind == ATSPI_ROLE_PARAGRAPH || kind == ATSPI_ROLE_HEADING)) {
+                if (const auto hyphens = layoutHyphens(textInterface.get(), content);
+                    !hyphens.empty()) {
+                    content = ToolkitText(*utf8, node.app.units, hyphens);
                 }
-                node.text = answer(std::move(content));
             }
+            node.text = answer(std::move(content));
         }
     }
     return *node.text;
