@@ -244,6 +244,7 @@ AtspiNode::~AtspiNode() {
     children.reset();
     parent.reset();
     owner.reset();
+    childSeen.reset();
     object.reset();
 }
 
@@ -505,6 +506,7 @@ Read<ax::Element> parent(AtspiNode& node) {
             node.parent = none<ax::Element>();
         } else {
             node.parent = answer(elementOf(node.session, std::move(up)));
+            nodeOf(*node.parent->value)->childSeen = retained(node.object.get());
         }
     }
     return *node.parent;
@@ -526,7 +528,12 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         return *node.children;
     }
     std::vector<ax::Element> real;
-    for (int i = 0; i < count && !error; ++i) {
+    if (count == 1 && node.childSeen && node.app.chromium) {
+        // Chromium's tree is one: a node's parent lists it among its children. An only child
+        // is the one whose parent this node was read to be.
+        real.push_back(elementOf(node.session, retained(node.childSeen.get())));
+    }
+    for (int i = static_cast<int>(real.size()); i < count && !error; ++i) {
         AccessiblePtr child(atspi_accessible_get_child_at_index(node.object.get(), i, error.out()));
         if (child) {
             real.push_back(elementOf(node.session, std::move(child)));

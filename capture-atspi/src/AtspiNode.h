@@ -68,6 +68,8 @@ struct AtspiNode {
     std::map<std::pair<int, int>, Read<std::int64_t>> offsetsAtPoint;
     std::optional<bool> hasText;
     std::optional<bool> hasComponent;
+    // A child whose parent was read as this node during the capture.
+    AccessiblePtr childSeen;
     // A Qt 5 plain-text view, whose boxes are relative to their own block of text.
     bool blockRelativeBoxes = false;
 };
