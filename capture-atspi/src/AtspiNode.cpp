@@ -297,6 +297,20 @@ bool hasText(AtspiNode& node) {
     return *node.hasText;
 }
 
+std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
+    if (node.role) {
+        return node.role->value;
+    }
+    if (node.kind != AtspiNode::Kind::object || !node.app.stablePaths) {
+        return std::nullopt;
+    }
+    if (const auto known = node.session->knownRole(objectKey(node.object.get()))) {
+        return known->role;
+    }
+    // Where paths name one object for good, the role the application listed holds.
+    return listedRole(node.object.get());
+}
+
 Read<AtspiRole> role(AtspiNode& node) {
     if (node.kind == AtspiNode::Kind::textRun) {
         return answer(ATSPI_ROLE_STATIC);
@@ -306,18 +320,15 @@ Read<AtspiRole> role(AtspiNode& node) {
     }
     if (!node.role) {
         const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
-        if (const auto known = node.app.stablePaths ? node.session->knownRole(key) : std::nullopt) {
-            node.role = answer(known->role);
-            return *node.role;
-        }
-        // Where paths name one object for good, the role the application listed holds.
-        const auto listed = node.app.stablePaths ? listedRole(node.object.get()) : std::nullopt;
+        // A role remembered already stays as it is, with the multi-line state kept beside it.
+        const bool remembered = node.app.stablePaths && node.session->knownRole(key);
+        const std::optional<AtspiRole> inHand = roleInHand(node);
         ErrorSlot error;
         const AtspiRole value =
-            listed ? *listed : atspi_accessible_get_role(node.object.get(), error.out());
+            inHand ? *inHand : atspi_accessible_get_role(node.object.get(), error.out());
         // libatspi answers a request that timed out with the invalid role, without an error.
         node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
-        if (node.app.stablePaths && node.role->value && value != ATSPI_ROLE_TEXT &&
+        if (node.app.stablePaths && !remembered && node.role->value && value != ATSPI_ROLE_TEXT &&
             value != ATSPI_ROLE_ENTRY) {
             node.session->rememberRole(key, {value, false});
         }

@@ -86,6 +86,9 @@ NodePtr nodeOf(const ax::Element& element);
 namespace NodeReads {
 
 bool hasText(AtspiNode& node);
+// The role without a request: read in this capture, remembered by the node's path, or listed
+// by its application; nothing when it must be asked.
+std::optional<AtspiRole> roleInHand(const AtspiNode& node);
 Read<AtspiRole> role(AtspiNode& node);
 bool hasState(AtspiNode& node, AtspiStateType state);
 // The port's role; nothing when it cannot be read.
