@@ -351,7 +351,7 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     if (candidates.size() > 1 && placed()) {
         double bestDistance = std::numeric_limits<double>::infinity();
         for (const NodePtr& candidate : candidates) {
-            const Rect& rect = *NodeReads::extents(*candidate).value;
+            const Rect rect = *NodeReads::extents(*candidate).value;
             if (const double apart = distance(rect, *placed()); apart < bestDistance) {
                 best = candidate;
                 bestDistance = apart;
