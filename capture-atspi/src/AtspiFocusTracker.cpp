@@ -47,7 +47,14 @@ AtspiFocusTracker::AtspiFocusTracker(AtspiSession& session)
 }
 
 AtspiFocusTracker::~AtspiFocusTracker() {
-    g_main_loop_quit(loop_);
+    {
+        // Under the session lock, which the thread holds from before its loop runs until the
+        // loop waits: a quit before the loop started would be lost, and the join would wait for
+        // ever. The thread sees `stopping_` and does not start it.
+        const std::lock_guard lock(session_.mutex);
+        stopping_ = true;
+        g_main_loop_quit(loop_);
+    }
     thread_.join();
     const std::lock_guard lock(session_.mutex);
     for (const char* type : followedEvents) {
@@ -63,7 +70,9 @@ AtspiFocusTracker::~AtspiFocusTracker() {
 void AtspiFocusTracker::run() {
     std::unique_lock lock(session_.mutex);
     heldLock = &session_.mutex;
-    g_main_loop_run(loop_);
+    if (!stopping_) {
+        g_main_loop_run(loop_);
+    }
     heldLock = nullptr;
 }
 

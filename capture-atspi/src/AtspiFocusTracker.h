@@ -38,6 +38,7 @@ private:
     AtspiSession& session_;
     GObjectPtr<AtspiEventListener> listener_;
     GMainLoop* loop_ = nullptr;
+    bool stopping_ = false; // under the session lock
     AccessiblePtr last_;
     std::thread thread_;
 };

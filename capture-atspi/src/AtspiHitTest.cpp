@@ -93,21 +93,6 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
     session.windowOrigins[first.app.processID] = origin;
 }
 
-// The role of a node when it is in hand without a request: read in this capture,
-// remembered by its path, or listed by its application.
-std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
-    if (node.role) {
-        return node.role->value;
-    }
-    if (node.kind != AtspiNode::Kind::object || !node.app.stablePaths) {
-        return std::nullopt;
-    }
-    if (const auto known = node.session->knownRole(objectKey(node.object.get()))) {
-        return known->role;
-    }
-    return listedRole(node.object.get());
-}
-
 // One hit test below `node`; the status tells a failed request from an empty answer.
 std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
     const ComponentPtr component(node.kind == AtspiNode::Kind::object
@@ -248,7 +233,7 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
             }
         }
         if (next && next->identity != current->identity && next->app.chromium &&
-            roleInHand(*next) == ATSPI_ROLE_STATIC && NodeReads::extents(*next).value) {
+            NodeReads::roleInHand(*next) == ATSPI_ROLE_STATIC && NodeReads::extents(*next).value) {
             // Chromium's text runs are leaves: nothing below one to ask for.
             current = next;
             break;
@@ -366,7 +351,7 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     if (candidates.size() > 1 && placed()) {
         double bestDistance = std::numeric_limits<double>::infinity();
         for (const NodePtr& candidate : candidates) {
-            const Rect& rect = *NodeReads::extents(*candidate).value;
+            const Rect rect = *NodeReads::extents(*candidate).value;
             if (const double apart = distance(rect, *placed()); apart < bestDistance) {
                 best = candidate;
                 bestDistance = apart;

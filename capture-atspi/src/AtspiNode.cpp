@@ -244,6 +244,7 @@ AtspiNode::~AtspiNode() {
     children.reset();
     parent.reset();
     owner.reset();
+    childSeen.reset();
     object.reset();
 }
 
@@ -296,6 +297,20 @@ bool hasText(AtspiNode& node) {
     return *node.hasText;
 }
 
+std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
+    if (node.role) {
+        return node.role->value;
+    }
+    if (node.kind != AtspiNode::Kind::object || !node.app.stablePaths) {
+        return std::nullopt;
+    }
+    if (const auto known = node.session->knownRole(objectKey(node.object.get()))) {
+        return known->role;
+    }
+    // Where paths name one object for good, the role the application listed holds.
+    return listedRole(node.object.get());
+}
+
 Read<AtspiRole> role(AtspiNode& node) {
     if (node.kind == AtspiNode::Kind::textRun) {
         return answer(ATSPI_ROLE_STATIC);
@@ -305,18 +320,15 @@ Read<AtspiRole> role(AtspiNode& node) {
     }
     if (!node.role) {
         const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
-        if (const auto known = node.app.stablePaths ? node.session->knownRole(key) : std::nullopt) {
-            node.role = answer(known->role);
-            return *node.role;
-        }
-        // Where paths name one object for good, the role the application listed holds.
-        const auto listed = node.app.stablePaths ? listedRole(node.object.get()) : std::nullopt;
+        // A role remembered already stays as it is, with the multi-line state kept beside it.
+        const bool remembered = node.app.stablePaths && node.session->knownRole(key);
+        const std::optional<AtspiRole> inHand = roleInHand(node);
         ErrorSlot error;
         const AtspiRole value =
-            listed ? *listed : atspi_accessible_get_role(node.object.get(), error.out());
+            inHand ? *inHand : atspi_accessible_get_role(node.object.get(), error.out());
         // libatspi answers a request that timed out with the invalid role, without an error.
         node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
-        if (node.app.stablePaths && node.role->value && value != ATSPI_ROLE_TEXT &&
+        if (node.app.stablePaths && !remembered && node.role->value && value != ATSPI_ROLE_TEXT &&
             value != ATSPI_ROLE_ENTRY) {
             node.session->rememberRole(key, {value, false});
         }
@@ -412,30 +424,35 @@ Read<ToolkitText> text(AtspiNode& node) {
     if (!node.text) {
         const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
         ErrorSlot error;
-        const int count =
-            textInterface ? atspi_text_get_character_count(textInterface.get(), error.out()) : -1;
-        if (error || count < 0) {
+        // The whole text in one request: an end of -1 asks for all of it. An empty answer is
+        // checked against the length, for an application that answers -1 with nothing.
+        std::optional<std::string> utf8 =
+            textInterface ? takeString(atspi_text_get_text(textInterface.get(), 0, -1, error.out()))
+                          : std::nullopt;
+        if (textInterface && !error && (!utf8 || utf8->empty())) {
+            const int count = atspi_text_get_character_count(textInterface.get(), error.out());
+            if (error || count < 0) {
+                utf8 = std::nullopt;
+            } else if (count == 0) {
+                utf8 = std::string();
+            } else {
+                utf8 = takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
+            }
+        }
+        if (error || !utf8) {
             node.text = failed<ToolkitText>();
         } else {
-            const auto utf8 =
-                count == 0
-                    ? std::optional<std::string>(std::string())
-                    : takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
-            if (error || !utf8) {
-                node.text = failed<ToolkitText>();
-            } else {
-                ToolkitText content(*utf8, node.app.units);
-                // A word processor's paragraph carries the hyphens of its layout: left out,
-                // so that a word broken at a line end reads as one.
-                const AtspiRole kind = role(node).value.value_or(ATSPI_ROLE_INVALID);
-                if (!node.app.web && (kind == ATSPI_ROLE_PARAGRAPH || kind == ATSPI_ROLE_HEADING)) {
-                    if (const auto hyphens = layoutHyphens(textInterface.get(), content);
-                        !hyphens.empty()) {
-                        content = ToolkitText(*utf8, node.app.units, hyphens);
-                    }
+            ToolkitText content(*utf8, node.app.units);
+            // A word processor's paragraph carries the hyphens of its layout: left out,
+            // so that a word broken at a line end reads as one.
+            const AtspiRole kind = role(node).value.value_or(ATSPI_ROLE_INVALID);
+            if (!node.app.web && (kind == ATSPI_ROLE_PARAGRAPH || kind == ATSPI_ROLE_HEADING)) {
+                if (const auto hyphens = layoutHyphens(textInterface.get(), content);
+                    !hyphens.empty()) {
+                    content = ToolkitText(*utf8, node.app.units, hyphens);
                 }
-                node.text = answer(std::move(content));
             }
+            node.text = answer(std::move(content));
         }
     }
     return *node.text;
@@ -500,6 +517,7 @@ Read<ax::Element> parent(AtspiNode& node) {
             node.parent = none<ax::Element>();
         } else {
             node.parent = answer(elementOf(node.session, std::move(up)));
+            nodeOf(*node.parent->value)->childSeen = retained(node.object.get());
         }
     }
     return *node.parent;
@@ -521,7 +539,12 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         return *node.children;
     }
     std::vector<ax::Element> real;
-    for (int i = 0; i < count && !error; ++i) {
+    if (count == 1 && node.childSeen && node.app.chromium) {
+        // Chromium's tree is one: a node's parent lists it among its children. An only child
+        // is the one whose parent this node was read to be.
+        real.push_back(elementOf(node.session, retained(node.childSeen.get())));
+    }
+    for (int i = static_cast<int>(real.size()); i < count && !error; ++i) {
         AccessiblePtr child(atspi_accessible_get_child_at_index(node.object.get(), i, error.out()));
         if (child) {
             real.push_back(elementOf(node.session, std::move(child)));

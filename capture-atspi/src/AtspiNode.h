@@ -68,6 +68,8 @@ struct AtspiNode {
     std::map<std::pair<int, int>, Read<std::int64_t>> offsetsAtPoint;
     std::optional<bool> hasText;
     std::optional<bool> hasComponent;
+    // A child whose parent was read as this node during the capture.
+    AccessiblePtr childSeen;
     // A Qt 5 plain-text view, whose boxes are relative to their own block of text.
     bool blockRelativeBoxes = false;
 };
@@ -84,6 +86,9 @@ NodePtr nodeOf(const ax::Element& element);
 namespace NodeReads {
 
 bool hasText(AtspiNode& node);
+// The role without a request: read in this capture, remembered by the node's path, or listed
+// by its application; nothing when it must be asked.
+std::optional<AtspiRole> roleInHand(const AtspiNode& node);
 Read<AtspiRole> role(AtspiNode& node);
 bool hasState(AtspiNode& node, AtspiStateType state);
 // The port's role; nothing when it cannot be read.

@@ -8,6 +8,9 @@
 #include <X11/Xlib.h>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace skerra::x11 {
 namespace {
@@ -146,10 +149,82 @@ std::optional<std::pair<Window, pid_t>> processUnder(Display* display, Window wi
     return std::nullopt;
 }
 
+// What each top-level window found lately carries as its _NET_WM_PID (nothing, for a window
+// manager's frame), kept while the window lives and the property stays: its structure and
+// property events are asked for before the property is read, so the server reports its end or
+// a change of the property, and each lookup takes in what arrived before the answer it waited
+// for. A window id freed by one client and taken by another is thus never mistaken for the
+// first one.
+class WindowProcesses {
+public:
+    explicit WindowProcesses(Display* display)
+        : display_(display) {}
+
+    // Forgets the windows whose events since the last call say they ended or changed their
+    // process. Reads only what is queued already: call it after a round trip.
+    void takeInEvents() {
+        while (XEventsQueued(display_, QueuedAlready) > 0) {
+            // Asked only with events in hand (Xlib keeps the atom once it exists).
+            const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", True);
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == DestroyNotify) {
+                forget(event.xdestroywindow.window);
+            } else if (event.type == PropertyNotify && event.xproperty.atom == pidAtom) {
+                forget(event.xproperty.window);
+            }
+        }
+    }
+
+    // The remembered answer for `window`: absent when it is not known.
+    std::optional<std::optional<pid_t>> find(Window window) const {
+        for (const auto& [known, process] : known_) {
+            if (known == window) {
+                return process;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Reads the _NET_WM_PID of `window` within `trap` and remembers it, once its events are
+    // asked for.
+    std::optional<pid_t> read(const X11ErrorTrap& trap, Window window) {
+        XSelectInput(display_, window, StructureNotifyMask | PropertyChangeMask);
+        const auto process = trappedWindowProcess(trap, display_, window);
+        if (trap.seen()) {
+            // Gone before the request: its events were never asked for.
+            return std::nullopt;
+        }
+        if (known_.size() >= limit) {
+            stopWatching(known_.front().first);
+            known_.erase(known_.begin());
+        }
+        known_.emplace_back(window, process);
+        return process;
+    }
+
+private:
+    static constexpr std::size_t limit = 16;
+
+    void forget(Window window) {
+        std::erase_if(known_, [&](const auto& entry) { return entry.first == window; });
+    }
+
+    // Its events are no longer wanted; the window may be gone by now, which only means that.
+    void stopWatching(Window window) {
+        X11ErrorTrap trap(display_, flushAtEnd);
+        XSelectInput(display_, window, NoEventMask);
+    }
+
+    Display* display_;
+    std::vector<std::pair<Window, std::optional<pid_t>>> known_;
+};
+
 // The client under the point found by asking the server for the topmost child at each level
-// (one round trip per level, and one for the process): the top-level window, or the client
-// inside its frame. Its rectangle is left unknown.
-std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
+// (one round trip per level, and one for the process of a window not seen before): the
+// top-level window, or the client inside its frame. Its rectangle is left unknown.
+std::optional<WindowUnderPoint> topmostClient(Display* display, WindowProcesses& processes, int x,
+                                              int y) {
     const Window root = DefaultRootWindow(display);
     X11ErrorTrap trap(display, repliesOnly);
     Window current = root;
@@ -161,12 +236,17 @@ std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
             child == None || trap.seen()) {
             return std::nullopt;
         }
+        processes.takeInEvents();
         current = child;
-        if (const auto process = trappedWindowProcess(trap, display, current)) {
+        const std::optional<std::optional<pid_t>> known = processes.find(current);
+        if (const std::optional<pid_t> process = known ? *known : processes.read(trap, current)) {
             WindowUnderPoint found;
             found.window = current;
             found.processID = *process;
             return found;
+        }
+        if (trap.seen()) {
+            return std::nullopt;
         }
     }
     return std::nullopt;
@@ -175,7 +255,12 @@ std::optional<WindowUnderPoint> topmostClient(Display* display, int x, int y) {
 } // namespace
 
 struct X11WindowLookup::Connection {
+    explicit Connection(DisplayHandle opened)
+        : display(std::move(opened))
+        , processes(display.get()) {}
+
     DisplayHandle display;
+    WindowProcesses processes;
 };
 
 X11WindowLookup::X11WindowLookup(std::string display)
@@ -189,7 +274,7 @@ bool X11WindowLookup::connect() {
         if (!opened) {
             return false;
         }
-        connection_ = std::make_unique<Connection>(Connection{std::move(opened)});
+        connection_ = std::make_unique<Connection>(std::move(opened));
     }
     return true;
 }
@@ -199,7 +284,7 @@ LookupResult X11WindowLookup::windowUnderPoint(int x, int y) {
         return {std::nullopt, "cannot open the X display"};
     }
     Display* dpy = connection_->display.get();
-    if (auto found = topmostClient(dpy, x, y)) {
+    if (auto found = topmostClient(dpy, connection_->processes, x, y)) {
         return {found, {}};
     }
     // The server's answer can be an input-only window without a process (some window

@@ -271,10 +271,21 @@ editor_tests() { # NAME
         --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
     select_word "$1" thunderstorm "failed twice after"
 }
+# Forty seasons of notes: a second Mousepad window, and FeatherPad scrolled far down in a long
+# file.
+{
+    echo "# Watch notes, Grundskär, all seasons"
+    for season in $(seq 1 40); do
+        echo
+        sed -n '/^## Week 27/,$p' "$work/watch-notes.md" |
+            sed "s/^## Week \(2[78]\)/## Season $season, week \1/; /^[^#]/s/^/Season $season. /"
+    done
+} >"$work/season-notes.md"
 # gnome-text-editor under a compositing window manager, as on a desktop: GTK 4 draws its own
 # decorations with a shadow around them, whose margins differ at the top and bottom (the
 # shadow falls downwards), and places everything relative to the window inside them.
-if [[ -z "${SKERRA_DOCUMENTS:-}" || ",$SKERRA_DOCUMENTS," == *",gnome_text_editor,"* ]]; then
+if [[ -z "${SKERRA_DOCUMENTS:-}" || ",$SKERRA_DOCUMENTS," == *",gnome_text_editor,"* ||
+    ",$SKERRA_DOCUMENTS," == *",mousepad,"* ]]; then
     xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
     window_manager=$!
     started+=("$window_manager")
@@ -297,6 +308,23 @@ if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standal
     editor_tests gnome_text_editor
     close_app
 fi
+# Two windows of one Mousepad, the second laid over the first and raised: a point on the
+# window on top reads its text, not the first window's text at the same place on the screen.
+if [ -n "${window_manager:-}" ] &&
+    launch mousepad "The sensor above" 0,0 mousepad "$work/watch-notes.md"; then
+    mousepad --opening-mode=window "$work/season-notes.md" >>"$work/mousepad.log" 2>&1
+    if wait_until 20 "$probe" --find "Season 1. The sensor above" --pid "$mousepad_pid"; then
+        window="$(xdotool search --onlyvisible --name season-notes 2>/dev/null | tail -1)"
+        xdotool windowmove --sync "$window" 120 90 windowraise "$window" 2>/dev/null
+        sleep 0.5
+        point="$(settled_at mousepad "Season 1. The sensor above" 40)"
+        expect "mousepad two windows, the point on the top one at $point" \
+            "$("$cli" capture --at "$point" 2>&1)" --arg t "Season 1. $sensor" '.text == $t'
+    else
+        fail "mousepad: the second window's text not published within 20 s" "$(tail -3 "$work/mousepad.log")"
+    fi
+    close_app
+fi
 if [ -n "${window_manager:-}" ]; then
     kill "$window_manager" 2>/dev/null
     wait "$window_manager" 2>/dev/null
@@ -312,15 +340,6 @@ if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-
     editor_tests geany
     close_app
 fi
-# Forty seasons of notes, for FeatherPad scrolled far down in a long file.
-{
-    echo "# Watch notes, Grundskär, all seasons"
-    for season in $(seq 1 40); do
-        echo
-        sed -n '/^## Week 27/,$p' "$work/watch-notes.md" |
-            sed "s/^## Week \(2[78]\)/## Season $season, week \1/; /^[^#]/s/^/Season $season. /"
-    done
-} >"$work/season-notes.md"
 if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
     editor_tests featherpad
     # Scrolled to the end in a lower window: the lines above the view count (read from the

@@ -14,7 +14,8 @@ gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
 floor_runs="${SKERRA_FLOOR_RUNS:-30}"
 x11_tests="$build/tests/x11_tests"
-require_tools "$probe" "$gtk_fixture" "$qt_fixture" "$x11_tests"
+atspi_tests="$build/tests/capture_atspi_tests"
+require_tools "$probe" "$gtk_fixture" "$qt_fixture" "$x11_tests" "$atspi_tests"
 
 # The shared X error trap, on a real server: errors go to the trap of the thread and display
 # that made them.
@@ -22,6 +23,14 @@ if out="$("$x11_tests" --gtest_brief=1 2>&1)"; then
     pass "X error traps catch their own display's errors only"
 else
     fail "X error traps catch their own display's errors only" "$out"
+fi
+
+# The capture backend on the real accessibility bus: started and dropped at once, it ends.
+if out="$("$atspi_tests" --gtest_brief=1 --gtest_filter='*DroppedRightAfterItFollowsTheFocusEnds' 2>&1)" &&
+    ! grep -q SKIPPED <<<"$out"; then
+    pass "the capture backend dropped right after it follows the focus ends"
+else
+    fail "the capture backend dropped right after it follows the focus ends" "$out"
 fi
 
 # has_text JSON TEXT: the probe's text (or its name, for elements without text) contains TEXT.

@@ -2,7 +2,10 @@
 // skerra-capture-latency: times the paragraph capture at a screen point through the AT-SPI
 // backend and the whole capture pipeline, side by side with the raw libatspi floor at the same
 // point (the window, the descent to the element, its text and the offset under the point,
-// nothing else). The two are measured alternately, so both see the same load.
+// nothing else). The two are measured alternately, so both see the same load, and each
+// goes first in every other pair, so neither always finds the application just woken by the
+// other. Both run on a worker thread the caller waits for: the capture on the service's (as in
+// the tray application), the floor on one of its own handed over the same way.
 //   skerra-capture-latency --at X,Y [--runs N] [--only capture|floor] [--first floor|none]
 // Prints one JSON object: the first capture (this process's first, with its look-ups), the
 // warm median and 95th percentile of each, and the captured text and method. `--only` runs
@@ -14,6 +17,7 @@
 // those of one that does not.
 
 #include "AtspiTree.h"
+#include "FloorWorker.h"
 #include "PipelineCapture.h"
 #include "skerra/capture/atspi/X11WindowLookup.h"
 #include "skerra/core/Utf16.h"
@@ -125,12 +129,15 @@ int main(int argc, char** argv) {
         std::cout << json{{"firstMs", 0}}.dump() << std::endl;
         return 0;
     }
+    FloorWorker floorWorker;
     if (firstRead == "floor") {
         const auto start = std::chrono::steady_clock::now();
-        const auto under = skerra::x11::windowUnderPoint(x, y);
-        const skerra::atspi::AccessiblePtr application =
-            under.found ? AtspiTree::applicationOfProcess(under.found->processID) : nullptr;
-        const bool read = rawRead(application.get(), x, y);
+        const bool read = floorWorker.run([&] {
+            const auto under = skerra::x11::windowUnderPoint(x, y);
+            const skerra::atspi::AccessiblePtr application =
+                under.found ? AtspiTree::applicationOfProcess(under.found->processID) : nullptr;
+            return rawRead(application.get(), x, y);
+        });
         const double first = Milliseconds(std::chrono::steady_clock::now() - start).count();
         std::cout << json{{"firstMs", first}, {"floorRead", read}}.dump() << std::endl;
         return read ? 0 : 1;
@@ -147,9 +154,8 @@ int main(int argc, char** argv) {
     result["firstMs"] = first;
     result["notes"] = service.lastDiagnostics();
 
-    // The floor runs on this thread while the capture runs on its worker, never at once.
-    // Its libatspi calls are those of the capture library's own connection: the worker has
-    // started libatspi by now, and the two never overlap.
+    // The floor and the capture never run at once. The floor's libatspi calls are those of the
+    // capture library's own connection: the service's worker has started libatspi by now.
     // Looked up only for warm runs: a run of none sends what the first capture sends.
     const auto window =
         runs > 0 ? skerra::x11::windowUnderPoint(x, y) : skerra::x11::LookupResult{};
@@ -158,15 +164,25 @@ int main(int argc, char** argv) {
     std::vector<double> captures;
     std::vector<double> floors;
     bool floorRead = true;
+    const auto captureOnce = [&] {
+        skerra::CaptureOutcome again = skerra::CaptureError::unavailable;
+        captures.push_back(capture(again));
+    };
+    const auto floorOnce = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        floorRead = floorWorker.run([&] { return rawRead(application.get(), x, y); }) && floorRead;
+        floors.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+    };
     for (int i = 0; i < runs; ++i) {
-        if (only != "floor") {
-            skerra::CaptureOutcome again = skerra::CaptureError::unavailable;
-            captures.push_back(capture(again));
+        const bool captureFirst = i % 2 == 0;
+        if (only != "floor" && captureFirst) {
+            captureOnce();
         }
         if (only != "capture") {
-            const auto start = std::chrono::steady_clock::now();
-            floorRead = rawRead(application.get(), x, y) && floorRead;
-            floors.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+            floorOnce();
+        }
+        if (only != "floor" && !captureFirst) {
+            captureOnce();
         }
     }
     if (runs > 0 && only.empty()) {
