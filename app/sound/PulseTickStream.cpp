@@ -113,10 +113,7 @@ PulseTickStream::~PulseTickStream() {
             }
         }
     }
-    if (timingRequest_ != nullptr) {
-        pa_operation_cancel(timingRequest_);
-        pa_operation_unref(timingRequest_);
-    }
+    cancelTimingRequest();
     stream_.reset();
     context_.reset();
 }
@@ -166,11 +163,7 @@ void PulseTickStream::open() {
     }
     // Closed or failed: the stream's thread has nothing to do, so the lock is not waited for.
     const Lock lock(loop_.get());
-    if (timingRequest_ != nullptr) {
-        pa_operation_cancel(timingRequest_);
-        pa_operation_unref(timingRequest_);
-        timingRequest_ = nullptr;
-    }
+    cancelTimingRequest();
     if (dueEvent_ != nullptr) {
         pa_threaded_mainloop_get_api(loop_.get())->time_free(dueEvent_);
         dueEvent_ = nullptr;
@@ -387,10 +380,7 @@ void PulseTickStream::cork() {
     dueAt(-1);
     pending_.clear();
     placement_.reset();
-    if (timingRequest_ != nullptr) {
-        pa_operation_cancel(timingRequest_);
-        release(std::exchange(timingRequest_, nullptr));
-    }
+    cancelTimingRequest();
 }
 
 void PulseTickStream::playAt(const std::vector<float>& samples,
@@ -555,6 +545,13 @@ void PulseTickStream::requestTiming() {
         return;
     }
     timingRequest_ = pa_stream_update_timing_info(stream_.get(), &PulseTickStream::timed, this);
+}
+
+void PulseTickStream::cancelTimingRequest() {
+    if (timingRequest_ != nullptr) {
+        pa_operation_cancel(timingRequest_);
+        release(std::exchange(timingRequest_, nullptr));
+    }
 }
 
 void PulseTickStream::timed(pa_stream* handle, int success, void* self) {

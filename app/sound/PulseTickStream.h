@@ -149,6 +149,8 @@ private:
     void tidy();
     void dueAt(std::int64_t time);
     void requestTiming();
+    // Drops a timing report asked for and not yet answered.
+    void cancelTimingRequest();
     void uncork();
     void cork();
     void signal();
