@@ -231,6 +231,23 @@ Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64
     return answer(united);
 }
 
+// The role of an object whose path names it for good, without a request: remembered for its
+// path (`remembered`), or as its application listed it.
+struct HeldRole {
+    AtspiRole role;
+    bool remembered;
+};
+
+std::optional<HeldRole> heldRole(const AtspiNode& node, const std::string& key) {
+    if (const auto known = node.session->knownRole(key)) {
+        return HeldRole{known->role, true};
+    }
+    if (const auto listed = listedRole(node.object.get())) {
+        return HeldRole{*listed, false};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 AtspiNode::AtspiNode(Kind nodeKind, std::shared_ptr<AtspiSession> owningSession)
@@ -304,11 +321,8 @@ std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || !node.app.stablePaths) {
         return std::nullopt;
     }
-    if (const auto known = node.session->knownRole(objectKey(node.object.get()))) {
-        return known->role;
-    }
-    // Where paths name one object for good, the role the application listed holds.
-    return listedRole(node.object.get());
+    const auto held = heldRole(node, objectKey(node.object.get()));
+    return held ? std::optional(held->role) : std::nullopt;
 }
 
 Read<AtspiRole> role(AtspiNode& node) {
@@ -320,14 +334,15 @@ Read<AtspiRole> role(AtspiNode& node) {
     }
     if (!node.role) {
         const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
-        // A role remembered already stays as it is, with the multi-line state kept beside it.
-        const bool remembered = node.app.stablePaths && node.session->knownRole(key);
-        const std::optional<AtspiRole> inHand = roleInHand(node);
+        const std::optional<HeldRole> held =
+            node.app.stablePaths ? heldRole(node, key) : std::nullopt;
         ErrorSlot error;
         const AtspiRole value =
-            inHand ? *inHand : atspi_accessible_get_role(node.object.get(), error.out());
+            held ? held->role : atspi_accessible_get_role(node.object.get(), error.out());
         // libatspi answers a request that timed out with the invalid role, without an error.
         node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
+        // A role remembered already stays as it is, with the multi-line state kept beside it.
+        const bool remembered = held && held->remembered;
         if (node.app.stablePaths && !remembered && node.role->value && value != ATSPI_ROLE_TEXT &&
             value != ATSPI_ROLE_ENTRY) {
             node.session->rememberRole(key, {value, false});
