@@ -530,6 +530,31 @@ void Controller::enableAccess() {
     services_.desktop.enableAccessibility();
 }
 
+void Controller::makeApplicationsReadable() {
+    const auto result = readableLaunchers_.make();
+    QStringList names;
+    for (const auto& change : result.changes) {
+        names << change.name;
+    }
+    const QString message =
+        names.isEmpty()
+            ? tr("No installed application needed a change.")
+            : tr("Start these applications again from the menu, and Skerra reads their pages: %1")
+                  .arg(names.join(QStringLiteral(", ")));
+    services_.desktop.showAlert(
+        message,
+        (ReadableLaunchers::describe(result, true) + result.errors).join(QLatin1Char('\n')));
+}
+
+void Controller::undoApplicationsReadable() {
+    const auto result = readableLaunchers_.undo();
+    services_.desktop.showAlert(
+        result.changes.isEmpty() ? tr("Skerra had written no menu entries.")
+                                 : tr("Skerra's menu entries were removed; the applications start "
+                                      "as before."),
+        (ReadableLaunchers::describe(result, false) + result.errors).join(QLatin1Char('\n')));
+}
+
 void Controller::showCaptureLogs() {
     services_.desktop.open(
         QUrl::fromLocalFile(QString::fromStdString(services_.diagnostics.folder().string())));

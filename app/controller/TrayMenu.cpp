@@ -43,6 +43,11 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     wordTickItem_ = add(tr("Word tick"), &Controller::toggleWordTick);
     menu_->addSeparator();
     add(tr("Enable Accessibility…"), &Controller::enableAccess);
+    add(tr("Make Chromium and Electron Apps Readable"), &Controller::makeApplicationsReadable)
+        ->setToolTip(tr("Adds the launch option that publishes their pages to your menu entries "
+                        "of Chromium-based browsers and Electron applications (copies under "
+                        "~/.local/share/applications). Start them again from the menu."));
+    add(tr("Undo Readable App Entries"), &Controller::undoApplicationsReadable);
     diagnosticsItem_ =
         add(tr("Record capture diagnostics (saves read text)"), &Controller::toggleDiagnostics);
     add(tr("Open capture logs"), &Controller::showCaptureLogs);

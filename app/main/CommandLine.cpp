@@ -37,7 +37,20 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
             "CommandLine", "Read at the text cursor: the selection of the focused text, or the "
                            "paragraph at its caret; or dismiss the reader when it is showing. "
                            "Works on Wayland sessions too."));
-    parser.addOptions({read, focus, clipboard, sample, quit, help, version});
+    const QCommandLineOption makeReadable(
+        QStringLiteral("make-readable"),
+        QCoreApplication::translate(
+            "CommandLine", "Add the launch option that lets Skerra read pages to the menu "
+                           "entries of the installed Chromium-based browsers and Electron "
+                           "applications (copies under ~/.local/share/applications), and say "
+                           "what was written. Needs no running Skerra and no display."));
+    const QCommandLineOption undoMakeReadable(
+        QStringLiteral("undo-make-readable"),
+        QCoreApplication::translate("CommandLine",
+                                    "Remove the menu entries --make-readable wrote, and say "
+                                    "which."));
+    parser.addOptions(
+        {read, focus, clipboard, sample, quit, makeReadable, undoMakeReadable, help, version});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -66,6 +79,9 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         result.output = QStringLiteral("skerra %1\n").arg(QCoreApplication::applicationVersion());
         return result;
     }
+    if (parser.isSet(makeReadable) || parser.isSet(undoMakeReadable)) {
+        result.makeReadable = parser.isSet(makeReadable);
+    }
     const std::pair<const QCommandLineOption*, const char*> commands[] = {
         {&read, "Read"},
         {&focus, "ReadFocus"},
@@ -74,14 +90,19 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
         {&quit, "Quit"}};
     for (const auto& [option, method] : commands) {
         if (parser.isSet(*option)) {
-            if (result.remoteMethod) {
+            if (result.remoteMethod || result.makeReadable) {
                 result.error = QCoreApplication::translate(
-                    "CommandLine", "give one of --read, --read-focus, --read-clipboard, --sample "
-                                   "and --quit at a time");
+                    "CommandLine", "give one of --read, --read-focus, --read-clipboard, --sample, "
+                                   "--quit, --make-readable and --undo-make-readable at a time");
                 return result;
             }
             result.remoteMethod = QString::fromLatin1(method);
         }
+    }
+    if (parser.isSet(makeReadable) && parser.isSet(undoMakeReadable)) {
+        result.error = QCoreApplication::translate(
+            "CommandLine", "give one of --read, --read-focus, --read-clipboard, --sample, "
+                           "--quit, --make-readable and --undo-make-readable at a time");
     }
     return result;
 }

@@ -11,6 +11,9 @@ namespace skerra {
 struct CommandLine {
     // The D-Bus method to call on the running instance, or none to start the application.
     std::optional<QString> remoteMethod;
+    // --make-readable (true) or --undo-make-readable (false): the menu entries that start
+    // Chromium-based browsers and Electron applications readable, written or removed here.
+    std::optional<bool> makeReadable;
     // Text for standard output (--help, --version) and the exit status; set when the
     // program should end at once.
     std::optional<QString> output;

@@ -13,11 +13,13 @@
 #include "skerra/app/system/PortalShortcut.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
+#include "skerra/app/system/ReadableLaunchers.h"
 #include "skerra/app/system/SkerraService.h"
 #include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/CaptureDiagnostics.h"
+#include "skerra/capture/atspi/AccessibilityBus.h"
 #include "skerra/capture/atspi/AtspiAccessibilityApi.h"
 #include "skerra/core/BootClock.h"
 
@@ -140,6 +142,17 @@ int main(int argc, char** argv) {
         if (command.remoteMethod) {
             return callRunningInstance(*command.remoteMethod);
         }
+        if (command.makeReadable) {
+            const auto launchers = ReadableLaunchers::fromEnvironment();
+            const auto result = *command.makeReadable ? launchers.make() : launchers.undo();
+            for (const QString& line : ReadableLaunchers::describe(result, *command.makeReadable)) {
+                printTo(stdout, line + QLatin1Char('\n'));
+            }
+            for (const QString& error : result.errors) {
+                printTo(stderr, QStringLiteral("skerra: %1\n").arg(error));
+            }
+            return result.errors.isEmpty() ? 0 : 1;
+        }
         if (const std::optional<QString> missing = GraphicalSession::missingDisplay()) {
             printTo(stderr, QStringLiteral("skerra: %1\n").arg(*missing));
             return 1;
@@ -153,6 +166,14 @@ int main(int argc, char** argv) {
     // The reader panel comes and goes; only the menu ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Turned on at start, not at the first capture: GTK 4, Qt 6 and Chromium read the
+    // desktop's accessibility switch when they start and Firefox follows it while running, so
+    // every application started from now on publishes its text. The bus keeps the switch as
+    // the desktop's toolkit-accessibility setting, for the next session too. Where the bus does
+    // not answer, the capture's own step tries again and reports what is wrong.
+    if (atspi::AccessibilityBus::isEnabled() != true) {
+        atspi::AccessibilityBus::setEnabled(true);
+    }
     const auto ownProcess = static_cast<std::int32_t>(::getpid());
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     if (const auto damaged = preferences.damagedCopy()) {

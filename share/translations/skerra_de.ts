@@ -4,6 +4,14 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>Add the launch option that lets Skerra read pages to the menu entries of the installed Chromium-based browsers and Electron applications (copies under ~/.local/share/applications), and say what was written. Needs no running Skerra and no display.</source>
+        <translation>Den Menüeinträgen der installierten Chromium-basierten Browser und Electron-Anwendungen die Startoption hinzufügen, mit der Skerra ihre Seiten lesen kann (Kopien unter ~/.local/share/applications), und sagen, was geschrieben wurde. Braucht weder ein laufendes Skerra noch eine Anzeige.</translation>
+    </message>
+    <message>
+        <source>Remove the menu entries --make-readable wrote, and say which.</source>
+        <translation>Die Menüeinträge entfernen, die --make-readable geschrieben hat, und sagen, welche.</translation>
+    </message>
+    <message>
         <source>Skerra reads the paragraph under the pointer one word at a time.
 Without options it starts the tray application. Point at text and press Control–Alt–Space.
 The options act on the running Skerra, so a desktop whose own shortcuts are the only way in (a Wayland session, a desktop without a tray) can bind them to keys.</source>
@@ -44,8 +52,8 @@ Die Optionen wirken auf das laufende Skerra, sodass eine Arbeitsumgebung, die nu
         <translation>unerwartetes Argument „%1“ (siehe skerra --help)</translation>
     </message>
     <message>
-        <source>give one of --read, --read-focus, --read-clipboard, --sample and --quit at a time</source>
-        <translation>geben Sie jeweils nur eine von --read, --read-focus, --read-clipboard, --sample und --quit an</translation>
+        <source>give one of --read, --read-focus, --read-clipboard, --sample, --quit, --make-readable and --undo-make-readable at a time</source>
+        <translation>geben Sie jeweils nur eine von --read, --read-focus, --read-clipboard, --sample, --quit, --make-readable und --undo-make-readable an</translation>
     </message>
     <message>
         <source>Quit Skerra.</source>
@@ -171,6 +179,22 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
 <context>
     <name>skerra::Controller</name>
     <message>
+        <source>No installed application needed a change.</source>
+        <translation>Keine installierte Anwendung musste geändert werden.</translation>
+    </message>
+    <message>
+        <source>Start these applications again from the menu, and Skerra reads their pages: %1</source>
+        <translation>Starten Sie diese Anwendungen erneut aus dem Menü, dann liest Skerra ihre Seiten: %1</translation>
+    </message>
+    <message>
+        <source>Skerra had written no menu entries.</source>
+        <translation>Skerra hatte keine Menüeinträge geschrieben.</translation>
+    </message>
+    <message>
+        <source>Skerra&apos;s menu entries were removed; the applications start as before.</source>
+        <translation>Die Menüeinträge von Skerra wurden entfernt; die Anwendungen starten wie zuvor.</translation>
+    </message>
+    <message>
         <source>Another app may already use Control–Alt–Enter. You can still use Read at text cursor from Skerra&apos;s menu.</source>
         <translation>Eine andere Anwendung verwendet vielleicht schon Strg–Alt–Eingabe. „An der Textmarke lesen“ im Menü von Skerra funktioniert weiterhin.</translation>
     </message>
@@ -211,6 +235,33 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
     <message>
         <source>Skerra Outline</source>
         <translation>Skerra-Umriss</translation>
+    </message>
+</context>
+<context>
+    <name>ReadableLaunchers</name>
+    <message>
+        <source>%1: cannot make its folder</source>
+        <translation>%1: der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>wrote %1 (%2)</source>
+        <translation>geschrieben: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>removed %1 (%2)</source>
+        <translation>entfernt: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>kept %1 (%2): it is your own file, not Skerra&apos;s</source>
+        <translation>behalten: %1 (%2), es ist Ihre eigene Datei, nicht die von Skerra</translation>
+    </message>
+    <message>
+        <source>nothing to write: no installed Chromium-based browser or Electron application needs the launch option</source>
+        <translation>nichts zu schreiben: kein installierter Chromium-basierter Browser und keine Electron-Anwendung braucht die Startoption</translation>
+    </message>
+    <message>
+        <source>nothing to remove: Skerra wrote no menu entries</source>
+        <translation>nichts zu entfernen: Skerra hat keine Menüeinträge geschrieben</translation>
     </message>
 </context>
 <context>
@@ -426,6 +477,18 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
 </context>
 <context>
     <name>skerra::TrayMenu</name>
+    <message>
+        <source>Make Chromium and Electron Apps Readable</source>
+        <translation>Chromium- und Electron-Anwendungen lesbar machen</translation>
+    </message>
+    <message>
+        <source>Adds the launch option that publishes their pages to your menu entries of Chromium-based browsers and Electron applications (copies under ~/.local/share/applications). Start them again from the menu.</source>
+        <translation>Fügt Ihren Menüeinträgen Chromium-basierter Browser und Electron-Anwendungen die Startoption hinzu, mit der sie ihre Seiten veröffentlichen (Kopien unter ~/.local/share/applications). Starten Sie sie danach erneut aus dem Menü.</translation>
+    </message>
+    <message>
+        <source>Undo Readable App Entries</source>
+        <translation>Lesbare Anwendungseinträge zurücknehmen</translation>
+    </message>
     <message>
         <source>Read under pointer in 2 seconds</source>
         <translation>In 2 Sekunden unter dem Mauszeiger lesen</translation>

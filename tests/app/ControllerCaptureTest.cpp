@@ -21,12 +21,13 @@ TEST_F(ControllerCaptureTest, StartUpBuildsTheMenuAndEndsWithTheWelcomeSample) {
                           "Read under pointer in 2 seconds", "Read at text cursor", "Try sample",
                           "Read clipboard", "Copy last passage", "Push to read",
                           "Hold Control–Alt only", "Word tick", "-", "Enable Accessibility…",
+                          "Make Chromium and Electron Apps Readable", "Undo Readable App Entries",
                           "Record capture diagnostics (saves read text)", "Open capture logs",
                           "Third-party notices", "-", "Quit Skerra"}));
     EXPECT_FALSE(items[5]->isChecked());
     EXPECT_FALSE(items[6]->isChecked());
     EXPECT_TRUE(items[7]->isChecked());
-    EXPECT_FALSE(items[10]->isChecked());
+    EXPECT_FALSE(items[12]->isChecked());
     EXPECT_EQ(app->trayToolTip().toStdString(), "Skerra · Control–Alt–Space");
 
     EXPECT_EQ(desktop.events, (Events{"presented: Sample"}));

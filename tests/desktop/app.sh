@@ -444,7 +444,7 @@ wait_until 5 gdbus call --session --dest org.freedesktop.DBus --object-path /org
 if start_skerra "$toggle" && wait_until 10 test -s "$work/items.txt"; then
     item="$(head -n 1 "$work/items.txt")"
     menu() { "$tray_host" --menu "$item"; }
-    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Read at text cursor"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Control–Alt–Enter reads at text cursor"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
+    expected='[{"label":"Read under pointer in 2 seconds"},{"label":"Read at text cursor"},{"label":"Try sample"},{"label":"Read clipboard"},{"label":"Copy last passage"},{"checked":false,"label":"Push to read"},{"checked":false,"label":"Hold Control–Alt only"},{"checked":false,"label":"Control–Alt–Enter reads at text cursor"},{"checked":false,"label":"Word tick"},{"label":"-"},{"label":"Enable Accessibility…"},{"label":"Make Chromium and Electron Apps Readable"},{"label":"Undo Readable App Entries"},{"checked":false,"label":"Record capture diagnostics (saves read text)"},{"label":"Open capture logs"},{"label":"Third-party notices"},{"label":"-"},{"label":"Quit Skerra"}]'
     if [ "$(menu)" = "$expected" ]; then
         pass "the tray menu has its 16 entries in order, without key equivalents"
     else

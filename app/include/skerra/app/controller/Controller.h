@@ -9,6 +9,7 @@
 #include "skerra/app/shortcut/ShortcutMonitor.h"
 #include "skerra/app/sound/TickPlayer.h"
 #include "skerra/app/system/Desktop.h"
+#include "skerra/app/system/ReadableLaunchers.h"
 #include "skerra/app/timing/Scheduler.h"
 #include "skerra/app/timing/TimerHandle.h"
 #include "skerra/capture/CaptureDiagnostics.h"
@@ -107,6 +108,12 @@ public:
     void toggleDiagnostics();
     void toggleTextCursorShortcut();
     void enableAccess();
+    // Writes the user's menu entries that start the installed Chromium-based browsers and
+    // Electron applications with their pages published (ReadableLaunchers), then tells the
+    // user which applications to restart; for the tray menu and the reader's notice.
+    void makeApplicationsReadable();
+    // Removes the entries makeApplicationsReadable wrote, and says which.
+    void undoApplicationsReadable();
     void showCaptureLogs();
     void showNotices();
     void quit();
@@ -175,6 +182,7 @@ private:
     void stopWordTick();
 
     Services services_;
+    ReadableLaunchers readableLaunchers_ = ReadableLaunchers::fromEnvironment();
     ReadingModel model_;
     std::unique_ptr<ReaderSurface> reader_;
     std::unique_ptr<GlobalShortcut> shortcut_;
