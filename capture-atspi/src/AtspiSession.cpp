@@ -3,6 +3,8 @@
 
 #include "skerra/capture/atspi/AccessibilityBus.h"
 
+#include <algorithm>
+
 namespace skerra::atspi {
 
 namespace {
@@ -202,6 +204,10 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
 
 ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
     if (const auto it = infos_.find(busName(object)); it != infos_.end()) {
+        if (notedApplications_.insert(it->first).second) {
+            note("toolkit " + it->second.toolkit + ": profile " +
+                 std::string(it->second.profile->label));
+        }
         return it->second;
     }
     // An object reached other than through its application (rare): its process, then its
@@ -231,6 +237,22 @@ void AtspiSession::beginCapture() {
     hitWindow = ax::Element();
     windowOrigins.clear();
     silent.clear();
+    notes_.clear();
+    notedApplications_.clear();
+}
+
+void AtspiSession::note(std::string text) {
+    constexpr std::size_t noteLimit = 16;
+    if (notes_.size() < noteLimit &&
+        std::find(notes_.begin(), notes_.end(), text) == notes_.end()) {
+        notes_.push_back(std::move(text));
+    }
+}
+
+std::vector<std::string> AtspiSession::takeNotes() {
+    std::vector<std::string> taken;
+    taken.swap(notes_);
+    return taken;
 }
 
 SilenceWatch::SilenceWatch(AtspiSession& session, std::int32_t processID)

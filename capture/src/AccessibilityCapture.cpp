@@ -4,6 +4,7 @@
 #include "skerra/capture/CapturePipeline.h"
 #include "skerra/capture/ElementAccess.h"
 #include "skerra/capture/TextCursorCapture.h"
+#include "skerra/capture/ax/BackendNotes.h"
 
 namespace skerra {
 
@@ -119,6 +120,11 @@ CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
                    std::string("AX capture failed: ") + error.what());
     }
 
+    if (auto* backend = dynamic_cast<ax::BackendNotes*>(&api_)) {
+        for (std::string& note : backend->takeNotes()) {
+            recorder_.note("backend: " + std::move(note));
+        }
+    }
     std::string joined;
     for (const std::string& note : recorder_.notes()) {
         joined += (joined.empty() ? "" : "; ") + note;
