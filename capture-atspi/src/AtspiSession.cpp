@@ -195,11 +195,29 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
         auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
         return error ? std::nullopt : version;
     });
+    if (info.profile->tree.pagesPublishedWhenAsked) {
+        askForWebContents(root);
+    }
     if (infos_.size() >= applicationCacheLimit) {
         infos_.clear();
     }
     infos_[busName(root)] = info;
     return info;
+}
+
+void AtspiSession::askForWebContents(AtspiAccessible* root) {
+    // Chromium 156, started while the desktop's switch was on, publishes only its own window
+    // until an assistive technology asks one of its objects for its attributes (the request a
+    // screen reader makes): then it builds the tree of every page, within 0.1 to 0.3 s. The
+    // answer itself is not needed, and one request per application is enough.
+    if (askedForWebContents_.size() >= applicationCacheLimit) {
+        askedForWebContents_.clear();
+    }
+    if (!askedForWebContents_.insert(busName(root)).second) {
+        return;
+    }
+    ErrorSlot ignored;
+    const HashTablePtr attributes(atspi_accessible_get_attributes(root, ignored.out()));
 }
 
 ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {

@@ -142,6 +142,8 @@ public:
 private:
     // Learns the toolkit of an application from its root object and remembers it.
     std::optional<ApplicationInfo> describe(AtspiAccessible* root, std::int32_t processID);
+    // Makes a Chromium application publish its pages: see the definition for the measurement.
+    void askForWebContents(AtspiAccessible* root);
 
     std::int32_t ownProcessID_;
     bool initialized_ = false;
@@ -155,6 +157,8 @@ private:
     std::map<std::string, ApplicationInfo> infos_;
     std::vector<std::string> notes_;
     std::set<std::string> notedApplications_;
+    // Chromium applications (by bus name) already asked to publish their web contents.
+    std::set<std::string> askedForWebContents_;
     std::map<std::string, std::string> names_;
     std::map<std::string, KnownLocale> locales_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
