@@ -96,6 +96,19 @@ std::u16string AccessibilityCapture::applicationName(std::int32_t processID) {
     return name != nullptr ? *name : std::u16string();
 }
 
+void AccessibilityCapture::diagnose(CaptureFailure& failure, Point point) {
+    if (failure.error != CaptureError::unavailable && failure.error != CaptureError::permission) {
+        return;
+    }
+    failure.diagnosis =
+        ApplicationDiagnoses::diagnose(failure.error, api_.applicationFactsAt(point));
+    if (failure.diagnosis) {
+        recorder_.note(
+            "diagnosis=" + std::string(ApplicationDiagnoses::name(failure.diagnosis->kind)) + " (" +
+            failure.diagnosis->name + ")");
+    }
+}
+
 CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
                                              const CancellationToken& token) {
     const std::chrono::nanoseconds start = clock_.now();
@@ -113,6 +126,11 @@ CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
         }
         if (auto* text = std::get_if<CapturedText>(&outcome); text && !token.isCancelled()) {
             text->applicationName = applicationName(text->processID);
+        }
+        if (auto* failed = std::get_if<CaptureFailure>(&outcome);
+            failed && request.target == CaptureTarget::pointer && !request.sourceProcessID &&
+            !token.isCancelled()) {
+            diagnose(*failed, request.point);
         }
     } catch (const std::exception& error) {
         // A fault of this program, not of the other application: the capture fails plainly.

@@ -28,8 +28,8 @@ ax::Scene windowWith(json elements) {
 }
 
 CaptureError error(const CaptureOutcome& outcome) {
-    if (const auto* failed = std::get_if<CaptureError>(&outcome)) {
-        return *failed;
+    if (const auto* failed = std::get_if<CaptureFailure>(&outcome)) {
+        return failed->error;
     }
     ADD_FAILURE() << "the capture did not fail";
     return CaptureError::unavailable;

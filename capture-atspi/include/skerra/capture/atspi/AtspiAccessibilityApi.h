@@ -60,6 +60,9 @@ public:
     ax::Status setAttributeValue(const ax::Element& element, ax::Attribute attribute,
                                  const ax::Value& value) override;
     std::vector<std::string> takeNotes() override;
+    // The X11 window's process, read from /proc; the accessibility bus is asked only where it
+    // answers.
+    std::optional<ApplicationFacts> applicationFactsAt(Point point) override;
 
 private:
     std::shared_ptr<AtspiSession> session_;
