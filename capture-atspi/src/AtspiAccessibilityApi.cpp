@@ -281,7 +281,7 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         if (attribute == ax::Attribute::selectedText) {
             return {Statuses::success, ax::Value{selection.value->text}};
         }
-        if (!target.app.web) {
+        if (!target.app.profile->text.selectionAcrossEmbeddedObjects) {
             return unsupported();
         }
         return {Statuses::success, ax::Value{ax::MarkerRange{std::string(selectionMarker)}}};
@@ -357,7 +357,8 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
     }
     if ((attribute == ax::Attribute::stringForTextMarkerRange ||
          attribute == ax::Attribute::boundsForTextMarkerRange) &&
-        node->kind == AtspiNode::Kind::object && node->app.web) {
+        node->kind == AtspiNode::Kind::object &&
+        node->app.profile->text.selectionAcrossEmbeddedObjects) {
         if (marker == nullptr || marker->token != selectionMarker) {
             return {Statuses::illegalArgument, std::nullopt};
         }

@@ -102,7 +102,8 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         return std::nullopt;
     };
     std::optional<ax::Element> found;
-    if (application.app.web || (hit && hit->app.web)) {
+    if (application.app.profile->focus.searchedAlongPage ||
+        (hit && hit->app.profile->focus.searchedAlongPage)) {
         // A browser answers Collection by walking its whole interface and page; the page
         // itself, on the chain, usually holds the focus.
         found = hit && hit->processID == application.processID ? focusedPage() : std::nullopt;

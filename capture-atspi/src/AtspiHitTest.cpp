@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiHitTest.h"
 
+#include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
 #include "AtspiApplications.h"
 
@@ -39,8 +40,7 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
             direct = true;
             return child;
         }
-        const bool pageTab = child->kind == AtspiNode::Kind::object &&
-                             NodeReads::role(*child).value == ATSPI_ROLE_PAGE_TAB;
+        const bool pageTab = ApplicationShapes::isEditorPageTab(*child);
         if (((!rect.value && rect.status != Statuses::cannotComplete) || pageTab) && showing) {
             unplaced.push_back(child);
         }
@@ -65,7 +65,8 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
 void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLevels,
                        const x11::WindowUnderPoint& window) {
     AtspiSession& session = *first.session;
-    if (!first.app.windowRelative || session.windowOrigins.count(first.app.processID) != 0) {
+    if (!first.app.profile->geometry.coordinatesRelativeToWindow ||
+        session.windowOrigins.count(first.app.processID) != 0) {
         return;
     }
     const auto placed = session.windows().placement(window);
@@ -102,7 +103,7 @@ std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
         return {Statuses::success, nullptr};
     }
     AtspiCoordType space = ATSPI_COORD_TYPE_SCREEN;
-    if (node.app.windowRelative) {
+    if (node.app.profile->geometry.coordinatesRelativeToWindow) {
         const auto origin = node.session->windowOrigins.find(node.app.processID);
         if (origin == node.session->windowOrigins.end()) {
             return {Statuses::success, nullptr};
@@ -171,7 +172,7 @@ std::pair<ax::Status, NodePtr> knownTopLevel(AtspiNode& application, int x, int 
 
 void rememberTopLevel(AtspiNode& application, const NodePtr& topLevel,
                       const std::optional<x11::WindowUnderPoint>& window) {
-    if (!window || topLevel->app.windowRelative) {
+    if (!window || topLevel->app.profile->geometry.coordinatesRelativeToWindow) {
         return;
     }
     const auto rect = NodeReads::extents(*topLevel);
@@ -180,7 +181,7 @@ void rememberTopLevel(AtspiNode& application, const NodePtr& topLevel,
     }
     AtspiSession::KnownTopLevel known{retained(topLevel->object.get()), *rect.value,
                                       *topLevel->states->value, std::nullopt};
-    if (!topLevel->app.stablePaths) {
+    if (!topLevel->app.profile->tree.stablePaths) {
         known.role = NodeReads::role(*topLevel).value;
     }
     application.session->rememberTopLevel(application.processID, window->window, std::move(known));
@@ -220,28 +221,31 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
             }
             break;
         }
-        if (next && next->identity != current->identity && current->app.deepestHit) {
+        if (next && next->identity != current->identity &&
+            current->app.profile->hitTest.answersDeepestElement) {
             // Asking the answer again would only say that nothing lies below it.
             current = next;
             break;
         }
-        if (next && current->app.chromium) {
+        if (next && current->app.profile->hitTest.retestAfterLoad) {
             // Chromium hit-tests asynchronously: its first answer after a load can be the
             // previous layout's neighbour. The second answer is current.
             if (auto [again, second] = hitBelow(*current, x, y); again == Statuses::success) {
                 next = second;
             }
         }
-        if (next && next->identity != current->identity && next->app.chromium &&
+        if (next && next->identity != current->identity &&
+            next->app.profile->text.textRunsAreLeaves &&
             NodeReads::roleInHand(*next) == ATSPI_ROLE_STATIC && NodeReads::extents(*next).value) {
             // Chromium's text runs are leaves: nothing below one to ask for.
             current = next;
             break;
         }
-        bool direct = current->app.gtk;
+        bool direct = current->app.profile->hitTest.answersDirectChild;
         const bool stopped = !next || next->identity == current->identity;
         if ((next && !NodeReads::extents(*next).value) ||
-            (stopped && current->app.gtk && !NodeReads::hasText(*current))) {
+            (stopped && current->app.profile->hitTest.searchHiddenNotebookPages &&
+             !NodeReads::hasText(*current))) {
             // GTK 3 notebooks (gedit, mousepad) answer with their hidden page tabs, whose
             // extents are (-1, -1, -1, -1), with nothing, or (Geany) with themselves: search
             // the children instead.
@@ -311,7 +315,8 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     };
     const auto onTop = [&](const ax::Element& element) {
         const NodePtr candidate = nodeOf(element);
-        if (!window || candidate->app.windowRelative || session.isSilent(application.processID)) {
+        if (!window || candidate->app.profile->geometry.coordinatesRelativeToWindow ||
+            session.isSilent(application.processID)) {
             return false;
         }
         const SilenceWatch watch(session, application.processID);

@@ -3,21 +3,12 @@
 
 #include "skerra/capture/atspi/AccessibilityBus.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace skerra::atspi {
 
 namespace {
 
 constexpr std::size_t applicationCacheLimit = 64;
 constexpr std::size_t roleCacheLimit = 8192;
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -198,24 +189,10 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     ApplicationInfo info;
     info.processID = processID;
     info.toolkit = *toolkitName;
-    const std::string toolkit = lowered(info.toolkit);
-    info.chromium = toolkit.find("chrom") != std::string::npos;
-    const bool gecko = toolkit.find("gecko") != std::string::npos;
-    info.web = info.chromium || gecko;
-    info.gtk = toolkit.find("gtk") != std::string::npos;
-    info.stablePaths = info.gtk || info.chromium;
-    if (info.gtk) {
-        const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
-        info.windowRelative = !error && version && version->rfind("4.", 0) == 0;
-    }
-    if (toolkit.rfind("qt", 0) == 0) {
-        info.deepestHit = true;
-        info.units = OffsetUnits::utf16;
-        const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
-        info.blockRelativeText = !error && version && version->rfind("5.", 0) == 0;
-    } else if (gecko) {
-        info.units = OffsetUnits::utf16WithMarks;
-    }
+    info.profile = &ToolkitProfiles::profileFor(info.toolkit, [&]() -> std::optional<std::string> {
+        auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
+        return error ? std::nullopt : version;
+    });
     if (infos_.size() >= applicationCacheLimit) {
         infos_.clear();
     }

@@ -64,12 +64,11 @@ launch() {
         started+=("$!")
         current=$!
         wait_until 30 "$probe" --find "$text" && break
-        # FeatherPad (Qt 5) now and then never joins the accessibility bus: started again.
-        # Some desktops it never joins at all; its checks are then skipped, shown and not
-        # counted as passed.
+        # An application that did not publish its text (a slow first start under load) is
+        # started once more; one that never does fails the tier.
         close_app
         if [ "$attempt" -eq 3 ]; then
-            echo "SKIP $name: \"$text\" not published within 30 s, three times: $(tail -3 "$work/$name.log")"
+            fail "$name: \"$text\" not published within 30 s, three times" "$(tail -3 "$work/$name.log")"
             return 1
         fi
     done

@@ -51,9 +51,15 @@ unset WAYLAND_DISPLAY DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # the session id, including the services D-Bus activates (they are re-parented to init).
 # Xvfb, D-Bus and the accessibility services chatter on their standard streams: that goes to
 # a log, shown only when the command fails.
+# -noreset: an X server that resets when its last client leaves wipes the root window's
+# properties. The accessibility bus launcher is the first client: it writes the bus address
+# (AT_SPI_BUS) on the root window and disconnects, and a reset would take the address with
+# it. Qt 5 needs it there: without it, its bridge asks the session bus for the address,
+# starts before the answer on an unconnected bus and never registers with the registry
+# (most starts of FeatherPad under load). Desktops keep their X server and the address.
 log="$home/desktop.log"
 exec 3>&1 4>&2
-setsid xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+setsid xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" \
     dbus-run-session -- "$0" --inside "$@" >"$log" 2>&1 &
 leader=$!
 # setsid, started from a shell without job control, is not a group leader, so it does not
