@@ -62,7 +62,6 @@ struct BlockView {
     Rect frame;
     BlockRelativeText::Layout layout;
     CharacterSearch::CharacterBox box;
-    BlockRelativeText::RangeBox rangeBox;
 };
 
 std::optional<BlockView> blockView(AtspiNode& node, AtspiText* textInterface) {
@@ -92,29 +91,6 @@ std::optional<BlockView> blockView(AtspiNode& node, AtspiText* textInterface) {
         }
         return usableRect(rect.get());
     };
-    // Qt's bridge unites the character boxes of a range in the application, in one request.
-    view.rangeBox = [text = view.text, textInterface](std::int64_t start,
-                                                      std::int64_t end) -> std::optional<Rect> {
-        const auto from = text->fromUtf16(start);
-        const auto to = text->fromUtf16(end);
-        if (!from || !to) {
-            return std::nullopt;
-        }
-        ErrorSlot error;
-        const RectPtr rect(atspi_text_get_range_extents(textInterface, static_cast<gint>(*from),
-                                                        static_cast<gint>(*to),
-                                                        ATSPI_COORD_TYPE_SCREEN, error.out()));
-        if (error || !rect) {
-            return std::nullopt;
-        }
-        // Blocks never laid out have empty boxes, left out of the union: a range of nothing but
-        // those comes back empty, wherever it is.
-        if (rect->width <= 0 || rect->height <= 0) {
-            return Rect{};
-        }
-        return Rect{static_cast<double>(rect->x), static_cast<double>(rect->y),
-                    static_cast<double>(rect->width), static_cast<double>(rect->height)};
-    };
     // Every block's first line reports the same place: the view's first line, moved up by the
     // scroll bar's value as though that counted pixels (it counts lines).
     const std::optional<Rect> first = view.box(0);
@@ -138,8 +114,7 @@ std::optional<std::int64_t> qtBlockOffsetAt(AtspiNode& node, AtspiText* textInte
     if (!view || !view->frame.contains(point)) {
         return std::nullopt;
     }
-    return BlockRelativeText::offsetAt(point, view->text->text(), view->layout, view->box,
-                                       view->rangeBox);
+    return BlockRelativeText::offsetAt(point, view->text->text(), view->layout, view->box);
 }
 
 std::optional<Rect> qtBlockPlaced(AtspiNode& node, AtspiText* textInterface, const Rect& rect,
@@ -148,8 +123,7 @@ std::optional<Rect> qtBlockPlaced(AtspiNode& node, AtspiText* textInterface, con
     if (!view) {
         return std::nullopt;
     }
-    return BlockRelativeText::placed(rect, start, view->text->text(), view->layout, view->box,
-                                     view->rangeBox);
+    return BlockRelativeText::placed(rect, start, view->text->text(), view->layout, view->box);
 }
 
 } // namespace skerra::atspi
