@@ -63,7 +63,7 @@ large_editor() {
     window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
     xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 900 700 2>/dev/null
     sleep 0.5
-    xdotool mousemove 300 300 click 1 sleep 0.3 key ctrl+End sleep 1
+    xdotool mousemove 300 300 click 1 sleep 0.3 key ctrl+End sleep 3
     if point="$(large_view_point "$kind" "$pid" "Entry 4000.")"; then
         large_row "$kind" "$point"
     else
