@@ -55,6 +55,11 @@ bool AtspiAccessibilityApi::isProcessTrusted() {
     return session_->ready();
 }
 
+std::vector<std::string> AtspiAccessibilityApi::takeNotes() {
+    const std::lock_guard lock(session_->mutex);
+    return session_->takeNotes();
+}
+
 void AtspiAccessibilityApi::requestTrust() {
     AccessibilityBus::setEnabled(true);
 }
@@ -281,7 +286,7 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         if (attribute == ax::Attribute::selectedText) {
             return {Statuses::success, ax::Value{selection.value->text}};
         }
-        if (!target.app.web) {
+        if (!target.app.profile->text.selectionAcrossEmbeddedObjects) {
             return unsupported();
         }
         return {Statuses::success, ax::Value{ax::MarkerRange{std::string(selectionMarker)}}};
@@ -357,7 +362,8 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
     }
     if ((attribute == ax::Attribute::stringForTextMarkerRange ||
          attribute == ax::Attribute::boundsForTextMarkerRange) &&
-        node->kind == AtspiNode::Kind::object && node->app.web) {
+        node->kind == AtspiNode::Kind::object &&
+        node->app.profile->text.selectionAcrossEmbeddedObjects) {
         if (marker == nullptr || marker->token != selectionMarker) {
             return {Statuses::illegalArgument, std::nullopt};
         }

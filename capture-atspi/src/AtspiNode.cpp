@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiNode.h"
 
+#include "ApplicationShapes.h"
 #include "LayoutHyphens.h"
 #include "QtBlockOffset.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
@@ -52,7 +53,7 @@ Read<T> none() {
 // Where a window-relative application's window coordinates start on the screen, once its
 // window was hit-tested in this capture.
 std::optional<Point> windowOrigin(const AtspiNode& node) {
-    if (!node.app.windowRelative) {
+    if (!node.app.profile->geometry.coordinatesRelativeToWindow) {
         return std::nullopt;
     }
     const auto it = node.session->windowOrigins.find(node.app.processID);
@@ -71,18 +72,17 @@ bool hasComponent(AtspiNode& node) {
     return *node.hasComponent;
 }
 
-// Web containers expose their text with a U+FFFC for each embedded child; their text is
-// presented as runs between those children.
-// Outside the web, paragraphs and headings that hold their own text (LibreOffice Writer's)
-// are presented the same way, as one run.
+// Containers of text with embedded objects expose their text with a U+FFFC for each embedded
+// child; their text is presented as runs between those children. A word processor's
+// paragraph is presented the same way, as one run.
 bool presentsRuns(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || !NodeReads::hasText(node)) {
         return false;
     }
-    const std::optional<ElementRole> role = NodeReads::elementRole(node);
-    if (!node.app.web) {
-        return role == ElementRole::paragraph || role == ElementRole::heading;
+    if (!node.app.profile->text.embeddedObjectRuns) {
+        return ApplicationShapes::isWordProcessorParagraph(node);
     }
+    const std::optional<ElementRole> role = NodeReads::elementRole(node);
     return role != ElementRole::textField && role != ElementRole::textArea &&
            role != ElementRole::comboBox && role != ElementRole::staticText &&
            role != ElementRole::link;
@@ -106,9 +106,10 @@ NodePtr textRun(const NodePtr& owner, TextRange range, std::size_t index) {
     return node;
 }
 
-// Chromium answers the extents of a range holding embedded objects with a rectangle that
+// Chromium (156) answers the extents of a range holding embedded objects with a rectangle that
 // reaches well beyond them. The range is the union of its embedded objects and of the
-// extents of the text between them.
+// extents of the text between them. Goes when Chromium's range box ends at the range's last
+// character.
 Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange range) {
     const Read<ToolkitText> content = NodeReads::text(node);
     const Read<std::vector<ax::Element>> list = NodeReads::children(node);
@@ -156,7 +157,11 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
         }
     }
     addPiece(to);
-    return united.isNull() ? none<Rect>() : answer(united);
+    if (united.isNull()) {
+        return none<Rect>();
+    }
+    node.session->note("range bounds built around embedded objects");
+    return answer(united);
 }
 
 Rect shifted(const Rect& rect, Point origin) {
@@ -204,10 +209,11 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
     return index ? answer(*index) : none<std::int64_t>();
 }
 
-// GTK 3 text views answer a range's extents by asking for every character's extents, each
-// with a round trip to the X server of their own: tens of milliseconds for a paragraph. The
-// first and last characters give the same rectangle for a range on one line; a range over
-// several lines spans the element's width between them.
+// GTK 3 (3.24.38) text views answer a range's extents by asking for every character's extents,
+// each with a round trip to the X server of their own: tens of milliseconds for a paragraph;
+// GTK 4 (4.8.3) answers no range extents at all. The first and last characters give the same
+// rectangle for a range on one line; a range over several lines spans the element's width
+// between them. Goes when GTK answers a range's extents in one step.
 Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
                            std::int64_t end) {
     const auto character = [&](std::int64_t offset) -> Read<Rect> {
@@ -318,7 +324,7 @@ std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
     if (node.role) {
         return node.role->value;
     }
-    if (node.kind != AtspiNode::Kind::object || !node.app.stablePaths) {
+    if (node.kind != AtspiNode::Kind::object || !node.app.profile->tree.stablePaths) {
         return std::nullopt;
     }
     const auto held = heldRole(node, objectKey(node.object.get()));
@@ -333,9 +339,10 @@ Read<AtspiRole> role(AtspiNode& node) {
         return unsupported<AtspiRole>();
     }
     if (!node.role) {
-        const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
+        const std::string key =
+            node.app.profile->tree.stablePaths ? objectKey(node.object.get()) : "";
         const std::optional<HeldRole> held =
-            node.app.stablePaths ? heldRole(node, key) : std::nullopt;
+            node.app.profile->tree.stablePaths ? heldRole(node, key) : std::nullopt;
         ErrorSlot error;
         const AtspiRole value =
             held ? held->role : atspi_accessible_get_role(node.object.get(), error.out());
@@ -343,8 +350,8 @@ Read<AtspiRole> role(AtspiNode& node) {
         node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
         // A role remembered already stays as it is, with the multi-line state kept beside it.
         const bool remembered = held && held->remembered;
-        if (node.app.stablePaths && !remembered && node.role->value && value != ATSPI_ROLE_TEXT &&
-            value != ATSPI_ROLE_ENTRY) {
+        if (node.app.profile->tree.stablePaths && !remembered && node.role->value &&
+            value != ATSPI_ROLE_TEXT && value != ATSPI_ROLE_ENTRY) {
             node.session->rememberRole(key, {value, false});
         }
     }
@@ -394,24 +401,24 @@ std::optional<ElementRole> elementRole(AtspiNode& node) {
         return std::nullopt;
     }
     const AtspiRole value = *read.value;
-    if (value == ATSPI_ROLE_DOCUMENT_TEXT && !hasText(node)) {
-        // LibreOffice Writer's document holds no text of its own, only its paragraphs: a
-        // group, so that a heading's section is gathered from its paragraphs.
+    if (ApplicationShapes::isWordProcessorDocument(node)) {
+        // A group, so that a heading's section is gathered from its paragraphs.
         return ElementRole::group;
     }
     if (value != ATSPI_ROLE_TEXT && value != ATSPI_ROLE_ENTRY) {
         return AtspiRoles::elementRole(value, false);
     }
     // A text field does not turn into a text area: its multi-line state is kept with its role.
-    const std::string key = node.app.stablePaths ? objectKey(node.object.get()) : "";
-    if (const auto known = node.app.stablePaths ? node.session->knownRole(key) : std::nullopt) {
+    const std::string key = node.app.profile->tree.stablePaths ? objectKey(node.object.get()) : "";
+    if (const auto known =
+            node.app.profile->tree.stablePaths ? node.session->knownRole(key) : std::nullopt) {
         return AtspiRoles::elementRole(value, known->multiLine);
     }
-    const auto listed = node.app.stablePaths && !node.states
+    const auto listed = node.app.profile->tree.stablePaths && !node.states
                             ? listedState(node.object.get(), ATSPI_STATE_MULTI_LINE)
                             : std::nullopt;
     const bool multiLine = listed ? *listed : hasState(node, ATSPI_STATE_MULTI_LINE);
-    if (node.app.stablePaths && (listed || (node.states && node.states->value))) {
+    if (node.app.profile->tree.stablePaths && (listed || (node.states && node.states->value))) {
         node.session->rememberRole(key, {value, multiLine});
     }
     return AtspiRoles::elementRole(value, multiLine);
@@ -457,14 +464,15 @@ Read<ToolkitText> text(AtspiNode& node) {
         if (error || !utf8) {
             node.text = failed<ToolkitText>();
         } else {
-            ToolkitText content(*utf8, node.app.units);
-            // A word processor's paragraph carries the hyphens of its layout: left out,
-            // so that a word broken at a line end reads as one.
-            const AtspiRole kind = role(node).value.value_or(ATSPI_ROLE_INVALID);
-            if (!node.app.web && (kind == ATSPI_ROLE_PARAGRAPH || kind == ATSPI_ROLE_HEADING)) {
+            ToolkitText content(*utf8, node.app.profile->text.units);
+            // A word processor's paragraph (LibreOffice 7.4) carries the hyphens of its
+            // layout: left out, so that a word broken at a line end reads as one. Goes when
+            // the paragraph's text is the document's, without its layout.
+            if (ApplicationShapes::isWordProcessorParagraph(node)) {
                 if (const auto hyphens = layoutHyphens(textInterface.get(), content);
                     !hyphens.empty()) {
-                    content = ToolkitText(*utf8, node.app.units, hyphens);
+                    content = ToolkitText(*utf8, node.app.profile->text.units, hyphens);
+                    node.session->note("word processor paragraph: layout hyphens left out");
                 }
             }
             node.text = answer(std::move(content));
@@ -554,9 +562,9 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         return *node.children;
     }
     std::vector<ax::Element> real;
-    if (count == 1 && node.childSeen && node.app.chromium) {
-        // Chromium's tree is one: a node's parent lists it among its children. An only child
-        // is the one whose parent this node was read to be.
+    if (count == 1 && node.childSeen && node.app.profile->tree.onlyChildIsTheChildSeen) {
+        // Chromium's (156) tree is one: a node's parent lists it among its children. An only
+        // child is the one whose parent this node was read to be: a request saved.
         real.push_back(elementOf(node.session, retained(node.childSeen.get())));
     }
     for (int i = static_cast<int>(real.size()); i < count && !error; ++i) {
@@ -573,10 +581,11 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     if (!presentsRuns(node)) {
         return *node.children;
     }
-    if (node.app.chromium && !real.empty() &&
+    if (node.app.profile->text.textRunsAreLeaves && !real.empty() &&
         role(*nodeOf(real.front())).value == ATSPI_ROLE_STATIC) {
-        // Chromium exposes the text runs as leaves of their own. Gecko's static children
-        // (a <code> run) are embedded objects like its links: their marks are in the text.
+        // Chromium (156) exposes the text runs as leaves of their own. Gecko's static
+        // children (a <code> run) are embedded objects like its links: their marks are in the
+        // text.
         return *node.children;
     }
     const Read<ToolkitText> content = text(node);
@@ -596,8 +605,14 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         return *node.children;
     }
     std::vector<ax::Element> mixed;
-    // A word processor's list item carries its bullet in its text: drawn, not read.
-    std::size_t start = node.app.web ? 0 : value.size() - ListMarkers::withoutBullet(value).size();
+    // A word processor's list item (LibreOffice 7.4) carries its bullet in its text: drawn, not
+    // read. Goes when the bullet is left out of the paragraph's text.
+    std::size_t start = ApplicationShapes::isWordProcessorParagraph(node)
+                            ? value.size() - ListMarkers::withoutBullet(value).size()
+                            : 0;
+    if (start > 0) {
+        node.session->note("word processor paragraph: list bullet left out");
+    }
     std::size_t embedded = 0;
     std::size_t runIndex = 0;
     for (std::size_t i = 0; i <= value.size(); ++i) {
@@ -641,11 +656,15 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
     if (content.value) {
         const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
-        if (node.app.windowRelative) {
-            // GTK 4 lets this request run into the timeout: the boxes are asked instead.
+        if (node.app.profile->text.offsetAtPointFromCharacterBoxes) {
+            // GTK 4 (4.8.3) lets this request run into the timeout: the boxes are asked
+            // instead. Goes when GTK 4 answers the offset at a point.
             result = textInterface && windowOrigin(node)
                          ? searchedOffset(node, textInterface.get(), *content.value, x, y)
                          : none<std::int64_t>();
+            if (result.value) {
+                node.session->note("offset at the point searched in the character boxes");
+            }
             node.offsetsAtPoint[key] = result;
             return result;
         }
@@ -655,11 +674,15 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
                                                            ATSPI_COORD_TYPE_SCREEN, error.out())
                           : -1;
         std::optional<std::int64_t> qtIndex;
-        if (!error && offset < 0 && textInterface && node.app.blockRelativeText) {
-            // Qt 5's plain-text views answer −1 everywhere.
+        if (!error && offset < 0 && textInterface &&
+            node.app.profile->text.offsetsRelativeToTextBlock) {
+            // Qt 5's (5.15.8) plain-text views answer −1 everywhere. Goes with Qt 5.
             qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
             // Its character and range boxes are relative to their block too.
             node.blockRelativeBoxes = qtIndex.has_value();
+            if (qtIndex) {
+                node.session->note("offset at the point found in its block of text");
+            }
         }
         if (error) {
             result = failed<std::int64_t>();
@@ -702,13 +725,15 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (!textInterface) {
         return unsupported<Rect>();
     }
-    if (node.app.web &&
+    if (node.app.profile->geometry.rangeBoundsAroundEmbeddedObjects &&
         content.value->text().find(embeddedObject, static_cast<std::size_t>(range.location)) <
             static_cast<std::size_t>(range.end())) {
         return webRangeExtents(node, textInterface.get(), range);
     }
-    // GTK 4 has no range extents: its boxes come from its characters.
-    if (node.app.gtk && (*end - *start > 1 || node.app.windowRelative)) {
+    const RangeBounds bounds = node.app.profile->geometry.rangeBounds;
+    if (bounds == RangeBounds::endCharacters ||
+        (bounds == RangeBounds::endCharactersOfLongerRanges && *end - *start > 1)) {
+        node.session->note("range bounds from the boxes of its end characters");
         return gtkRangeExtents(node, textInterface.get(), *start, *end);
     }
     ErrorSlot error;

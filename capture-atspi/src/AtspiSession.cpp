@@ -4,7 +4,6 @@
 #include "skerra/capture/atspi/AccessibilityBus.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace skerra::atspi {
 
@@ -12,12 +11,6 @@ namespace {
 
 constexpr std::size_t applicationCacheLimit = 64;
 constexpr std::size_t roleCacheLimit = 8192;
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -198,26 +191,12 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     ApplicationInfo info;
     info.processID = processID;
     info.toolkit = *toolkitName;
-    const std::string toolkit = lowered(info.toolkit);
-    info.chromium = toolkit.find("chrom") != std::string::npos;
-    const bool gecko = toolkit.find("gecko") != std::string::npos;
-    info.web = info.chromium || gecko;
-    if (info.chromium) {
+    info.profile = &ToolkitProfiles::profileFor(info.toolkit, [&]() -> std::optional<std::string> {
+        auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
+        return error ? std::nullopt : version;
+    });
+    if (info.profile->tree.pagesPublishedWhenAsked) {
         askForWebContents(root);
-    }
-    info.gtk = toolkit.find("gtk") != std::string::npos;
-    info.stablePaths = info.gtk || info.chromium;
-    if (info.gtk) {
-        const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
-        info.windowRelative = !error && version && version->rfind("4.", 0) == 0;
-    }
-    if (toolkit.rfind("qt", 0) == 0) {
-        info.deepestHit = true;
-        info.units = OffsetUnits::utf16;
-        const auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
-        info.blockRelativeText = !error && version && version->rfind("5.", 0) == 0;
-    } else if (gecko) {
-        info.units = OffsetUnits::utf16WithMarks;
     }
     if (infos_.size() >= applicationCacheLimit) {
         infos_.clear();
@@ -243,6 +222,10 @@ void AtspiSession::askForWebContents(AtspiAccessible* root) {
 
 ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
     if (const auto it = infos_.find(busName(object)); it != infos_.end()) {
+        if (notedApplications_.insert(it->first).second) {
+            note("toolkit " + it->second.toolkit + ": profile " +
+                 std::string(it->second.profile->label));
+        }
         return it->second;
     }
     // An object reached other than through its application (rare): its process, then its
@@ -272,6 +255,22 @@ void AtspiSession::beginCapture() {
     hitWindow = ax::Element();
     windowOrigins.clear();
     silent.clear();
+    notes_.clear();
+    notedApplications_.clear();
+}
+
+void AtspiSession::note(std::string text) {
+    constexpr std::size_t noteLimit = 16;
+    if (notes_.size() < noteLimit &&
+        std::find(notes_.begin(), notes_.end(), text) == notes_.end()) {
+        notes_.push_back(std::move(text));
+    }
+}
+
+std::vector<std::string> AtspiSession::takeNotes() {
+    std::vector<std::string> taken;
+    taken.swap(notes_);
+    return taken;
 }
 
 SilenceWatch::SilenceWatch(AtspiSession& session, std::int32_t processID)

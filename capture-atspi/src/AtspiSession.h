@@ -3,6 +3,7 @@
 
 #include "AccessibilitySwitch.h"
 #include "skerra/capture/atspi/AtspiHandles.h"
+#include "skerra/capture/atspi/ToolkitProfile.h"
 #include "skerra/capture/atspi/ToolkitText.h"
 #include "skerra/capture/atspi/X11WindowLookup.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace skerra::atspi {
 
@@ -25,24 +27,9 @@ struct AtspiNode;
 // What the backend knows of one application on the bus, by its bus name.
 struct ApplicationInfo {
     std::int32_t processID = 0;
-    std::string toolkit;
-    OffsetUnits units = OffsetUnits::codePoints;
-    bool web = false;      // Chromium or Gecko: container text with embedded objects
-    bool chromium = false; // its first hit test after a load can answer a neighbour
-    bool gtk = false;      // answers a hit test with the direct child under the point
-    // Qt: answers a hit test with the deepest element under the point, which has no child
-    // there to ask for.
-    bool deepestHit = false;
-    // GTK 4: refuses screen coordinates, places everything relative to its window and does
-    // not answer the offset at a point.
-    bool windowRelative = false;
-    // Qt 5: its plain-text views answer no offset at a point and give each character's box
-    // relative to its own block of text.
-    bool blockRelativeText = false;
-    // Never gives a new object the path of a destroyed one (GTK and Chromium count their
-    // objects up; Qt 6 reuses identifiers), so what never changes about an object may be
-    // remembered by its path.
-    bool stablePaths = false;
+    std::string toolkit; // as the application reports it
+    // What the backend does differently for its toolkit: a row of a static table.
+    const ToolkitProfile* profile = &ToolkitProfiles::fallback();
 };
 
 // This process's connection to the accessibility bus through libatspi, which is not
@@ -144,6 +131,11 @@ public:
     std::set<std::int32_t> silent;
     bool isSilent(std::int32_t processID) const { return silent.count(processID) != 0; }
 
+    // What the current capture did differently for a toolkit, in order: the profile of each
+    // application it read and each workaround that changed an answer. At most 16, each once.
+    void note(std::string text);
+    std::vector<std::string> takeNotes();
+
     // The desktop's accessibility switch, followed from the start of the session.
     AccessibilitySwitch& accessibilitySwitch() { return switch_; }
 
@@ -163,6 +155,8 @@ private:
     GObjectPtr<GDBusConnection> sessionBus_;
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
+    std::vector<std::string> notes_;
+    std::set<std::string> notedApplications_;
     // Chromium applications (by bus name) already asked to publish their web contents.
     std::set<std::string> askedForWebContents_;
     std::map<std::string, std::string> names_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiTextReads.h"
 
+#include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
 #include "skerra/core/Utf16.h"
 
@@ -138,7 +139,7 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
         return *node.selection;
     }
     Selection selection{TextRange{*start, *end - *start}, {}, Rect::null()};
-    selection.text = node.app.web
+    selection.text = node.app.profile->text.selectionAcrossEmbeddedObjects
                          ? flattened(node, selection.range, depth, budget, selection.bounds)
                          : content.value->text().substr(static_cast<std::size_t>(*start),
                                                         static_cast<std::size_t>(*end - *start));
@@ -175,7 +176,8 @@ Read<TextRange> visibleRange(AtspiNode& node) {
 
 ax::ValueAnswer valueOf(AtspiNode& node) {
     const std::optional<ElementRole> role = NodeReads::elementRole(node);
-    if (isField(role) || role == ElementRole::staticText || role == ElementRole::page) {
+    if (isField(role) || role == ElementRole::staticText ||
+        ApplicationShapes::isPrintedPage(node)) {
         if (isPassword(node)) {
             return {Statuses::noValue, std::nullopt};
         }
@@ -223,9 +225,11 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
         return {Statuses::noValue, std::nullopt};
     }
     ax::AttributedString result;
-    if (holder.app.web && NodeReads::role(holder).value == ATSPI_ROLE_STATIC) {
-        // A web page's text leaf carries no heading of its own: its heading is the element
-        // around it, whose level answers without asking for the text's attributes.
+    if (holder.app.profile->text.leafHeadingFromParent &&
+        NodeReads::role(holder).value == ATSPI_ROLE_STATIC) {
+        // A web page's text leaf (Chromium 156, Firefox ESR 153) carries no heading of its
+        // own: its heading is the element around it, whose level answers without asking for
+        // the text's attributes. Goes when a leaf states its heading level.
         result.string = content.value->text().substr(static_cast<std::size_t>(shifted.location),
                                                      static_cast<std::size_t>(shifted.length));
         ax::AttributedString::Run run{TextRange{0, static_cast<std::int64_t>(result.string.size())},
@@ -285,7 +289,7 @@ ax::ValueAnswer languageOf(AtspiNode& node) {
     if (holder.kind != AtspiNode::Kind::object) {
         return unsupported();
     }
-    if (holder.app.web && NodeReads::hasText(holder)) {
+    if (holder.app.profile->text.languageAsTextAttribute && NodeReads::hasText(holder)) {
         // A page gives each text the language of its element ("lang"), as a text attribute.
         // The capture has read the text already, so the offset costs no request.
         const auto content = NodeReads::text(holder);

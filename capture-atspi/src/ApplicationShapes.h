@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "AtspiNode.h"
+
+namespace skerra::atspi::ApplicationShapes {
+
+// Shapes of application trees that the backend reads in their own way. Each is recognised by
+// the tree's shape, not by the application's name, so that another word processor, PDF
+// viewer or tabbed editor of the same shape is read alike.
+
+// A word processor's paragraph or heading (LibreOffice Writer's): outside text with embedded
+// objects, a paragraph or heading holding its own text. Its text carries the hyphens of its
+// layout and a list item's drawn bullet; it is presented as one text run.
+bool isWordProcessorParagraph(AtspiNode& node);
+
+// A word processor's document (Writer's): a document text holding no text of its own, only
+// its paragraphs.
+bool isWordProcessorDocument(AtspiNode& node);
+
+// A printed page of a document viewer (Evince's PDF page): a page with text, which has a line
+// feed after every printed line. The capture reads it by lines and their boxes.
+bool isPrintedPage(AtspiNode& node);
+
+// A tab of a tabbed editor's notebook (Geany, gedit, mousepad on GTK 3): showing while its box
+// covers only the tab's label, and its content covers the page.
+bool isEditorPageTab(AtspiNode& node);
+
+} // namespace skerra::atspi::ApplicationShapes
