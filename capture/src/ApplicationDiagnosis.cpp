@@ -14,10 +14,11 @@ std::optional<Kind> kindFor(CaptureError error, const ApplicationFacts& facts) {
     if (error != CaptureError::unavailable) {
         return std::nullopt;
     }
-    // Chromium publishes its pages only when started with the option, whatever else is on:
-    // whether or not its windows are on the bus, the step is the option (and a restart).
+    // Chromium started while the switch was on publishes its pages when Skerra asks; one
+    // started before reads the switch again only when restarted. One that publishes nothing
+    // although the switch was on at its start needs its launch option.
     if (facts.toolkit == ApplicationToolkit::chromium && !facts.webAccessibilityForced) {
-        return Kind::makeReadable;
+        return facts.startedBeforeSwitch == true ? Kind::restartOnce : Kind::makeReadable;
     }
     if (facts.onBus && !facts.publishesNothing) {
         return std::nullopt; // it publishes, just nothing readable here

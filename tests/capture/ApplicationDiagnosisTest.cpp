@@ -45,11 +45,14 @@ TEST(ApplicationDiagnosis, TableOfCases) {
          facts(Toolkit::qt, false, false, false), Kind::publishesNoText},
         {"Qt publishing, nothing readable at the point", CaptureError::unavailable,
          facts(Toolkit::qt, true, false, true), std::nullopt},
-        // Chromium-based without the launch option, on the bus or not, before or after.
-        {"Chromium off the bus", CaptureError::unavailable,
-         facts(Toolkit::chromium, false, false, true), Kind::makeReadable},
-        {"Chromium with its window on the bus", CaptureError::unavailable,
+        // Chromium-based without the launch option: started before the switch, a restart is
+        // enough; started after it (or when that is not known), the option is the step.
+        {"Chromium started before the switch", CaptureError::unavailable,
+         facts(Toolkit::chromium, false, false, true), Kind::restartOnce},
+        {"Chromium with its window on the bus, started after the switch", CaptureError::unavailable,
          facts(Toolkit::chromium, true, false, false), Kind::makeReadable},
+        {"Chromium, when the switch went on unknown", CaptureError::unavailable,
+         facts(Toolkit::chromium, false, false), Kind::makeReadable},
         {"Chromium with the option, publishing", CaptureError::unavailable, forcedChromium,
          std::nullopt},
         {"Chromium with the option, started before the switch", CaptureError::unavailable,

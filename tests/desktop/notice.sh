@@ -4,8 +4,8 @@
 # applications are started as a menu starts them (none of the accessibility variables or
 # flags the other tiers set), and what the reader says over each is read back through the
 # accessibility bus. A Qt 6 window started while the desktop's accessibility switch was off
-# (restart it once; after the restart it is read), Chromium started without its
-# accessibility option (make it readable, with a button), xmessage (no accessibility support
+# (restart it once; after the restart it is read), Chromium started before it without its
+# accessibility option (restart it once), xmessage (no accessibility support
 # at all), and, through skerra-cli, a session whose accessibility service cannot be reached.
 # Usage: tests/desktop/notice.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
@@ -77,6 +77,16 @@ started+=("$xmessage_pid")
 wait_until 10 sh -c "xdotool search --onlyvisible --class xmessage >/dev/null" ||
     fail "xmessage did not show" "$(cat "$work/xmessage.log")"
 read -r mx my <<<"880 640"
+# Chromium without its accessibility option (only what running here needs: no sandbox for
+# root, no GPU, a throw-away profile).
+profile="$work/chromium-profile"
+as_started chromium --no-sandbox --disable-gpu --no-first-run --no-default-browser-check \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --disable-dev-shm-usage --password-store=basic --ozone-platform=x11 --test-type \
+    --user-data-dir="$profile" --window-position=0,400 --window-size=700,380 \
+    "file://$(realpath "$here/pages/article.html")" >"$work/chromium.log" 2>&1 &
+chromium_pid=$!
+started+=("$chromium_pid")
 
 # The reader publishes its own texts for this test to read them (its own switch is the test's
 # eye, not the applications').
@@ -89,16 +99,8 @@ wait_until 20 has_word || { fail "skerra did not start with its sample" "$(cat "
 xdotool key Escape
 wait_until 3 panel_hidden
 
-# Accessibility goes on after the Qt window started; Chromium starts after that.
+# Accessibility goes on after the Qt window and Chromium started.
 switch true
-profile="$work/chromium-profile"
-as_started chromium --no-sandbox --disable-gpu --no-first-run --no-default-browser-check \
-    --disable-background-networking --disable-component-update --disable-sync \
-    --disable-dev-shm-usage --password-store=basic --ozone-platform=x11 --test-type \
-    --user-data-dir="$profile" --window-position=0,400 --window-size=700,380 \
-    "file://$(realpath "$here/pages/article.html")" >"$work/chromium.log" 2>&1 &
-chromium_pid=$!
-started+=("$chromium_pid")
 
 # --- Qt started before the switch: restart it once ----------------------------------------
 if press_over "$qx" "$qy"; then
@@ -123,18 +125,13 @@ else
     fail "the reader shows over xmessage"
 fi
 
-# --- Chromium started without its accessibility option -------------------------------------
+# --- Chromium started before the switch, without its accessibility option ------------------
 chromium_window() { xdotool search --onlyvisible --class chromium 2>/dev/null | head -n 1; }
 if wait_until 60 test -n "$(chromium_window)"; then
     sleep 3 # the page is laid out
     if press_over 350 600; then
-        expect_notice "Chromium without the option: the notice names it and offers to make it readable" \
-            "readable" "add the option to its menu entry"
-        if "$probe" --named "Make readable" --pid "$skerra_pid" >/dev/null 2>&1; then
-            pass "the Chromium notice has a Make readable button"
-        else
-            fail "the Chromium notice has a Make readable button"
-        fi
+        expect_notice "Chromium started before accessibility: the notice names it and says restart once" \
+            "hromium once" "start it again"
     else
         fail "the reader shows over Chromium"
     fi

@@ -17,7 +17,8 @@ struct ApplicationDiagnosis {
         // Qt or Chromium started before the desktop's accessibility switch was on: a restart
         // is enough.
         restartOnce,
-        // Built on Chromium and started without the launch option its pages need.
+        // Built on Chromium, started without the launch option, and publishing no page although
+        // the switch was on when it started.
         makeReadable,
         // No accessibility support at all: nothing Skerra or the user can switch on.
         publishesNoText,
