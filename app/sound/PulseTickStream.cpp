@@ -26,17 +26,22 @@ constexpr std::uint32_t bytesPerSecond = PulseTickStream::sampleRate * sizeof(fl
 // two.
 constexpr std::uint32_t outputBytes = bytesPerSecond * 2 / 1000;
 // The server asks for more each time this much has been played, whatever is queued, and this
-// thread wakes for every request: 500 times a second while the stream plays. Nothing waits on
-// these requests, since every click carries the silence that follows it, yet with requests of
-// 50 ms (20 wake-ups a second) the first click of a fresh stream was lost in 4 of 11 runs of
-// the reader tier, and a fresh stream's first click came up to 48 ms late: the server skips a
-// longer and more variable stretch at the start of a stream with a larger buffer, at times
-// more than the lead below. So the short request stays.
-constexpr std::uint32_t requestBytes = bytesPerSecond * 2 / 1000;
-constexpr std::uint32_t targetBytes = 2 * requestBytes + 2 * outputBytes;
-// Silence is queued 100 ms at a time, far more than asked for, and behind every click: a
-// stall of this thread shorter than that cannot run the stream dry (a stream that runs dry
-// and is then written to may lose the start of what it is given).
+// thread wakes for every request. A stream starts on requests of 2 ms: with requests of 50 ms
+// from the start the first click of a fresh stream was lost in 4 of 11 runs of the reader
+// tier, and came up to 48 ms late, as the server skips a longer and more variable stretch at
+// the start of a stream with a larger buffer. Once the stream plays on its own clock (a click
+// was written ahead at its deadline) it is asked for pieces of 50 ms, so that the requests wake
+// this thread at most 20 times a second instead of five hundred; it goes back to the short
+// requests when it rests, so that every start is the one measured above. The target length
+// grows with the request, so the server's own output buffer stays at 2 ms either way.
+constexpr std::uint32_t startRequestBytes = bytesPerSecond * 2 / 1000;
+constexpr std::uint32_t steadyRequestBytes = bytesPerSecond * 50 / 1000;
+constexpr std::uint32_t targetBytes(std::uint32_t requestBytes) {
+    return 2 * requestBytes + 2 * outputBytes;
+}
+// Silence is queued 100 ms at a time, more than asked for even in the long requests, and behind
+// every click: a stall of this thread shorter than that cannot run the stream dry (a stream that
+// runs dry and is then written to may lose the start of what it is given).
 constexpr std::size_t silenceFrames = PulseTickStream::sampleRate / 10;
 // The first few milliseconds a new stream plays are cut off: its first click comes behind
 // this much silence (20 ms).
@@ -44,6 +49,17 @@ constexpr std::size_t firstLeadFrames = PulseTickStream::sampleRate / 50;
 
 // What `withdraw()` leaves in the slot of the click asked for ahead.
 const std::vector<float> withdrawn;
+
+pa_buffer_attr bufferFor(std::uint32_t requestBytes) {
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<std::uint32_t>(-1);
+    buffer.tlength = targetBytes(requestBytes);
+    // No pre-buffering: an uncorked stream plays whatever it holds at once.
+    buffer.prebuf = 0;
+    buffer.minreq = requestBytes;
+    buffer.fragsize = static_cast<std::uint32_t>(-1);
+    return buffer;
+}
 
 void release(pa_operation* operation) {
     if (operation != nullptr) {
@@ -233,13 +249,8 @@ void PulseTickStream::connectStream() {
     }
     pa_stream_set_state_callback(stream_.get(), &PulseTickStream::streamChanged, this);
     pa_stream_set_write_callback(stream_.get(), &PulseTickStream::writable, this);
-    pa_buffer_attr buffer{};
-    buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = targetBytes;
-    // No pre-buffering: an uncorked stream plays whatever it holds at once.
-    buffer.prebuf = 0;
-    buffer.minreq = requestBytes;
-    buffer.fragsize = static_cast<std::uint32_t>(-1);
+    const pa_buffer_attr buffer = bufferFor(startRequestBytes);
+    requestBytes_ = startRequestBytes;
     // Corked until there is something queued to play: a stream that runs dry and is then
     // written to loses the start of what it is given.
     corked_ = true;
@@ -369,6 +380,15 @@ void PulseTickStream::uncork() {
     requestTiming();
 }
 
+void PulseTickStream::askForPieces(std::uint32_t requestBytes) {
+    if (requestBytes_ == requestBytes) {
+        return;
+    }
+    requestBytes_ = requestBytes;
+    const pa_buffer_attr buffer = bufferFor(requestBytes);
+    release(pa_stream_set_buffer_attr(stream_.get(), &buffer, nullptr, nullptr));
+}
+
 void PulseTickStream::cork() {
     if (corked_) {
         return;
@@ -376,6 +396,7 @@ void PulseTickStream::cork() {
     release(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
     release(pa_stream_flush(stream_.get(), nullptr, nullptr));
     corked_ = true;
+    askForPieces(startRequestBytes);
     // The flush dropped any click written ahead; nothing is timed while the stream rests.
     dueAt(-1);
     pending_.clear();
@@ -440,7 +461,11 @@ void PulseTickStream::place(Ahead& ahead) {
         ahead.frame = frame;
         writeAt(*ahead.samples, frame, silenceFrames);
         restoreAfter(frame);
-        requestTiming();
+        // Each report costs this thread a wake-up: a clock that holds needs one a second.
+        if (placement_.wantsReport(now)) {
+            requestTiming();
+        }
+        askForPieces(steadyRequestBytes);
         return;
     }
     case TickPlacement::Plan::atDeadline:

@@ -153,6 +153,8 @@ private:
     void cancelTimingRequest();
     void uncork();
     void cork();
+    // Asks the server for requests of `requestBytes` from now on, unless it already does.
+    void askForPieces(std::uint32_t requestBytes);
     void signal();
     void fail(const std::string& reason);
 
@@ -181,6 +183,8 @@ private:
     std::vector<Ahead> pending_;
     pa_time_event* dueEvent_ = nullptr;
     pa_operation* timingRequest_ = nullptr;
+    // The request size last asked of the server.
+    std::uint32_t requestBytes_ = 0;
 };
 
 } // namespace skerra

@@ -18,6 +18,7 @@ void TickPlacement::report(std::int64_t readFrame, std::int64_t outputMicrosecon
     const std::int64_t heard = std::max<std::int64_t>(readFrame - outputFrames_, 0);
     bounds_[count_ % reportsKept] = receivedAt - heard * microsecondsPerSecond / sampleRate_;
     ++count_;
+    lastReport_ = receivedAt;
     const auto kept = bounds_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, reportsKept));
     start_ = *std::min_element(bounds_.begin(), kept);
 }

@@ -4,8 +4,12 @@
 # tests/desktop/session.sh. Starts a PulseAudio server whose only output is a null sink, runs
 # app_presentation_bench against it (word change to click, word deadline to repaint), then
 # starts the real `skerra` with word ticks on and counts the wake-ups of all its threads
-# (voluntary context switches, from /proc) while its reader is shown and paused, playing,
-# paused again, and hidden, each measured after the state has lasted 2 s.
+# (voluntary and involuntary context switches, from /proc) while its reader is shown and
+# paused, playing, paused again, and hidden, each measured after the state has lasted 2 s.
+# Then the cost of reading: a 400-word passage copied from Mousepad and read from the
+# clipboard at 300 words per minute, with word ticks on and off, measured over 20 s of the
+# reading (SKERRA_READING_SECONDS): wake-ups a second of all threads, and processor time in
+# percent of one core.
 # Usage: tests/desktop/session.sh bench/app/presentation.sh [BUILD_DIR] [BENCHMARK ARGS...]
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -74,28 +78,42 @@ if ! wait_until 20 has_word; then
     exit 1
 fi
 
-# switches: "THREAD COUNT" per thread of the application, voluntary context switches so far.
+# switches: "THREAD COUNT VOLUNTARY" per thread of the application: context switches so far
+# (each one a wake-up: a thread that slept, or one the scheduler took the processor from), and
+# of those the voluntary ones (the thread slept).
 switches() {
     local task
     for task in /proc/"$pid"/task/*; do
         printf '%s %s\n' "$(tr ' ' '_' <"$task/comm")" \
-            "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)"
+            "$(awk '/ctxt_switches/ { n += $2 } /^voluntary/ { v = $2 } END { print n, v }' \
+                "$task/status" 2>/dev/null)"
     done
+}
+
+# processor: the application's processor time so far, in clock ticks.
+processor() {
+    awk '{ print $14 + $15 }' "/proc/$pid/stat"
 }
 
 # measure STATE: wake-ups a second over the window, in all and by thread.
 measure() {
-    sleep 2
+    sleep "${settle:-2}"
     switches >"$work/before"
+    local ticks_before ticks_after
+    ticks_before="$(processor)"
     sleep "$window"
     switches >"$work/after"
-    awk -v state="$1" -v seconds="$window" '
-        NR == FNR { before[$1] += $2; next }
-        { after[$1] += $2 }
+    ticks_after="$(processor)"
+    awk -v state="$1" -v seconds="$window" -v cpu="$(( ticks_after - ticks_before ))" \
+        -v hz="$(getconf CLK_TCK)" '
+        NR == FNR { before[$1] += $2; slept[$1] += $3; next }
+        { after[$1] += $2; woke[$1] += $3 }
         END {
             for (t in after) { n = (after[t] - before[t]) / seconds; total += n
+                               voluntary += (woke[t] - slept[t]) / seconds
                                if (n > 0) detail = detail sprintf(" %s=%.1f", t, n) }
-            printf "wakeups %-14s %6.1f /s%s\n", state, total, detail
+            printf "wakeups %-26s %6.1f /s (%.1f voluntary)  cpu %4.1f %%%s\n", state, total,
+                   voluntary, 100 * cpu / hz / seconds, detail
         }' "$work/before" "$work/after"
 }
 
@@ -113,3 +131,54 @@ window=$measure_playing_window
 measure paused
 xdotool key Escape
 measure hidden
+
+# --- the cost of a reading ------------------------------------------------------------------
+"$skerra" --quit >/dev/null 2>&1
+wait "$pid" 2>/dev/null
+# Four hundred words in one paragraph, copied from a text editor as a user would.
+words=(the river ran slow and brown past the mill where seven workers counted sacks of grain
+       before the evening bell rang twice across the quiet valley)
+passage=""
+for i in $(seq 0 399); do passage+="${words[i % ${#words[@]}]} "; done
+printf '%s\n' "$passage" >"$work/passage.txt"
+mousepad "$work/passage.txt" >"$work/mousepad.log" 2>&1 &
+started+=("$!")
+if ! wait_until 20 xdotool search --onlyvisible --class mousepad; then
+    echo "presentation.sh: Mousepad did not show the passage" >&2
+    exit 1
+fi
+sleep 1
+editor="$(xdotool search --onlyvisible --class mousepad | tail -1)"
+xdotool windowmove --sync "$editor" 0 0 2>/dev/null
+xdotool mousemove 300 300 click 1
+sleep 0.3
+xdotool key ctrl+a ctrl+c
+sleep 0.3
+
+reading_seconds="${SKERRA_READING_SECONDS:-20}"
+for tick in true false; do
+    printf '{"wordTickEnabled": %s, "readingSpeed": 300}\n' "$tick" \
+        >"$XDG_CONFIG_HOME/skerra/preferences.json"
+    "$skerra" >"$work/skerra-$tick.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    if ! wait_until 20 has_word; then
+        echo "presentation.sh: skerra did not start" >&2
+        exit 1
+    fi
+    xdotool key Escape
+    sleep 0.5
+    "$skerra" --read-clipboard
+    if ! wait_until 5 test "$(current_word)" = the; then
+        echo "presentation.sh: the clipboard was not read (word: $(current_word))" >&2
+        exit 1
+    fi
+    xdotool key space
+    window=$reading_seconds settle=1 measure "reading-300wpm-tick-$tick"
+    word_before="$(current_word)"
+    sleep 0.5
+    [ "$(current_word)" != "$word_before" ] || echo "presentation.sh: the reading ended early" >&2
+    xdotool key Escape
+    "$skerra" --quit >/dev/null 2>&1
+    wait "$pid" 2>/dev/null
+done

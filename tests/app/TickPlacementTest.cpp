@@ -47,6 +47,21 @@ TEST(TickPlacementTest, TheClockIsTheEarliestBoundOfTheRecentReports) {
     EXPECT_EQ(placement.frameFor(2'000'000), 0);
 }
 
+TEST(TickPlacementTest, AClockThatHoldsAsksForAReportASecond) {
+    TickPlacement placement(rate);
+    EXPECT_TRUE(placement.wantsReport(0));
+    placement.report(4800, 2000, 1'100'000);
+    placement.report(9600, 2000, 1'200'000);
+    EXPECT_TRUE(placement.wantsReport(1'210'000));
+    placement.report(14400, 2000, 1'300'000);
+    EXPECT_FALSE(placement.wantsReport(1'310'000));
+    EXPECT_FALSE(placement.wantsReport(2'299'999));
+    EXPECT_TRUE(placement.wantsReport(2'300'000));
+    // A stream that stopped starts its clock again from a few reports.
+    placement.reset();
+    EXPECT_TRUE(placement.wantsReport(1'310'000));
+}
+
 TEST(TickPlacementTest, AClickIsWrittenAheadOnlyBeyondWhatTheServerHoldsWithAMargin) {
     const TickPlacement placement = placementStartingAtOneSecond();
     TickPlacement noClock(rate);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace skerra {
 namespace {
@@ -14,21 +15,45 @@ namespace {
 struct WrappingView {
     std::u16string text;
     mutable int asked = 0;
+    mutable int askedForRanges = 0;
+    // Characters before this offset are in blocks the view never laid out: their boxes are
+    // empty.
+    std::int64_t laidOutFrom = 0;
+
+    std::optional<Rect> at(std::int64_t offset) const {
+        if (offset < 0 || offset >= static_cast<std::int64_t>(text.size()) ||
+            text[static_cast<std::size_t>(offset)] == u'\n') {
+            return std::nullopt;
+        }
+        if (offset < laidOutFrom) {
+            return Rect{0, 0, 0, 0};
+        }
+        const std::size_t before = text.rfind(u'\n', static_cast<std::size_t>(offset));
+        const std::size_t blockStart = before == std::u16string::npos ? 0 : before + 1;
+        const auto column = static_cast<double>(offset) - static_cast<double>(blockStart);
+        const double line = std::floor(column / 10);
+        return Rect{104 + 8 * (column - 10 * line), 144 + 18 * line, 8, 18};
+    }
 
     CharacterSearch::CharacterBox box() const {
-        return [this](std::int64_t offset) -> std::optional<Rect> {
+        return [this](std::int64_t offset) {
             ++asked;
-            if (offset < 0 || offset >= static_cast<std::int64_t>(text.size()) ||
-                text[static_cast<std::size_t>(offset)] == u'\n') {
-                return std::nullopt;
+            return at(offset);
+        };
+    }
+
+    // The union of the boxes of a range, in one request, leaving out empty boxes; an empty box
+    // when none has one.
+    BlockRelativeText::RangeBox rangeBox() const {
+        return [this](std::int64_t start, std::int64_t end) -> std::optional<Rect> {
+            ++askedForRanges;
+            std::optional<Rect> all;
+            for (std::int64_t i = start; i < end; ++i) {
+                if (const std::optional<Rect> r = at(i); r && r->height() > 0) {
+                    all = all ? all->united(*r) : *r;
+                }
             }
-            const std::size_t blockStart =
-                text.rfind(u'\n', static_cast<std::size_t>(offset)) == std::u16string::npos
-                    ? 0
-                    : text.rfind(u'\n', static_cast<std::size_t>(offset)) + 1;
-            const auto column = static_cast<double>(offset) - static_cast<double>(blockStart);
-            const double line = std::floor(column / 10);
-            return Rect{104 + 8 * (column - 10 * line), 144 + 18 * line, 8, 18};
+            return all.value_or(Rect{-1, -1, 0, 0});
         };
     }
 };
@@ -131,6 +156,69 @@ TEST(BlockRelativeText, AsksOncePerBlockAboveThePoint) {
     EXPECT_EQ(BlockRelativeText::offsetAt({110, 150}, u"text", layout, none), std::nullopt);
     EXPECT_EQ(BlockRelativeText::offsetAt({110, 150}, u"text", {{104, 148}, 0, 0, 144}, view.box()),
               std::nullopt);
+}
+
+// A long file of short lines with a wrapped one every 1,000 lines, scrolled far down: counted a
+// run at a time, the requests grow with the wrapped blocks and the logarithm of the lines,
+// and every offset and placed line is the one the block-by-block walk finds.
+TEST(BlockRelativeText, CountsRunsOfUnwrappedBlocksInFewRequests) {
+    std::u16string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += i % 1000 == 500 ? u"a line long enough to wrap twice\n" : u"line\n";
+    }
+    text += u"last";
+    WrappingView view{text};
+    struct Case {
+        const char* name;
+        std::int64_t firstVisibleLine;
+        std::int64_t laidOutFrom;
+        int row;
+        int column;
+    };
+    const Case cases[] = {
+        {"top of the file", 0, 0, 3, 1},
+        {"just past a wrapped block", 503, 0, 0, 2},
+        {"inside a wrapped block", 1500, 0, 3, 0},
+        {"deep in the file", 20020, 0, 10, 3},
+        {"the last block", 20060, 0, 0, 1},
+        {"below the text", 20060, 0, 1, 1},
+        {"only the lines near the view laid out", 19980, 95000, 10, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BlockRelativeText::Layout layout{{104, 148}, 18, c.firstVisibleLine, 144};
+        const Point point{104 + 8.0 * c.column + 4, 148 + 18.0 * c.row + 9};
+        view.laidOutFrom = c.laidOutFrom;
+        view.asked = 0;
+        view.askedForRanges = 0;
+        const auto expected = BlockRelativeText::offsetAt(point, view.text, layout, view.box());
+        EXPECT_EQ(expected.has_value(), std::string_view(c.name) != "below the text");
+        view.asked = 0;
+        const auto offset =
+            BlockRelativeText::offsetAt(point, view.text, layout, view.box(), view.rangeBox());
+        EXPECT_EQ(offset, expected);
+        EXPECT_LE(view.asked + view.askedForRanges, 400)
+            << view.asked << " + " << view.askedForRanges;
+        if (offset) {
+            const Rect line{104, 144, 8, 18};
+            const auto walked =
+                BlockRelativeText::placed(line, *offset, view.text, layout, view.box());
+            const auto counted = BlockRelativeText::placed(line, *offset, view.text, layout,
+                                                           view.box(), view.rangeBox());
+            ASSERT_TRUE(walked && counted);
+            EXPECT_EQ(counted->minY(), walked->minY());
+        }
+    }
+
+    // A view that cannot give the union of a range is walked block by block.
+    view.laidOutFrom = 0;
+    const BlockRelativeText::Layout layout{{104, 148}, 18, 1500, 144};
+    const Point point{108, 148 + 9};
+    const auto refused = [](std::int64_t, std::int64_t) {
+        return std::optional<Rect>{};
+    };
+    EXPECT_EQ(BlockRelativeText::offsetAt(point, view.text, layout, view.box(), refused),
+              BlockRelativeText::offsetAt(point, view.text, layout, view.box()));
 }
 
 } // namespace

@@ -9,8 +9,14 @@
 # those a process's first capture and the floor's first read send (counted with strace).
 # Then the delay a user feels: the running `skerra` in hold mode, the shortcut pressed PRESSES
 # times in a row over a paragraph of Mousepad, the Qt fixture and Chromium, from the key going
-# down to the reader showing the first word (or a notice). Prints figures; checks nothing.
+# down to the reader showing the first word (or a notice). Before the presses, large
+# documents generated here (latency/large-documents.sh): the end of a 20,000-line file in
+# FeatherPad (Qt 5) and Mousepad (GTK 3), a paragraph near the end of a page of more than
+# 1 MB of HTML in Chromium and Firefox: the warm capture's median and 95th percentile and
+# its requests beside the floor's (where the application answers the floor's offset at a
+# point). Prints figures; checks nothing.
 # Usage: tests/desktop/latency.sh [BUILD_DIR] [RUNS] [PRESSES]   (defaults: build/default, 50, 30)
+#   SKERRA_LATENCY_PARTS: the parts to run, of "small,presses,large" (default: all three).
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 desktop_tier latency "${1:-}"
@@ -94,10 +100,16 @@ fixture() {
     done
 }
 
+parts=",${SKERRA_LATENCY_PARTS:-small,presses,large},"
+header() {
+    printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\tfloor first\trequests\tfloor requests\tfirst requests\tfloor first requests\tmethod\n'
+}
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs warm runs each"
-printf 'kind\tfloor median\tfloor p95\tcapture median\tcapture p95\tratio\tfirst capture\tfloor first\trequests\tfloor requests\tfirst requests\tfloor first requests\tmethod\n'
+[[ "$parts" == *,small,* ]] && header
+if [[ "$parts" == *,small,* ]]; then
 fixture gtk "$apps/skerra-gtk-fixture"
 fixture qt "$apps/skerra-qt-fixture"
+fi
 
 # browser NAME: starts Chromium on the reading page; its pid goes to $work/NAME.pid.
 browser() {
@@ -111,6 +123,7 @@ browser() {
 # whose tree nobody has read.
 paragraph="Skerra reads the paragraph under the pointer and flashes it word by word."
 point=""
+if [[ "$parts" == *,small,* ]]; then
 if browser layout && wait_until 40 "$probe" --find "$paragraph" --pid "$(cat "$work/layout.pid")"; then
     point="$(jq -r '"\(.bounds[0][0] + 4),\(.bounds[0][1] + 9)"' <<<"$("$probe" --find "$paragraph")")"
 fi
@@ -131,6 +144,11 @@ else
     echo "chromium: did not start"
 fi
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+fi
+
+source "$here/latency/large-documents.sh"
+[[ "$parts" == *,large,* ]] && large_documents
+[[ "$parts" == *,presses,* ]] || exit 0
 
 # --- presses: the shortcut held over a paragraph, from key down to the first word ---------
 # `skerra` logs each capture's outcome with the wall-clock time ("Captured N words ..." once

@@ -31,6 +31,10 @@ public:
     // No closer than this (4 ms) ahead of what the server has read is a click written.
     static constexpr std::int64_t marginMicroseconds = 4000;
     static constexpr std::size_t reportsKept = 16;
+    // Once the clock has a few reports, one a second keeps it (1 s): the output's clock drifts
+    // from the monotonic one by far less than a frame in that time.
+    static constexpr std::size_t reportsToStart = 3;
+    static constexpr std::int64_t reportIntervalMicroseconds = 1'000'000;
 
     explicit TickPlacement(int sampleRate)
         : sampleRate_(sampleRate) {}
@@ -42,6 +46,11 @@ public:
     // report.
     void reset() { count_ = 0; }
     bool hasClock() const { return count_ > 0; }
+    // Whether a timing report is worth asking for at `now`: the clock has too few reports,
+    // or none for a while.
+    bool wantsReport(std::int64_t now) const {
+        return count_ < reportsToStart || now - lastReport_ >= reportIntervalMicroseconds;
+    }
 
     // Needs a clock.
     std::int64_t frameFor(std::int64_t time) const;
@@ -59,6 +68,7 @@ private:
     std::array<std::int64_t, reportsKept> bounds_{};
     std::size_t count_ = 0;
     std::int64_t start_ = 0;
+    std::int64_t lastReport_ = 0;
 };
 
 } // namespace skerra

@@ -1,0 +1,111 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Large documents for tests/desktop/latency.sh (sourced by it; uses its harness, probe, row
+# and browser helpers): each document is generated here, opened in a real application, the
+# view taken deep into it, and a paragraph there captured warm LARGE_RUNS times (default: the
+# tier's runs) beside the floor, with the requests of one capture and one floor read. Rows
+# whose floor read failed have no floor: the application gives no offset at a point (Qt 5's
+# plain-text views, for one).
+
+large_runs="${SKERRA_LARGE_RUNS:-$runs}"
+
+# large_page FILE: a page of more than 1 MB of HTML, 2,400 paragraphs; the 2,350th has the id
+# "deep".
+large_page() {
+    awk 'BEGIN {
+        print "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Harbour log</title></head><body><h1>Harbour log</h1>"
+        for (p = 1; p <= 2400; p++) {
+            if (p % 100 == 1) printf "<h2>Part %d</h2>\n", int(p / 100) + 1
+            printf "<p%s>Paragraph %d. The tide came in at %d past the hour and the wind held from the west while the ferry waited at the end of the pier. ", (p == 2350 ? " id=\"deep\"" : ""), p, p % 60
+            printf "Gulls sat in rows along the <a href=\"#p%d\">breakwater</a>, and the harbour master walked the quay twice before noon, counting the boats moored in the inner basin. ", p
+            printf "Light rain fell after noon; the path to the old lighthouse was muddy and <em>nobody</em> went up to look at the lamp until the evening.</p>\n"
+        }
+        print "</body></html>"
+    }' >"$1"
+}
+
+# large_view_point NAME PID TEXT: a point on a line near the bottom of the view that shows
+# TEXT's element, on a line the capture reads (not a blank one).
+large_view_point() {
+    local view x y bottom out
+    view="$("$probe" --find "$3" --pid "$2")" || return 1
+    x="$(jq '.bounds[0][0] + 60 | floor' <<<"$view")"
+    bottom="$(jq '.bounds[0][1] + .bounds[1][1] | floor' <<<"$view")"
+    for ((y = bottom - 40; y > bottom - 240; y -= 9)); do
+        out="$("$harness" --at "$x,$y" --runs 0 2>/dev/null)"
+        if jq -e '.text | length > 40' <<<"$out" >/dev/null 2>&1; then
+            echo "$x,$y"
+            return
+        fi
+    done
+    return 1
+}
+
+# large_row KIND POINT: the warm captures at POINT beside the floor.
+large_row() {
+    local warm
+    warm="$("$harness" --at "$2" --runs "$large_runs")"
+    row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2"
+    jq -r --arg k "$1" '"\($k): \(.text // .error | tostring | .[0:70])"' <<<"$warm" >&2
+}
+
+# large_editor KIND COMMAND...: the end of the notes in a plain-text editor.
+large_editor() {
+    local kind="$1" pid window point
+    shift
+    "$@" "$work/notes.txt" >"$work/$kind.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    if ! wait_until 60 registered "$pid" || ! wait_until 60 "$probe" --find "Entry 1. The tide" --pid "$pid"; then
+        echo "$kind: did not show the notes"
+        kill "$pid" 2>/dev/null
+        return
+    fi
+    window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
+    xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 900 700 2>/dev/null
+    sleep 0.5
+    xdotool mousemove 300 300 click 1 sleep 0.3 key ctrl+End sleep 3
+    if point="$(large_view_point "$kind" "$pid" "Entry 4000.")"; then
+        large_row "$kind" "$point"
+    else
+        echo "$kind: no paragraph found at the end of the notes"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+# large_browser KIND SCRIPT: a paragraph near the end of the large page, scrolled to.
+large_browser() {
+    local kind="$1" wrapper pid found point
+    "$here/$2" --pid-file "$work/$kind.pid" "$work/large.html" "#deep" >"$work/$kind.log" 2>&1 &
+    wrapper=$!
+    started+=("$wrapper")
+    if wait_until 120 test -s "$work/$kind.pid" && pid="$(cat "$work/$kind.pid")" &&
+        wait_until 120 registered "$pid" &&
+        wait_until 120 "$probe" --find "Paragraph 2351. The tide" --pid "$pid"; then
+        sleep 2
+        found="$("$probe" --find "Paragraph 2351. The tide" --pid "$pid")"
+        point="$(jq -r '"\(.bounds[0][0] + 30 | floor),\(.bounds[0][1] + 8 | floor)"' <<<"$found")"
+        large_row "$kind" "$point"
+    else
+        echo "$kind: did not show the large page"
+    fi
+    kill "$wrapper" 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+
+large_documents() {
+    echo
+    echo "large documents; load average: $(cut -d' ' -f1-3 /proc/loadavg); $large_runs warm runs each"
+    header
+    "$here/documents/large-notes.sh" "$work/notes.txt"
+    large_page "$work/large.html"
+    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,featherpad,* ]] &&
+        large_editor featherpad featherpad --standalone
+    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,mousepad,* ]] &&
+        large_editor mousepad mousepad
+    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,chromium,* ]] &&
+        large_browser chromium chromium.sh
+    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,firefox,* ]] &&
+        large_browser firefox firefox.sh
+    echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
