@@ -18,7 +18,10 @@ desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xs
     # Documents and editors people read in; Writer hyphenates the guide (British English);
     # a compositing window manager gives GTK 4 its decorations' shadow.
     evince libreoffice-writer libreoffice-gtk3 hyphen-en-gb gnome-text-editor xfwm4 featherpad
-    geany mousepad)
+    geany mousepad
+    # A terminal on VTE, and KDE's editor component in KWrite (about 130 small KDE Frameworks
+    # packages, some 35 MB).
+    xfce4-terminal kwrite)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
 package_packages=(appstream desktop-file-utils lintian man-db)

@@ -3,6 +3,11 @@
 
 namespace skerra::atspi::ApplicationShapes {
 
+bool isTerminalScreen(AtspiNode& node) {
+    return node.kind == AtspiNode::Kind::object && NodeReads::hasText(node) &&
+           NodeReads::role(node).value == ATSPI_ROLE_TERMINAL;
+}
+
 bool isWordProcessorParagraph(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || node.app.profile->text.embeddedObjectRuns ||
         !NodeReads::hasText(node)) {

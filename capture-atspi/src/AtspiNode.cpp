@@ -4,6 +4,7 @@
 #include "ApplicationShapes.h"
 #include "LayoutHyphens.h"
 #include "QtBlockOffset.h"
+#include "TerminalScreen.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
 #include "skerra/core/CharacterSearch.h"
 #include "skerra/core/ListMarkers.h"
@@ -474,6 +475,9 @@ Read<ToolkitText> text(AtspiNode& node) {
                     content = ToolkitText(*utf8, node.app.profile->text.units, hyphens);
                     node.session->note("word processor paragraph: layout hyphens left out");
                 }
+            }
+            if (ApplicationShapes::isTerminalScreen(node)) {
+                content = terminalScreen(*utf8, std::move(content), node.app.profile->text.units);
             }
             node.text = answer(std::move(content));
         }

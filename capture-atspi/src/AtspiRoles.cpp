@@ -12,6 +12,8 @@ ElementRole elementRole(AtspiRole role, bool multiLine) {
     case ATSPI_ROLE_ENTRY:
         return multiLine ? ElementRole::textArea : ElementRole::textField;
     case ATSPI_ROLE_DOCUMENT_TEXT:
+    // A terminal's text is its screen (VTE: soft-wrapped rows joined, the scrollback left out).
+    case ATSPI_ROLE_TERMINAL:
         return ElementRole::textArea;
     case ATSPI_ROLE_PASSWORD_TEXT:
         return ElementRole::textField;

@@ -18,10 +18,11 @@ bool isHighSurrogate(char16_t unit) {
 } // namespace
 
 ToolkitText::ToolkitText(std::string_view utf8, OffsetUnits units,
-                         const std::vector<std::int64_t>& dropped) {
+                         const std::vector<std::int64_t>& dropped,
+                         const std::vector<std::int64_t>& lineFeedsBefore) {
     const std::u16string raw = Utf16::fromUtf8(utf8);
     const bool astral = std::any_of(raw.begin(), raw.end(), isHighSurrogate);
-    if (dropped.empty() && (!astral || units == OffsetUnits::utf16)) {
+    if (dropped.empty() && lineFeedsBefore.empty() && (!astral || units == OffsetUnits::utf16)) {
         // Without characters outside the BMP, code points and UTF-16 units are the same.
         text_ = raw;
         offsetCount_ = static_cast<std::int64_t>(text_.size());
@@ -35,6 +36,9 @@ ToolkitText::ToolkitText(std::string_view utf8, OffsetUnits units,
         std::size_t units16 = 1;
         if (units != OffsetUnits::utf16) {
             Utf16::codePointAt(raw, i, &units16);
+        }
+        if (std::binary_search(lineFeedsBefore.begin(), lineFeedsBefore.end(), offset)) {
+            text_.push_back(u'\n');
         }
         const auto here = static_cast<std::int64_t>(text_.size());
         if (units == OffsetUnits::utf16WithMarks && afterAstral && raw[i] == insertedMark) {

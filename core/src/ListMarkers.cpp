@@ -8,6 +8,11 @@ namespace skerra::ListMarkers {
 namespace {
 
 bool isBullet(char32_t c) {
+    // A symbol font's bullet at a private-use code point (Writer's own bullets, as its HTML
+    // import sets them: U+E008 and its neighbours) has no reading of its own.
+    if (c >= U'\uE000' && c <= U'\uF8FF') {
+        return true;
+    }
     switch (c) {
     case U'\u2022': // bullet
     case U'\u25E6': // white bullet

@@ -20,13 +20,15 @@ struct OffsetCase {
     std::vector<std::optional<std::int64_t>> offsetOfUtf16;
     // Toolkit offsets left out of the text.
     std::vector<std::int64_t> dropped = {};
+    // Toolkit offsets a line feed is added before.
+    std::vector<std::int64_t> lineFeedsBefore = {};
 };
 
 class ToolkitTextOffsets : public testing::TestWithParam<OffsetCase> {};
 
 TEST_P(ToolkitTextOffsets, MapBothWays) {
     const OffsetCase& c = GetParam();
-    const ToolkitText text(c.utf8, c.units, c.dropped);
+    const ToolkitText text(c.utf8, c.units, c.dropped, c.lineFeedsBefore);
     EXPECT_EQ(text.text(), c.text);
     EXPECT_EQ(text.offsetCount(), static_cast<std::int64_t>(c.utf16OfOffset.size()) - 2);
     for (std::size_t i = 0; i < c.utf16OfOffset.size(); ++i) {
@@ -114,7 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
                    u"\U0001F642x",
                    {0, 1, 2, 2, 3, none},
                    {0, 1, 3, 4, none},
-                   {2}}),
+                   {2}},
+        // A terminal's prompt line set apart by a line feed of its own: the added line feed's
+        // index maps to the line feed before it.
+        OffsetCase{"LineFeedAdded",
+                   "ab\ncd",
+                   OffsetUnits::codePoints,
+                   u"ab\n\ncd",
+                   {0, 1, 2, 4, 5, 6, none},
+                   {0, 1, 2, 2, 3, 4, 5, none},
+                   {},
+                   {3}}),
     [](const testing::TestParamInfo<OffsetCase>& param) { return param.param.name; });
 
 } // namespace

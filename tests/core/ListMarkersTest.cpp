@@ -39,6 +39,9 @@ TEST(ListMarkers, BulletsAreDroppedNumbersKept) {
     EXPECT_EQ(ListMarkers::withoutBullet(u"1. First step"), u"1. First step");
     EXPECT_EQ(ListMarkers::withoutBullet(u"-5 degrees at night"), u"-5 degrees at night");
     EXPECT_EQ(ListMarkers::withoutBullet(u""), u"");
+    // Writer's HTML import draws its bullets from its symbol font's private-use characters.
+    EXPECT_EQ(ListMarkers::withoutBullet(u"\uE008 Improve your chances"), u"Improve your chances");
+    EXPECT_EQ(ListMarkers::withoutBullet(u"\uE008Improve"), u"\uE008Improve");
 }
 
 } // namespace

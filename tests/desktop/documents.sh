@@ -3,7 +3,10 @@
 # Desktop tests of the applications people read long texts in, run inside
 # tests/desktop/session.sh: a PDF in Evince, the same guide in LibreOffice Writer (its GTK 3
 # plugin), and the watch notes in gnome-text-editor (GTK 4, under a compositing window
-# manager), Geany (Scintilla in a GTK 3 notebook) and FeatherPad (Qt 5). Each application is started once, its window moved away
+# manager), Geany (Scintilla in a GTK 3 notebook), FeatherPad (Qt 5) and KWrite (KDE's editor
+# component); a radio log printed in a terminal (VTE); the guide again in Evince at a large
+# window, zoomed and two pages side by side; a Sphinx and a DocBook manual in Chromium; and a
+# web page opened in Writer. Each application is started once, its window moved away
 # from the screen's corner (window and screen coordinates then differ), and read through
 # `skerra-cli capture --at X,Y`: the paragraph under the pointer, a heading's section and a
 # selection. Points come from the applications' own character boxes (the probe's --range).
@@ -18,7 +21,28 @@ require_tools "$cli" "$probe"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
-pending_checks=()
+pending_checks=(
+    # VTE answers a selection's offsets as though the rows scrolled out above the view were
+    # still in its text: the selected word is read from further down the screen.
+    "terminal selection"
+    # KTextEditor answers offset 0 at every point, and its character boxes flat at the top of
+    # their line, shifted right by the line-number border: the whole document is read.
+    "kwrite paragraph" "kwrite wrapped" "kwrite section" "kwrite paragraph of short lines"
+    # Evince, wider than its page, answers the page's extents off to the right and below:
+    # the hit test stops at the document view.
+    "evince 1240x960" "evince zoomed in" "evince page width" "evince two pages"
+    "evince page scrolled"
+    # A DocBook heading sits alone in the title-page blocks of its section: its section is
+    # not found, the heading reads alone.
+    "docbook section of a heading"
+    # A drag over ten words inside one paragraph reads the whole paragraph, not the words.
+    "writer_html selection dragged"
+    # FeatherPad (Qt 5), gnome-text-editor (GTK 4) and Geany, the pointer on the third of four
+    # short lines at the foot of the notes: "unavailable" (whether the point lies below the
+    # editors' views is not measured yet).
+    "featherpad paragraph of short lines" "gnome_text_editor paragraph of short lines"
+    "geany paragraph of short lines"
+)
 pending=0
 is_pending() {
     local prefix
@@ -63,12 +87,12 @@ launch() {
         "$@" >"$work/$name.log" 2>&1 &
         started+=("$!")
         current=$!
-        wait_until 30 "$probe" --find "$text" && break
+        wait_until 60 "$probe" --find "$text" && break
         # An application that did not publish its text (a slow first start under load) is
         # started once more; one that never does fails the tier.
         close_app
         if [ "$attempt" -eq 3 ]; then
-            fail "$name: \"$text\" not published within 30 s, three times" "$(tail -3 "$work/$name.log")"
+            fail "$name: \"$text\" not published within 60 s, three times" "$(tail -3 "$work/$name.log")"
             return 1
         fi
     done
@@ -97,7 +121,11 @@ at() {
     [ "$name" = featherpad ] && { qt_at "$@"; return; }
     pid="${name}_pid"
     pid="${!pid}"
-    out="$("$probe" --range "$text" --pid "$pid")" || return 1
+    local first=()
+    # KTextEditor answers its character boxes flat, at the top of their line, and no range
+    # boxes: the first character's box, and a point 8 pixels down its line.
+    [ "$name" = kwrite ] && first=(--first-character) && dy="${dy:-8}"
+    out="$("$probe" --range "$text" --pid "$pid" "${first[@]}")" || return 1
     # GTK 4 answers screen boxes now and then with stray values (a width in the millions):
     # its window-relative box is used then.
     if jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' <<<"$out" >/dev/null; then
@@ -260,6 +288,7 @@ fi
 # --- Plain-text editors ------------------------------------------------------------------
 sensor="The sensor above the lamp room door failed twice after the thunderstorm on Tuesday night, and the light had to be switched on by hand with the red key. The technicians replaced the sensor on Friday; it has worked every evening since."
 fog="Fog came in from the south-west on Thursday afternoon and stayed until the next morning. The signal ran for fourteen hours without a break, and the generator used a little more than a third of its fuel."
+rota="Our new rota for the night watches: Monday and Thursday, Anna and Jussi. Tuesday, Friday and Sunday, Maria alone. Wednesday and Saturday, whoever came last."
 editor_tests() { # NAME
     expect "$1 paragraph" "$(read_at "$1" "failed twice after")" \
         --arg t "$sensor" '.text == $t and .scope == "paragraph"'
@@ -268,15 +297,19 @@ editor_tests() { # NAME
     # The heading's own line (with its line feed: Geany's symbol list shows the heading too).
     expect "$1 section of a heading" "$(read_at "$1" "## Week 27"$'\n')" \
         --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
+    # Four short lines between blank lines, the pointer on the third: one paragraph, its line
+    # ends read as spaces.
+    expect "$1 paragraph of short lines" "$(read_at "$1" "Tuesday, Friday and Sunday")" \
+        --arg t "$rota" '(.text | gsub("\\s+"; " ")) == $t and .scope == "paragraph"'
     select_word "$1" thunderstorm "failed twice after"
 }
-# Forty seasons of notes: a second Mousepad window, and FeatherPad scrolled far down in a long
-# file.
+# Forty seasons of the notes' weeks (not the rota after them): a second Mousepad window, and
+# FeatherPad scrolled far down in a long file.
 {
     echo "# Watch notes, Grundskär, all seasons"
     for season in $(seq 1 40); do
         echo
-        sed -n '/^## Week 27/,$p' "$work/watch-notes.md" |
+        sed -n '/^## Week 27/,/^A sailing boat/p' "$work/watch-notes.md" |
             sed "s/^## Week \(2[78]\)/## Season $season, week \1/; /^[^#]/s/^/Season $season. /"
     done
 } >"$work/season-notes.md"
@@ -387,6 +420,123 @@ if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/wa
     else
         fail "featherpad: the forty seasons did not open in a second tab"
     fi
+    close_app
+fi
+
+# --- A terminal (VTE) --------------------------------------------------------------------
+# xfce4-terminal, 80 columns by 18 rows, prints the radio log with cat: its long lines wrap
+# at the terminal's edge, and the command's line with the first rows of the log scroll up
+# out of the view. The next prompt follows the log's last line directly.
+cat >"$work/bashrc" <<'RC'
+PS1='keeper@grundskar:~$ '
+RC
+cp "$here/documents/radio-log.txt" "$work/"
+monday="Monday 3 July. Coast radio called at 06:00 for the morning weather; wind south-west four to five, visibility good, sea moderate. Nothing else on the channel until noon."
+thursday="Thursday 6 July. Fog warning from the coast radio at 13:05, repeated at 15:05. The fog signal was started at 13:30 and ran until the next morning; a sailing yacht called at 21:40 to ask where the channel buoys were and was talked through the passage."
+friday="Friday 7 July. The technicians came over with the morning boat and replaced the door sensor of the lamp room. Radio check with the harbour office at 11:00, loud and clear."
+if launch terminal "keeper@grundskar" 40,30 xfce4-terminal --disable-server --geometry=80x18 \
+    --hide-menubar --hide-toolbar --working-directory="$work" -x bash --noprofile \
+    --rcfile "$work/bashrc" -i; then
+    xdotool type --delay 30 "cat radio-log.txt"
+    xdotool key Return
+    wait_until 10 "$probe" --find "loud and clear" --pid "$terminal_pid" ||
+        fail "terminal: the log was not printed" "$(tail -3 "$work/terminal.log")"
+    expect "terminal paragraph of soft-wrapped rows" "$(read_at terminal "repeated at 15:05")" \
+        --arg t "$thursday" '.text == $t and .scope == "paragraph"'
+    expect "terminal paragraph right above the prompt" "$(read_at terminal "The technicians came")" \
+        --arg t "$friday" '.text == $t and .scope == "paragraph"'
+    expect "terminal prompt line" "$(read_at terminal "keeper@grundskar:~\$ ")" \
+        '.text == "keeper@grundskar:~$"'
+    # The view begins with the last of the Monday entry's three rows: the two above it are in
+    # the scrollback, which is not read.
+    expect "terminal scrollback not read" "$(read_at terminal "${monday:160:8}")" \
+        --arg t "${monday:160}" '.text == $t'
+    select_word terminal passage "repeated at 15:05"
+    close_app
+fi
+
+# --- KDE's editor component (KTextEditor) ------------------------------------------------
+# KWrite, its line numbers shown, on the watch notes.
+if launch kwrite "The sensor above" 60,40 kwrite "$work/watch-notes.md"; then
+    # Tall enough for the whole of the notes: KTextEditor has no boxes for lines out of view.
+    xdotool windowsize --sync "$(xdotool search --onlyvisible --pid "$kwrite_pid" | tail -1)" \
+        800 720 2>/dev/null
+    sleep 0.5
+    editor_tests kwrite
+    close_app
+fi
+
+# --- A PDF at the size people read in ----------------------------------------------------
+# Evince 1240 pixels wide and 960 high (lower than the screen: the page is read in its upper
+# part), then zoomed in, fitted to the window's width, two pages side by side, and the first
+# page scrolled half out of the view.
+evince_reads() { # WHAT
+    expect "evince $1: paragraph" "$(read_at evince "takes a little under")" \
+        --arg t "$supply" '.text == $t and .scope == "paragraph"'
+}
+if launch evince "The supply boat leaves" 20,10 evince "$work/keepers-guide.pdf"; then
+    window="$(xdotool search --onlyvisible --pid "$evince_pid" | tail -1)"
+    xdotool windowsize --sync "$window" 1240 960 2>/dev/null
+    sleep 1
+    evince_reads "1240x960"
+    xdotool windowfocus --sync "$window" key ctrl+plus sleep 1
+    evince_reads "zoomed in"
+    xdotool key w sleep 1
+    evince_reads "page width"
+    xdotool key d sleep 1
+    evince_reads "two pages side by side"
+    xdotool key w d ctrl+Home sleep 0.5 key --repeat 4 --delay 100 Down sleep 1
+    evince_reads "page scrolled half out of view"
+    close_app
+fi
+
+# --- Manuals in a browser: Sphinx and DocBook --------------------------------------------
+# Chromium on a Sphinx chapter (its note box's title "Note" set inline before the box's
+# first paragraph, with ":" after it) and on a DocBook chapter.
+note="Note: Write in ink and never tear out a page. A mistake is crossed out with a single line, so that it can still be read, and the correction is written on the next line with your initials."
+manual() { # NAME PAGE TEXT: Chromium on PAGE until TEXT is published
+    launch "$1" "$3" 0,0 "$here/chromium.sh" "$2"
+}
+if manual sphinx sphinx-logbook.html "The logbook is the station"; then
+    expect "sphinx note box with its inline title" "$(read_at sphinx "Write in ink and never")" \
+        --arg t "$note" '.text == $t'
+    expect "sphinx note box, from its strong words" "$(read_at sphinx "A mistake is crossed out")" \
+        --arg t "$note" '.text == $t'
+    expect "sphinx paragraph with inline code" "$(read_at sphinx "Use channel")" \
+        '.text == "Warning: A light that goes out during the night is reported to the coast radio at once, before it is written down. Use channel 16 and give the station’s name twice."'
+    expect "sphinx section of a numbered heading" "$(read_at sphinx "What to write")" \
+        '(.text | startswith("3.1. What to write\n\nNote the time the lamp was lit")) and .scope == "section"'
+    close_app
+fi
+if manual docbook docbook-lamp.html "The lamp of Grundsk"; then
+    expect "docbook paragraph with emphasis and a command" "$(read_at docbook "The weight runs down")" \
+        '.text == "The weight runs down in a little under five hours, so it is wound at lighting time, at midnight and again towards morning. Turn the crank slowly until the pointer reaches the top mark, then set the brake with the red lever before you let go." and .scope == "paragraph"'
+    expect "docbook list item" "$(read_at docbook "Draw the curtains")" \
+        '.text == "Draw the curtains of the lamp room in the morning, so that the sun cannot burn through the lenses."'
+    expect "docbook note's paragraph" "$(read_at docbook "If the mantle flares")" \
+        '.text == "If the mantle flares yellow, close the valve at once and let the vaporiser cool before you try again. A yellow flame blackens the glass in minutes."'
+    expect "docbook section of a heading" "$(read_at docbook "Winding the clockwork")" \
+        '(.text | startswith("Winding the clockwork\n\nThe weight runs down")) and .scope == "section"'
+    close_app
+fi
+
+# --- A web page opened in Writer ---------------------------------------------------------
+# Writer imports the page's lists with the bullets of its own symbol font, at private-use
+# code points.
+cp "$here/documents/packing-list.html" "$work/"
+if launch writer_html "The cottage has bedding" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice \
+    --norestore --nologo -env:UserInstallation="file://$work/libreoffice" \
+    --infilter="HTML (StarWriter)" --writer "$work/packing-list.html"; then
+    expect "writer_html list item without its bullet" "$(read_at writer_html "Improve your chances")" \
+        '.text == "Improve your chances of staying dry with a second pair of boots and thick woollen socks." and .scope == "paragraph"'
+    # Ten words dragged over with the mouse, inside one paragraph.
+    from="$(settled_at writer_html "nothing can be bought" 1)" &&
+        to="$("$probe" --range "three" --pid "$writer_html_pid" |
+            jq -r '"\(.bounds[0][0] + .bounds[1][0] | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"')" &&
+        xdotool mousemove "${from%,*}" "${from#*,}" mousedown 1 sleep 0.2 \
+            mousemove "${to%,*}" "${to#*,}" sleep 0.2 mouseup 1 sleep 0.5
+    expect "writer_html selection dragged inside a paragraph" "$(read_at writer_html "The cottage has bedding")" \
+        '(.text | rtrimstr(" ")) == "nothing can be bought on the island. Pack for three" and .scope == "selection"'
     close_app
 fi
 

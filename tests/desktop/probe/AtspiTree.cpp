@@ -207,6 +207,22 @@ std::optional<ScreenRect> rangeExtents(AtspiAccessible* element, int start, int 
     return ScreenRect{first->x, first->y, last->x + last->width - first->x, first->height};
 }
 
+std::optional<ScreenRect> characterBox(AtspiAccessible* element, int offset) {
+    const TextPtr textInterface(atspi_accessible_get_text_iface(element));
+    if (!textInterface) {
+        return std::nullopt;
+    }
+    ErrorSlot error;
+    AtspiRect* rect = atspi_text_get_character_extents(textInterface.get(), offset,
+                                                       ATSPI_COORD_TYPE_SCREEN, error.out());
+    std::optional<ScreenRect> result;
+    if (!error && rect != nullptr && rect->width > 0 && rect->height >= 0) {
+        result = ScreenRect{rect->x, rect->y, rect->width, rect->height};
+    }
+    g_free(rect);
+    return result;
+}
+
 std::string roleName(AtspiAccessible* element) {
     ErrorSlot error;
     return takeString(atspi_accessible_get_role_name(element, error.out())).value_or("");

@@ -55,6 +55,8 @@ std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y);
 // absent when the application refuses them (GTK 4 refuses screen coordinates).
 std::optional<ScreenRect> rangeExtents(AtspiAccessible* element, int start, int end,
                                        AtspiCoordType coordinates);
+// The screen box of the character at `offset`, kept when it has a width but no height.
+std::optional<ScreenRect> characterBox(AtspiAccessible* element, int offset);
 std::string roleName(AtspiAccessible* element);
 std::string name(AtspiAccessible* element);
 std::string toolkitName(AtspiAccessible* element);

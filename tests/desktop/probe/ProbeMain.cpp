@@ -40,12 +40,17 @@ struct Options {
     bool tree = false;
     std::optional<pid_t> processID;
     bool list = false;
+    // --range gives the first character's box, also when it has no height (KTextEditor draws
+    // its boxes flat, at the top of their line).
+    bool firstCharacter = false;
 };
 
 int usage(const std::string& message) {
-    std::cerr << "skerra-atspi-probe: " << message
-              << "\nusage: skerra-atspi-probe --at X,Y [--time N] | --find TEXT [--pid N] | "
-                 "--named NAME [--pid N] | --range TEXT [--pid N] | --tree --pid N | --list\n";
+    std::cerr
+        << "skerra-atspi-probe: " << message
+        << "\nusage: skerra-atspi-probe --at X,Y [--time N] | --find TEXT [--pid N] | "
+           "--named NAME [--pid N] | --range TEXT [--pid N] [--first-character] | --tree --pid N | "
+           "--list\n";
     return 2;
 }
 
@@ -63,6 +68,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
         const std::string argument = argv[i];
         if (argument == "--list") {
             options.list = true;
+            continue;
+        }
+        if (argument == "--first-character") {
+            options.firstCharacter = true;
             continue;
         }
         if (argument == "--tree") {
@@ -267,7 +276,7 @@ AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, 
 
 // Where `needle` lies on screen. Toolkits that refuse screen coordinates (GTK 4) give the
 // box relative to their window as "windowBounds" instead, for the caller to place.
-int range(const std::string& needle, std::optional<pid_t> processID) {
+int range(const std::string& needle, std::optional<pid_t> processID, bool firstCharacter) {
     const AccessiblePtr found = findIn(needle, processID, false);
     const auto content = found ? AtspiTree::text(found.get()) : std::nullopt;
     const std::size_t at = content ? content->find(needle) : std::string::npos;
@@ -278,6 +287,11 @@ int range(const std::string& needle, std::optional<pid_t> processID) {
     const int end = start + codePoints(needle);
     json result = describe(found.get());
     result["offsets"] = json::array({start, end});
+    if (firstCharacter) {
+        result["bounds"] = rectJson(AtspiTree::characterBox(found.get(), start));
+        print(result);
+        return result["bounds"].is_null() ? 1 : 0;
+    }
     result["bounds"] =
         rectJson(AtspiTree::rangeExtents(found.get(), start, end, ATSPI_COORD_TYPE_SCREEN));
     result["windowBounds"] =
@@ -373,7 +387,7 @@ int main(int argc, char** argv) {
     } else if (options.named) {
         status = find(*options.named, options.processID, true);
     } else if (options.range) {
-        status = range(*options.range, options.processID);
+        status = range(*options.range, options.processID, options.firstCharacter);
     } else if (options.tree) {
         if (!options.processID) {
             atspi_exit();

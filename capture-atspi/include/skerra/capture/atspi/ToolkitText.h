@@ -21,12 +21,14 @@ enum class OffsetUnits {
 // A text as a toolkit returned it (UTF-8), held as UTF-16, with its offsets mapped to and from
 // UTF-16 indices of that UTF-16 text. Gecko's inserted U+FEFF marks are not part of the text,
 // and neither are the characters at `dropped` (toolkit offsets, ascending): a dropped offset
-// maps to the index of the character after it.
+// maps to the index of the character after it. A line feed is added before each offset of
+// `lineFeedsBefore` (ascending); its index maps to the offset before it.
 class ToolkitText {
 public:
     ToolkitText() = default;
     ToolkitText(std::string_view utf8, OffsetUnits units,
-                const std::vector<std::int64_t>& dropped = {});
+                const std::vector<std::int64_t>& dropped = {},
+                const std::vector<std::int64_t>& lineFeedsBefore = {});
 
     const std::u16string& text() const { return text_; }
     // The number of offsets the toolkit counts for the text.
