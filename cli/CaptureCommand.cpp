@@ -83,7 +83,7 @@ int runCapture(const std::vector<std::string>& args) {
         return std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(s * 1e9)));
     };
     const Uuid requestID = Uuid::random();
-    using Outcome = CaptureRetryOutcome<CapturedText, CaptureError>;
+    using Outcome = CaptureRetryOutcome<CapturedText, CaptureFailure>;
     const auto attempt = [&](CaptureScope captureScope,
                              std::chrono::nanoseconds budget) -> Outcome {
         CaptureRequest request{options.at, budget, requestID, options.pid, captureScope};
@@ -92,7 +92,7 @@ int runCapture(const std::vector<std::string>& args) {
         if (const auto* captured = std::get_if<CapturedText>(&outcome)) {
             return Outcome::success(*captured);
         }
-        if (const auto* failed = std::get_if<CaptureError>(&outcome)) {
+        if (const auto* failed = std::get_if<CaptureFailure>(&outcome)) {
             return Outcome::failure(*failed);
         }
         return Outcome::cancelled();
@@ -109,9 +109,9 @@ int runCapture(const std::vector<std::string>& args) {
         const CancellationToken never;
         outcome = CaptureRetry::run(
             delays, seconds(options.timeout.value_or(3)),
-            [](const CaptureError& error) {
-                return error == CaptureError::unavailable ||
-                       error == CaptureError::positionUnavailable;
+            [](const CaptureFailure& failure) {
+                return failure.error == CaptureError::unavailable ||
+                       failure.error == CaptureError::positionUnavailable;
             },
             [&](std::chrono::nanoseconds remaining) {
                 return attempt(CaptureScope::automatic(), remaining);
@@ -134,11 +134,15 @@ int runCapture(const std::vector<std::string>& args) {
         return 0;
     }
     if (outcome.hasError()) {
-        const CaptureError error = outcome.error();
-        std::cout << json{{"error", std::string(CaptureErrors::name(error))},
-                          {"message", std::string(CaptureErrors::description(error))}}
-                         .dump()
-                  << '\n';
+        const CaptureFailure& failure = outcome.error();
+        json out{{"error", std::string(CaptureErrors::name(failure.error))},
+                 {"message", std::string(CaptureErrors::description(failure.error))}};
+        if (const auto& diagnosis = failure.diagnosis) {
+            out["diagnosis"] = {{"kind", std::string(ApplicationDiagnoses::name(diagnosis->kind))},
+                                {"processID", diagnosis->processID},
+                                {"name", diagnosis->name}};
+        }
+        std::cout << out.dump() << '\n';
         return 1;
     }
     // Timed out (or, without a way to cancel, never): shown as the application shows it.

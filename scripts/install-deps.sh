@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpulse-dev
     libatspi2.0-dev libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libx11-dev libxi-dev libxtst-dev libxdamage-dev
+    libx11-dev libxi-dev libxtst-dev libxdamage-dev libxres-dev
     # Qt Linguist's tools build the translations.
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
     # The word canvas is checked in Hebrew and Arabic (DejaVu), Chinese and Japanese (Droid

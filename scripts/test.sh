@@ -49,5 +49,6 @@ tests/desktop/session.sh tests/desktop/reader.sh build/default
 tests/desktop/session.sh tests/desktop/capture.sh build/default
 tests/desktop/session.sh tests/desktop/documents.sh build/default
 tests/desktop/session.sh tests/desktop/app.sh build/default
+tests/desktop/session.sh tests/desktop/notice.sh build/default
 tests/desktop/session.sh tests/desktop/textcursor.sh build/default
 tests/desktop/session.sh tests/desktop/wayland.sh build/default

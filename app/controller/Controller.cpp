@@ -81,6 +81,11 @@ ReaderSurface& Controller::reader() {
                 self->copyText(self->model_.textReadSoFar());
             }
         };
+        actions.makeReadable = [self] {
+            if (self) {
+                self->makeReadable();
+            }
+        };
         reader_ = services_.makeReader(model_, std::move(actions));
     }
     return *reader_;
@@ -269,6 +274,10 @@ void Controller::shortcutPressed() {
 }
 
 void Controller::readFromCommand() {
+    // Without pointer reading the command can still put away a reader on screen.
+    if (!services_.pointerReading && !reader().isVisible()) {
+        return;
+    }
     ReadingTrigger stroke;
     handle(stroke.press(ReadingTrigger::Mode::toggle, reader().isVisible(), isCapturing_));
 }
@@ -423,14 +432,28 @@ void Controller::captureAnswered(CaptureAnswer answer, const CaptureRequestState
     if (!current) {
         return; // a stale request's failure says nothing
     }
-    const CaptureError issue = std::holds_alternative<CaptureError>(answer)
-                                   ? std::get<CaptureError>(answer)
-                                   : CaptureError::unavailable;
+    const auto* failed = std::get_if<CaptureFailure>(&answer);
+    const CaptureError issue = failed != nullptr ? failed->error : CaptureError::unavailable;
+    std::optional<ApplicationDiagnosis> diagnosis =
+        failed != nullptr ? failed->diagnosis : std::nullopt;
+    if (diagnosis && diagnosis->name.empty()) {
+        diagnosis->name = services_.desktop.applicationName(diagnosis->processID).toStdString();
+    }
     model_.load(u"", QStringLiteral("Skerra"), false);
-    model_.setIssue(issue);
+    model_.setIssue(issue, diagnosis);
     stopWordTick();
     reader().present(request.mouse);
-    if (std::holds_alternative<CaptureError>(answer)) {
+    // A notice that asks the user to do something outlasts the held shortcut, as opened
+    // controls do.
+    if (diagnosis && triggerState_.releaseWouldDismiss()) {
+        triggerState_.pin();
+    }
+    if (diagnosis) {
+        qCInfo(lcCapture, "Capture unavailable: %s (%s: %s)",
+               std::string(CaptureErrors::description(issue)).c_str(),
+               std::string(ApplicationDiagnoses::name(diagnosis->kind)).c_str(),
+               diagnosis->name.c_str());
+    } else if (failed != nullptr) {
         qCInfo(lcCapture, "Capture unavailable: %s",
                std::string(CaptureErrors::description(issue)).c_str());
     } else {
@@ -449,7 +472,9 @@ void Controller::delayedCapture() {
 void Controller::updateShortcutLabels() {
     if (trayMenu_) {
         trayMenu_->setToolTip(
-            ShortcutTexts::tooltip(model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
+            services_.pointerReading
+                ? ShortcutTexts::tooltip(model_.pushToReadEnabled(), model_.modifierOnlyEnabled())
+                : ShortcutTexts::tooltipAtTextCursor());
     }
 }
 
@@ -528,6 +553,14 @@ void Controller::toggleTextCursorShortcut() {
 
 void Controller::enableAccess() {
     services_.desktop.enableAccessibility();
+}
+
+void Controller::makeReadable() {
+    const std::optional<ApplicationDiagnosis> diagnosis = model_.diagnosis();
+    dismissReader();
+    if (diagnosis && diagnosis->kind == ApplicationDiagnosis::Kind::makeReadable) {
+        emit makeReadableRequested(diagnosis->processID, QString::fromStdString(diagnosis->name));
+    }
 }
 
 void Controller::showCaptureLogs() {

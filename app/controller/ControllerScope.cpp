@@ -18,8 +18,8 @@ constexpr std::int64_t maximumContextBlocks = 32;
 
 } // namespace
 
-void Controller::setScopeMessage(const char* message) {
-    model_.setScopeMessage(QString::fromUtf8(message));
+void Controller::setScopeMessage(const QString& message) {
+    model_.setScopeMessage(message);
 }
 
 void Controller::loadScope(std::u16string text, ReadingScope scope, std::int64_t count) {
@@ -58,9 +58,9 @@ void Controller::changeScope(int step) {
     model_.setControlsExpanded(true);
     model_.setScopeMessage(std::nullopt);
 
-    constexpr const char* smallest = "This is the smallest reading scope.";
-    constexpr const char* largest = "This is the largest reading scope.";
-    constexpr const char* fullSelection = "The selection is the full chosen range.";
+    const QString smallest = tr("This is the smallest reading scope.");
+    const QString largest = tr("This is the largest reading scope.");
+    const QString fullSelection = tr("The selection is the full chosen range.");
     switch (model_.scope()) {
     case ReadingScope::sentence:
         if (step > 0 && sentenceParent_) {
@@ -113,7 +113,7 @@ void Controller::narrowToSentence() {
 void Controller::requeryScope(CaptureScope target, int step) {
     static_cast<void>(step); // the sign only chose the target; the answer decides by content
     if (!sourcePoint_ || !sourceProcessID_) {
-        setScopeMessage("Section context is unavailable for this source.");
+        setScopeMessage(tr("Section context is unavailable for this source."));
         return;
     }
     const std::int64_t rev = ++scopeRevision_;
@@ -148,12 +148,13 @@ void Controller::scopeAnswered(CaptureAnswer answer, std::int64_t gen, std::int6
                 loadScope(captured->text, captured->scope, captured->blockCount);
                 services_.highlight.show(services_.desktop.desktopRect(captured->bounds));
             } else {
-                setScopeMessage("The source text changed. Capture it again to adjust its scope.");
+                setScopeMessage(
+                    tr("The source text changed. Capture it again to adjust its scope."));
             }
         }
     } else if (!std::holds_alternative<CaptureCancelled>(answer) && stillCurrent) {
         setScopeMessage(
-            "The source app did not expose that scope. The current passage is unchanged.");
+            tr("The source app did not expose that scope. The current passage is unchanged."));
     }
     if (stillCurrent) {
         model_.setScopeIsChanging(false);
@@ -172,7 +173,7 @@ void Controller::changeContext(int step) {
         return;
     }
     if (model_.scope() == ReadingScope::selection || !sourcePoint_ || !sourceProcessID_) {
-        setScopeMessage("The chosen text has no surrounding context available.");
+        setScopeMessage(tr("The chosen text has no surrounding context available."));
         return;
     }
     const std::int64_t base = desiredContextCount_.value_or(model_.contextBlockCount());
@@ -214,15 +215,16 @@ void Controller::contextAnswered(CaptureAnswer answer, std::int64_t gen, std::in
                           captured->blockCount);
                 services_.highlight.show(services_.desktop.desktopRect(captured->bounds));
                 if (captured->blockCount < target) {
-                    setScopeMessage("End of the available text.");
+                    setScopeMessage(tr("End of the available text."));
                 }
             } else {
-                setScopeMessage("The source text changed. Capture it again to adjust its context.");
+                setScopeMessage(
+                    tr("The source text changed. Capture it again to adjust its context."));
             }
         }
     } else if (!std::holds_alternative<CaptureCancelled>(answer) && scopeRevision_ == rev &&
                generation_ == gen) {
-        setScopeMessage("More text is unavailable here. The current passage is unchanged.");
+        setScopeMessage(tr("More text is unavailable here. The current passage is unchanged."));
     }
     if (scopeRevision_ == rev) {
         model_.setScopeIsChanging(false);

@@ -22,6 +22,10 @@ QString tooltip(bool pushToRead, bool modifierOnly) {
                : QCoreApplication::translate("ShortcutTexts", "Skerra · Control–Alt–Space");
 }
 
+QString tooltipAtTextCursor() {
+    return QCoreApplication::translate("ShortcutTexts", "Skerra · reads at the text cursor");
+}
+
 QString welcomeSample(bool pushToRead, bool modifierOnly) {
     return QCoreApplication::translate(
                "ShortcutTexts",

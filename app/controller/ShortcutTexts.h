@@ -12,6 +12,9 @@ namespace ShortcutTexts {
 QString phrase(bool pushToRead, bool modifierOnly);
 // The tray icon's tooltip: "Skerra · hold Control–Alt" or "Skerra · Control–Alt–Space".
 QString tooltip(bool pushToRead, bool modifierOnly);
+// The tooltip where there is no pointer reading (a Wayland session), which names no key:
+// none is taken there.
+QString tooltipAtTextCursor();
 // The four paragraphs of the welcome passage, ending with the shortcut phrase and a full stop.
 QString welcomeSample(bool pushToRead, bool modifierOnly);
 // The welcome passage where there is no pointer reading (a Wayland session): it tells the

@@ -34,6 +34,10 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     add(tr("Copy last passage"), &Controller::copyLastPassage);
     holdModeItem_ = add(tr("Push to read"), &Controller::toggleHoldMode);
     modifierOnlyItem_ = add(tr("Hold Control–Alt only"), &Controller::toggleModifierOnly);
+    // Both are ways of holding the pointer-reading shortcut, which exists only with pointer
+    // reading.
+    holdModeItem_->setVisible(pointerReading);
+    modifierOnlyItem_->setVisible(pointerReading);
     if (textCursorShortcut) {
         textCursorShortcutItem_ = add(tr("Control–Alt–Enter reads at text cursor"),
                                       &Controller::toggleTextCursorShortcut);

@@ -63,12 +63,12 @@ void WorkerCaptureClient::retried(CaptureRequest request, std::shared_ptr<Cancel
                                   QObject* context, Completion done) {
     run(token, context, std::move(done),
         [this, request](const std::shared_ptr<CancellationToken>& shared) {
-            using Outcome = CaptureRetryOutcome<CapturedText, CaptureError>;
+            using Outcome = CaptureRetryOutcome<CapturedText, CaptureFailure>;
             const Outcome outcome = CaptureRetry::run(
                 retryDelays, pointerBudget,
-                [](const CaptureError& error) {
-                    return error == CaptureError::unavailable ||
-                           error == CaptureError::positionUnavailable;
+                [](const CaptureFailure& failure) {
+                    return failure.error == CaptureError::unavailable ||
+                           failure.error == CaptureError::positionUnavailable;
                 },
                 [&](std::chrono::nanoseconds remaining) {
                     CaptureRequest attemptRequest = request;
@@ -77,8 +77,8 @@ void WorkerCaptureClient::retried(CaptureRequest request, std::shared_ptr<Cancel
                     if (const auto* text = std::get_if<CapturedText>(&attempt)) {
                         return Outcome::success(*text);
                     }
-                    if (const auto* error = std::get_if<CaptureError>(&attempt)) {
-                        return Outcome::failure(*error);
+                    if (const auto* failed = std::get_if<CaptureFailure>(&attempt)) {
+                        return Outcome::failure(*failed);
                     }
                     return Outcome::cancelled();
                 },

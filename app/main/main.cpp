@@ -170,6 +170,9 @@ int main(int argc, char** argv) {
     // shortcuts, the reader's key grab and the outline are not started, and the reader is a
     // tool window the compositor places and focuses.
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    // Reading under the pointer needs the global pointer and key grabs of X11; everything that
+    // offers it (the shortcut, its hold modes, the pointer's menu entry) follows this alone.
+    const bool pointerReading = x11;
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
     if (x11) {
         accessibility.openX11AtStart();
@@ -198,18 +201,21 @@ int main(int argc, char** argv) {
     Controller controller(Controller::Services{
         preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler, x11](ReadingModel& model, ReaderActions actions) {
+        [&scheduler, x11, pointerReading](ReadingModel& model, ReaderActions actions) {
             auto panel = std::make_unique<ReaderPanel>(
                 model, scheduler, ReaderPanel::desktopKeyGrab(),
                 x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
+            panel->view().setPointerReading(pointerReading);
             // The panel runs its own dismissal for the view's close buttons.
             QObject::connect(&panel->view(), &ReaderView::enableAccessRequested,
                              std::move(actions.enableAccess));
             QObject::connect(&panel->view(), &ReaderView::copyRequested,
                              std::move(actions.copyReadText));
+            QObject::connect(&panel->view(), &ReaderView::makeReadableRequested,
+                             std::move(actions.makeReadable));
             return std::make_unique<ReaderPanelSurface>(std::move(panel));
         },
-        noticesPath(), true, x11, textCursorShortcut.get()});
+        noticesPath(), true, pointerReading, textCursorShortcut.get()});
 
     SkerraService service(controller);
     QString busError;

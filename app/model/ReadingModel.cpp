@@ -159,7 +159,8 @@ void ReadingModel::scheduleDismissal() {
     if (!isPresented_) {
         return;
     }
-    const bool notice = issue_.has_value() && *issue_ != CaptureError::permission;
+    const bool notice =
+        issue_.has_value() && *issue_ != CaptureError::permission && !diagnosis_.has_value();
     if (!notice &&
         (issue_.has_value() || !isFinished_ || isLooping_ || isHovered_ || controlsExpanded_)) {
         return;
@@ -409,8 +410,13 @@ void ReadingModel::setSourceName(const QString& name) {
     }
 }
 
-void ReadingModel::setIssue(std::optional<CaptureError> issue) {
-    if (assign(issue_, issue)) {
+void ReadingModel::setIssue(std::optional<CaptureError> issue,
+                            std::optional<ApplicationDiagnosis> diagnosis) {
+    if (!issue) {
+        diagnosis.reset();
+    }
+    const bool diagnosisChanged = assign(diagnosis_, std::move(diagnosis));
+    if (assign(issue_, issue) || diagnosisChanged) {
         emit issueChanged();
     }
 }

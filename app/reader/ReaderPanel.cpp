@@ -103,8 +103,9 @@ bool ReaderPanel::keysGrabbed() const {
 
 void ReaderPanel::present(QPointF near) {
     const ReaderPlacement::Desktop desktop = ReaderPlacement::desktop();
-    const Rect frame = ReaderPlacement::frame(Point{near.x(), near.y()}, model_.issue(),
-                                              desktop.screens, desktop.mainScreen);
+    const Rect frame =
+        ReaderPlacement::frame(Point{near.x(), near.y()}, model_.issue(), desktop.screens,
+                               desktop.mainScreen, model_.diagnosis().has_value());
     const QRect geometry =
         QRectF(frame.minX(), frame.minY(), frame.width(), frame.height()).toRect();
     setFixedSize(geometry.size());

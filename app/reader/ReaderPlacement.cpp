@@ -15,9 +15,12 @@ Rect toRect(const QRect& rect) {
 
 } // namespace
 
-Size panelSize(std::optional<CaptureError> issue) {
+Size panelSize(std::optional<CaptureError> issue, bool diagnosed) {
     if (!issue) {
         return {480, 112};
+    }
+    if (diagnosed) {
+        return {400, 156};
     }
     if (*issue == CaptureError::permission) {
         return {360, 128};
@@ -26,9 +29,10 @@ Size panelSize(std::optional<CaptureError> issue) {
 }
 
 Rect frame(Point near, std::optional<CaptureError> issue,
-           std::span<const ScreenGeometry::Screen> screens, std::size_t mainScreen) {
+           std::span<const ScreenGeometry::Screen> screens, std::size_t mainScreen,
+           bool diagnosed) {
     const Rect visible = ScreenGeometry::visibleFrame(near, screens, mainScreen);
-    return ScreenGeometry::panelFrameYDown(near, panelSize(issue), visible);
+    return ScreenGeometry::panelFrameYDown(near, panelSize(issue, diagnosed), visible);
 }
 
 Desktop desktop() {

@@ -5,6 +5,7 @@
 #include "reader/widgets/ReaderFonts.h"
 #include "reader/widgets/SymbolButton.h"
 #include "skerra/app/model/ReadingModel.h"
+#include "skerra/app/reader/NoticeText.h"
 #include "skerra/app/reader/ReaderPlacement.h"
 #include "skerra/app/reader/SettingsPopover.h"
 #include "skerra/app/reader/WordCanvas.h"
@@ -149,32 +150,39 @@ void ReaderView::buildStrip() {
 }
 
 void ReaderView::buildNotices() {
-    permissionNotice_ = new QWidget(this);
-    auto* stack = new QVBoxLayout(permissionNotice_);
+    // The permission notice and every notice that names the application and its step.
+    guideNotice_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(guideNotice_);
     // Tight enough for the three lines of text on the 128-point card.
     stack->setContentsMargins(18, 12, 18, 12);
     stack->setSpacing(6);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(tr("Allow text access"));
-    title->setFont(ReaderFonts::system(14, QFont::DemiBold));
-    permissionClose_ = closeButton();
-    titleRow->addWidget(title);
-    titleRow->addStretch(1);
-    titleRow->addWidget(permissionClose_);
+    guideTitle_ = new QLabel;
+    guideTitle_->setFont(ReaderFonts::system(14, QFont::DemiBold));
+    guideClose_ = closeButton();
+    titleRow->addWidget(guideTitle_, 1);
+    titleRow->addWidget(guideClose_);
     stack->addLayout(titleRow);
-    // Qt and Chromium applications read the accessibility switch only as they start.
-    const std::string_view description = CaptureErrors::description(CaptureError::permission);
-    permissionText_ = new QLabel(
-        QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size())) +
-        QStringLiteral(" Restart Qt and Chromium apps once after switching it on."));
-    permissionText_->setFont(ReaderFonts::system(11));
-    permissionText_->setWordWrap(true);
-    stack->addWidget(permissionText_);
-    auto* enable = new QPushButton(tr("Enable Accessibility"));
-    enable->setFont(ReaderFonts::system(11));
-    enable->setFocusPolicy(Qt::NoFocus);
-    stack->addWidget(enable, 0, Qt::AlignLeft);
-    connect(enable, &QPushButton::clicked, this, &ReaderView::enableAccessRequested);
+    guideText_ = new QLabel;
+    guideText_->setFont(ReaderFonts::system(11));
+    guideText_->setWordWrap(true);
+    stack->addWidget(guideText_);
+    guideButton_ = new QPushButton;
+    guideButton_->setFont(ReaderFonts::system(11));
+    guideButton_->setFocusPolicy(Qt::NoFocus);
+    stack->addWidget(guideButton_, 0, Qt::AlignLeft);
+    connect(guideButton_, &QPushButton::clicked, this, [this] {
+        switch (guideAction_) {
+        case NoticeText::Action::enableAccess:
+            emit enableAccessRequested();
+            return;
+        case NoticeText::Action::makeReadable:
+            emit makeReadableRequested();
+            return;
+        case NoticeText::Action::none:
+            return;
+        }
+    });
 
     errorNotice_ = new QWidget(this);
     auto* errorRow = new QHBoxLayout(errorNotice_);
@@ -188,7 +196,7 @@ void ReaderView::buildNotices() {
     errorRow->addStretch(1);
     errorRow->addWidget(errorClose_);
 
-    for (SymbolButton* button : {permissionClose_, errorClose_}) {
+    for (SymbolButton* button : {guideClose_, errorClose_}) {
         connect(button, &QAbstractButton::clicked, this, &ReaderView::dismissRequested);
     }
 }
@@ -208,6 +216,10 @@ void ReaderView::setReduceTransparency(bool reduce) {
     reduceTransparency_ = reduce;
     popover_->setReduceTransparency(reduce);
     update();
+}
+
+void ReaderView::setPointerReading(bool available) {
+    popover_->setPointerReading(available);
 }
 
 void ReaderView::togglePlayback() {
@@ -273,13 +285,21 @@ void ReaderView::refreshWord() {
 
 void ReaderView::refreshIssue() {
     const std::optional<CaptureError> issue = model_.issue();
-    const Size size = ReaderPlacement::panelSize(issue);
+    const Size size = ReaderPlacement::panelSize(issue, model_.diagnosis().has_value());
     setFixedSize(static_cast<int>(size.width), static_cast<int>(size.height));
     canvas_->setVisible(!issue);
     strip_->setVisible(!issue);
-    permissionNotice_->setVisible(issue == CaptureError::permission);
-    errorNotice_->setVisible(issue && *issue != CaptureError::permission);
-    if (issue && *issue != CaptureError::permission) {
+    const std::optional<NoticeText> guide =
+        issue ? NoticeText::forIssue(*issue, model_.diagnosis()) : std::nullopt;
+    guideNotice_->setVisible(guide.has_value());
+    errorNotice_->setVisible(issue && !guide);
+    if (guide) {
+        guideTitle_->setText(guide->title);
+        guideText_->setText(guide->body);
+        guideButton_->setText(guide->button);
+        guideButton_->setVisible(guide->action != NoticeText::Action::none);
+        guideAction_ = guide->action;
+    } else if (issue) {
         switch (*issue) {
         case CaptureError::tooLarge:
             errorTitle_->setText(tr("Point at a smaller text block"));
@@ -305,13 +325,13 @@ void ReaderView::applyPalette() {
     colours.setColor(QPalette::Highlight, palette_.accent);
     setPalette(colours);
     for (SymbolButton* button :
-         {previous_, playPause_, next_, copy_, settings_, close_, permissionClose_, errorClose_}) {
+         {previous_, playPause_, next_, copy_, settings_, close_, guideClose_, errorClose_}) {
         button->setColour(palette_.text);
     }
     QPalette secondary = colours;
     secondary.setColor(QPalette::WindowText, palette_.secondary);
     scopeLabel_->setPalette(secondary);
-    permissionText_->setPalette(secondary);
+    guideText_->setPalette(secondary);
     dragHandle_->setColour(palette_.secondary);
     canvas_->setDark(palette_.card.lightnessF() < 0.5F);
     popover_->setReaderPalette(palette_);
@@ -321,7 +341,7 @@ void ReaderView::applyPalette() {
 void ReaderView::layoutChildren() {
     canvas_->setGeometry(wordInset, 0, width() - 2 * wordInset, wordBandHeight);
     strip_->setGeometry(10, height() - 4 - 20, width() - 20, 20);
-    permissionNotice_->setGeometry(rect());
+    guideNotice_->setGeometry(rect());
     errorNotice_->setGeometry(rect());
 }
 

@@ -257,6 +257,11 @@ void SettingsPopover::setReduceTransparency(bool reduce) {
     refresh();
 }
 
+void SettingsPopover::setPointerReading(bool available) {
+    pointerReading_ = available;
+    refresh();
+}
+
 void SettingsPopover::setReaderPalette(const ReaderPalette& palette) {
     palette_ = palette;
     QPalette colours = this->palette();
@@ -284,7 +289,8 @@ void SettingsPopover::refresh() {
     speed_->setText(tr("%1 wpm").arg(wordsPerMinute));
     speedSlider_->setValue(wordsPerMinute);
     pushToRead_->setChecked(model_.pushToReadEnabled());
-    holdKeysRow_->setVisible(model_.pushToReadEnabled());
+    pushToRead_->setVisible(pointerReading_);
+    holdKeysRow_->setVisible(pointerReading_ && model_.pushToReadEnabled());
     holdKeys_->setCurrentIndex(model_.modifierOnlyEnabled() ? 1 : 0);
     wordTick_->setChecked(model_.wordTickEnabled());
     translucent_->setChecked(model_.translucentBackgroundEnabled());

@@ -2,6 +2,7 @@
 #include "skerra/app/system/SkerraService.h"
 
 #include "skerra/app/controller/Controller.h"
+#include "skerra/app/reader/ReaderSurface.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -38,7 +39,8 @@ SkerraService::PublishResult SkerraService::publish(QString* error) {
 }
 
 void SkerraService::Read() {
-    if (!controller_.pointerReading()) {
+    // Where the pointer cannot be read, the command still dismisses a reader on screen.
+    if (!controller_.pointerReading() && !controller_.reader().isVisible()) {
         if (calledFromDBus()) {
             sendErrorReply(QStringLiteral("org.skerra.Skerra.Error.NoPointerReading"),
                            QCoreApplication::translate(

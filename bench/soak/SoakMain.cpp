@@ -124,9 +124,10 @@ int main(int argc, char** argv) {
                     .capture(CaptureRequest{*arguments->at, std::chrono::seconds(3), Uuid::random(),
                                             std::nullopt, CaptureScope::automatic()})
                     .get();
-            if (const auto* error = std::get_if<CaptureError>(&outcome)) {
+            if (const auto* failed = std::get_if<CaptureFailure>(&outcome)) {
                 ++failures;
-                firstFailure = firstFailure.value_or(std::string(CaptureErrors::name(*error)));
+                firstFailure =
+                    firstFailure.value_or(std::string(CaptureErrors::name(failed->error)));
             }
             const std::int64_t resident = residentKiB();
             peak = std::max(peak, resident);

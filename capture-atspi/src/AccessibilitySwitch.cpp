@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <thread>
+#include <time.h>
 
 namespace skerra::atspi {
 
@@ -32,19 +33,56 @@ void AccessibilitySwitch::follow(GDBusConnection* session) {
     // Only the bus's own service speaks for the switch: another client of the session bus
     // sending the same signal is not heard.
     subscription_ = g_dbus_connection_signal_subscribe(
-        session, "org.a11y.Bus", "org.freedesktop.DBus.Properties", "PropertiesChanged", "/org/a11y/bus",
-        "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, &AccessibilitySwitch::changed, this,
-        &AccessibilitySwitch::released);
+        session, "org.a11y.Bus", "org.freedesktop.DBus.Properties", "PropertiesChanged",
+        "/org/a11y/bus", "org.a11y.Status", G_DBUS_SIGNAL_FLAGS_NONE, &AccessibilitySwitch::changed,
+        this, &AccessibilitySwitch::released);
     g_main_context_pop_thread_default(context_);
     if (subscription_ == 0) {
         subscribed_ = false;
     }
 }
 
+namespace {
+
+std::chrono::nanoseconds bootNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
+
+void AccessibilitySwitch::record(std::optional<bool> enabled) {
+    if (enabled == true && enabled_ != true) {
+        // Found on at the first read, or seen going on (or read on again after an
+        // announcement without its value, which keeps what was known of it).
+        if (!enabled_.has_value() && onSince_.has_value()) {
+            enabled_ = true;
+            return;
+        }
+        seenGoingOn_ = enabled_ == false;
+        onSince_ = bootNow();
+    }
+    enabled_ = enabled;
+}
+
 void AccessibilitySwitch::note(bool enabled) {
     if (subscription_ != 0) {
-        enabled_ = enabled;
+        record(enabled);
     }
+}
+
+std::optional<bool> AccessibilitySwitch::startedBefore(std::chrono::nanoseconds started) {
+    if (state() != true || !onSince_) {
+        return std::nullopt;
+    }
+    if (started >= *onSince_) {
+        return false;
+    }
+    if (seenGoingOn_) {
+        return true;
+    }
+    return std::nullopt;
 }
 
 std::optional<bool> AccessibilitySwitch::state() {
@@ -66,7 +104,7 @@ void AccessibilitySwitch::changed(GDBusConnection*, const gchar*, const gchar*, 
     const VariantPtr changedValues(changedRaw);
     gboolean enabled = FALSE;
     if (g_variant_lookup(changedValues.get(), "IsEnabled", "b", &enabled)) {
-        watch.enabled_ = enabled != FALSE;
+        watch.record(enabled != FALSE);
     }
     GVariant* invalidatedRaw = g_variant_get_child_value(parameters, 2);
     const VariantPtr invalidated(invalidatedRaw);

@@ -3,6 +3,7 @@
 
 #include "skerra/capture/atspi/AtspiHandles.h"
 
+#include <chrono>
 #include <gio/gio.h>
 #include <optional>
 
@@ -25,6 +26,11 @@ public:
     // The switch as last read, set or announced; absent until it is known, and always when
     // nothing follows it.
     std::optional<bool> state();
+    // Whether a process that started at `started` (boot clock) started before the switch
+    // went on: false when the switch was already on then, true when it started before this
+    // session saw the switch go on; absent while the switch is off or unknown, and when the
+    // switch was on before this session first read it and the process is older than that.
+    std::optional<bool> startedBefore(std::chrono::nanoseconds started);
 
 private:
     static void changed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
@@ -36,7 +42,13 @@ private:
     GObjectPtr<GDBusConnection> bus_;
     guint subscription_ = 0;
     bool subscribed_ = false;
+    void record(std::optional<bool> enabled);
+
     std::optional<bool> enabled_;
+    // When the switch was last seen on after being off or unknown (boot clock), and whether
+    // it was seen going on rather than found on.
+    std::optional<std::chrono::nanoseconds> onSince_;
+    bool seenGoingOn_ = false;
 };
 
 } // namespace skerra::atspi

@@ -55,6 +55,11 @@ bool AtspiAccessibilityApi::isProcessTrusted() {
     return session_->ready();
 }
 
+std::vector<std::string> AtspiAccessibilityApi::takeNotes() {
+    const std::lock_guard lock(session_->mutex);
+    return session_->takeNotes();
+}
+
 void AtspiAccessibilityApi::requestTrust() {
     AccessibilityBus::setEnabled(true);
 }

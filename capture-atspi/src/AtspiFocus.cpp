@@ -104,11 +104,15 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
     std::optional<ax::Element> found;
     if (application.app.profile->focus.searchedAlongPage ||
         (hit && hit->app.profile->focus.searchedAlongPage)) {
-        // A browser answers Collection by walking its whole interface and page; the page
-        // itself, on the chain, usually holds the focus.
+        // A browser (Chromium 156, Firefox ESR 153) answers Collection by walking its whole
+        // interface and page; the page itself, on the chain, usually holds the focus. Goes
+        // when a browser answers Collection from the focus it knows.
         found = hit && hit->processID == application.processID ? focusedPage() : std::nullopt;
         if (!found) {
             found = onChain();
+        }
+        if (found) {
+            session.note("focus found along the page");
         }
         if (!found) {
             found = asked().value_or(std::nullopt);

@@ -5,6 +5,7 @@
 #include "AtspiAnswers.h"
 #include "AtspiApplications.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -57,11 +58,11 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
     return nullptr;
 }
 
-// A window-relative application (GTK 4) places its top-levels and everything in them relative
-// to the window: its window's origin on the screen is the X11 window's, moved in by the shadow
-// of its own decorations. The window states the shadow's margins; they differ (a shadow
-// falls downwards), so half of what the X11 window has around the frame is only the guess
-// for a window that does not state them.
+// A window-relative application (GTK 4.8.3) places its top-levels and everything in them
+// relative to the window: its window's origin on the screen is the X11 window's, moved in by
+// the shadow of its own decorations. Goes when GTK 4 answers in screen coordinates. The window
+// states the shadow's margins; they differ (a shadow falls downwards), so half of what the X11
+// window has around the frame is only the guess for a window that does not state them.
 void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLevels,
                        const x11::WindowUnderPoint& window) {
     AtspiSession& session = *first.session;
@@ -78,6 +79,7 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
         origin.x += margins->left;
         origin.y += margins->top;
         session.windowOrigins[first.app.processID] = origin;
+        session.note("coordinates relative to the window, its origin from the X11 window");
         return;
     }
     for (const ax::Element& element : topLevels) {
@@ -92,6 +94,7 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
         break;
     }
     session.windowOrigins[first.app.processID] = origin;
+    session.note("coordinates relative to the window, its origin guessed from the X11 window");
 }
 
 // One hit test below `node`; the status tells a failed request from an empty answer.
@@ -193,6 +196,103 @@ double distance(const Rect& rect, const x11::WindowUnderPoint& frame) {
            std::abs(rect.width() - frame.width) + std::abs(rect.height() - frame.height);
 }
 
+// One level of the descent: the element asked, its answer, and whether the answer is known
+// to be a child of the element asked.
+struct Level {
+    NodePtr current;
+    NodePtr next;
+    bool direct = false;
+
+    bool answeredAnother() const { return next && next->identity != current->identity; }
+};
+
+// What a step makes of a level's answer.
+enum class Verdict {
+    carryOn,    // the next step looks at the answer
+    takeAndEnd, // the answer is the element under the point: the descent ends there
+};
+
+using DescentStep = Verdict (*)(Level& level, int x, int y);
+
+// Qt (5.15.8, 6.4.2) answers with the deepest element under the point: asking the answer again
+// would only say that nothing lies below it. A request saved, not a quirk: it stays.
+Verdict takeDeepestElement(Level& level, int /*x*/, int /*y*/) {
+    return level.answeredAnother() && level.current->app.profile->hitTest.answersDeepestElement
+               ? Verdict::takeAndEnd
+               : Verdict::carryOn;
+}
+
+// Chromium (156) hit-tests asynchronously: its first answer after a load can be the previous
+// layout's neighbour. The second answer is current. Goes once Chromium's first answer is
+// current (a hit test that waits for the layout).
+Verdict askAgainAfterLoad(Level& level, int x, int y) {
+    if (!level.next || !level.current->app.profile->hitTest.retestAfterLoad) {
+        return Verdict::carryOn;
+    }
+    if (auto [again, second] = hitBelow(*level.current, x, y); again == Statuses::success) {
+        if ((second ? second->identity : 0) != level.next->identity) {
+            level.current->session->note("hit test asked again after a load: another answer");
+        }
+        level.next = second;
+    }
+    return Verdict::carryOn;
+}
+
+// Chromium's (156) text runs are leaves: nothing below one to ask for. A request saved.
+Verdict takeTextRunLeaf(Level& level, int /*x*/, int /*y*/) {
+    const NodePtr& next = level.next;
+    return level.answeredAnother() && next->app.profile->text.textRunsAreLeaves &&
+                   NodeReads::roleInHand(*next) == ATSPI_ROLE_STATIC &&
+                   NodeReads::extents(*next).value
+               ? Verdict::takeAndEnd
+               : Verdict::carryOn;
+}
+
+// An answer without usable extents is looked through to the child under the point. GTK 3
+// (3.24.38) notebooks (gedit, mousepad, Geany) answer with their hidden page tabs, whose extents
+// are (-1, -1, -1, -1), with nothing, or (Geany) with themselves: their children are searched
+// instead. Goes when GTK's notebooks answer with the page under the point.
+Verdict searchHiddenNotebookPages(Level& level, int x, int y) {
+    AtspiNode& current = *level.current;
+    const bool stopped = !level.answeredAnother();
+    if ((level.next && !NodeReads::extents(*level.next).value) ||
+        (stopped && current.app.profile->hitTest.searchHiddenNotebookPages &&
+         !NodeReads::hasText(current))) {
+        const NodePtr answered = level.next;
+        level.next = childContaining(current, x, y, level.direct);
+        if (level.next && level.next != answered) {
+            current.session->note("hit test searched the children of an answer without a box");
+        }
+    }
+    return Verdict::carryOn;
+}
+
+constexpr std::array<DescentStep, 4> descentSteps{
+    takeDeepestElement,
+    askAgainAfterLoad,
+    takeTextRunLeaf,
+    searchHiddenNotebookPages,
+};
+
+// Qt 6 (6.4.2) answers a QTextEdit hit with its viewport (a filler without text); the text is
+// on the viewport's parent. Any element without text inside a text field stands for it. Goes
+// when Qt answers with the text edit itself.
+NodePtr fieldOfTextlessHit(const NodePtr& hit) {
+    if (hit->kind != AtspiNode::Kind::object || NodeReads::hasText(*hit)) {
+        return hit;
+    }
+    const auto up = NodeReads::parent(*hit);
+    if (!up.value) {
+        return hit;
+    }
+    const NodePtr parentNode = nodeOf(*up.value);
+    if (!NodeReads::hasText(*parentNode) || !isField(NodeReads::elementRole(*parentNode))) {
+        return hit;
+    }
+    hit->session->note("hit on an element without text in a text field: the field taken");
+    return parentNode;
+}
+
 } // namespace
 
 bool contains(const Rect& rect, int x, int y) {
@@ -200,7 +300,7 @@ bool contains(const Rect& rect, int x, int y) {
 }
 
 // Asks for the element at the point level by level, from `start` down, until the answer is
-// nothing or the same element.
+// nothing or the same element; each level's answer goes through the descent's steps in turn.
 ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
     NodePtr current = start;
     AtspiSession& session = *start->session;
@@ -221,56 +321,27 @@ ax::ElementAnswer descend(const NodePtr& start, int x, int y) {
             }
             break;
         }
-        if (next && next->identity != current->identity &&
-            current->app.profile->hitTest.answersDeepestElement) {
-            // Asking the answer again would only say that nothing lies below it.
-            current = next;
-            break;
-        }
-        if (next && current->app.profile->hitTest.retestAfterLoad) {
-            // Chromium hit-tests asynchronously: its first answer after a load can be the
-            // previous layout's neighbour. The second answer is current.
-            if (auto [again, second] = hitBelow(*current, x, y); again == Statuses::success) {
-                next = second;
+        Level level{current, std::move(next), current->app.profile->hitTest.answersDirectChild};
+        Verdict verdict = Verdict::carryOn;
+        for (const DescentStep step : descentSteps) {
+            if ((verdict = step(level, x, y)) == Verdict::takeAndEnd) {
+                break;
             }
         }
-        if (next && next->identity != current->identity &&
-            next->app.profile->text.textRunsAreLeaves &&
-            NodeReads::roleInHand(*next) == ATSPI_ROLE_STATIC && NodeReads::extents(*next).value) {
-            // Chromium's text runs are leaves: nothing below one to ask for.
-            current = next;
+        if (verdict == Verdict::takeAndEnd) {
+            current = level.next;
             break;
         }
-        bool direct = current->app.profile->hitTest.answersDirectChild;
-        const bool stopped = !next || next->identity == current->identity;
-        if ((next && !NodeReads::extents(*next).value) ||
-            (stopped && current->app.profile->hitTest.searchHiddenNotebookPages &&
-             !NodeReads::hasText(*current))) {
-            // GTK 3 notebooks (gedit, mousepad) answer with their hidden page tabs, whose
-            // extents are (-1, -1, -1, -1), with nothing, or (Geany) with themselves: search
-            // the children instead.
-            next = childContaining(*current, x, y, direct);
-        }
-        if (!next || next->identity == current->identity) {
+        if (!level.answeredAnother()) {
             break;
         }
-        if (direct && !next->parent) {
+        if (level.direct && !level.next->parent) {
             // GTK answers one level at a time: the answer's parent is the element asked.
-            next->parent = Read<ax::Element>{Statuses::success, elementOf(current)};
+            level.next->parent = Read<ax::Element>{Statuses::success, elementOf(current)};
         }
-        current = next;
+        current = level.next;
     }
-    // Qt 6 answers a QTextEdit hit with its viewport (a filler without text); the text is
-    // on the viewport's parent. Any element without text inside a text field stands for it.
-    if (current->kind == AtspiNode::Kind::object && !NodeReads::hasText(*current)) {
-        if (const auto up = NodeReads::parent(*current); up.value) {
-            const NodePtr parentNode = nodeOf(*up.value);
-            if (NodeReads::hasText(*parentNode) && isField(NodeReads::elementRole(*parentNode))) {
-                current = parentNode;
-            }
-        }
-    }
-    return {Statuses::success, elementOf(current)};
+    return {Statuses::success, elementOf(fieldOfTextlessHit(current))};
 }
 
 namespace {

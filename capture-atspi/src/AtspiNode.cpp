@@ -106,9 +106,10 @@ NodePtr textRun(const NodePtr& owner, TextRange range, std::size_t index) {
     return node;
 }
 
-// Chromium answers the extents of a range holding embedded objects with a rectangle that
+// Chromium (156) answers the extents of a range holding embedded objects with a rectangle that
 // reaches well beyond them. The range is the union of its embedded objects and of the
-// extents of the text between them.
+// extents of the text between them. Goes when Chromium's range box ends at the range's last
+// character.
 Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange range) {
     const Read<ToolkitText> content = NodeReads::text(node);
     const Read<std::vector<ax::Element>> list = NodeReads::children(node);
@@ -156,7 +157,11 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
         }
     }
     addPiece(to);
-    return united.isNull() ? none<Rect>() : answer(united);
+    if (united.isNull()) {
+        return none<Rect>();
+    }
+    node.session->note("range bounds built around embedded objects");
+    return answer(united);
 }
 
 Rect shifted(const Rect& rect, Point origin) {
@@ -204,10 +209,11 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
     return index ? answer(*index) : none<std::int64_t>();
 }
 
-// GTK 3 text views answer a range's extents by asking for every character's extents, each
-// with a round trip to the X server of their own: tens of milliseconds for a paragraph. The
-// first and last characters give the same rectangle for a range on one line; a range over
-// several lines spans the element's width between them.
+// GTK 3 (3.24.38) text views answer a range's extents by asking for every character's extents,
+// each with a round trip to the X server of their own: tens of milliseconds for a paragraph;
+// GTK 4 (4.8.3) answers no range extents at all. The first and last characters give the same
+// rectangle for a range on one line; a range over several lines spans the element's width
+// between them. Goes when GTK answers a range's extents in one step.
 Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
                            std::int64_t end) {
     const auto character = [&](std::int64_t offset) -> Read<Rect> {
@@ -459,12 +465,14 @@ Read<ToolkitText> text(AtspiNode& node) {
             node.text = failed<ToolkitText>();
         } else {
             ToolkitText content(*utf8, node.app.profile->text.units);
-            // A word processor's paragraph carries the hyphens of its layout: left out,
-            // so that a word broken at a line end reads as one.
+            // A word processor's paragraph (LibreOffice 7.4) carries the hyphens of its
+            // layout: left out, so that a word broken at a line end reads as one. Goes when
+            // the paragraph's text is the document's, without its layout.
             if (ApplicationShapes::isWordProcessorParagraph(node)) {
                 if (const auto hyphens = layoutHyphens(textInterface.get(), content);
                     !hyphens.empty()) {
                     content = ToolkitText(*utf8, node.app.profile->text.units, hyphens);
+                    node.session->note("word processor paragraph: layout hyphens left out");
                 }
             }
             node.text = answer(std::move(content));
@@ -555,8 +563,8 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     }
     std::vector<ax::Element> real;
     if (count == 1 && node.childSeen && node.app.profile->tree.onlyChildIsTheChildSeen) {
-        // Chromium's tree is one: a node's parent lists it among its children. An only child
-        // is the one whose parent this node was read to be.
+        // Chromium's (156) tree is one: a node's parent lists it among its children. An only
+        // child is the one whose parent this node was read to be: a request saved.
         real.push_back(elementOf(node.session, retained(node.childSeen.get())));
     }
     for (int i = static_cast<int>(real.size()); i < count && !error; ++i) {
@@ -575,8 +583,9 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     }
     if (node.app.profile->text.textRunsAreLeaves && !real.empty() &&
         role(*nodeOf(real.front())).value == ATSPI_ROLE_STATIC) {
-        // Chromium exposes the text runs as leaves of their own. Gecko's static children
-        // (a <code> run) are embedded objects like its links: their marks are in the text.
+        // Chromium (156) exposes the text runs as leaves of their own. Gecko's static
+        // children (a <code> run) are embedded objects like its links: their marks are in the
+        // text.
         return *node.children;
     }
     const Read<ToolkitText> content = text(node);
@@ -596,10 +605,14 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         return *node.children;
     }
     std::vector<ax::Element> mixed;
-    // A word processor's list item carries its bullet in its text: drawn, not read.
+    // A word processor's list item (LibreOffice 7.4) carries its bullet in its text: drawn, not
+    // read. Goes when the bullet is left out of the paragraph's text.
     std::size_t start = ApplicationShapes::isWordProcessorParagraph(node)
                             ? value.size() - ListMarkers::withoutBullet(value).size()
                             : 0;
+    if (start > 0) {
+        node.session->note("word processor paragraph: list bullet left out");
+    }
     std::size_t embedded = 0;
     std::size_t runIndex = 0;
     for (std::size_t i = 0; i <= value.size(); ++i) {
@@ -644,10 +657,14 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     if (content.value) {
         const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
         if (node.app.profile->text.offsetAtPointFromCharacterBoxes) {
-            // GTK 4 lets this request run into the timeout: the boxes are asked instead.
+            // GTK 4 (4.8.3) lets this request run into the timeout: the boxes are asked
+            // instead. Goes when GTK 4 answers the offset at a point.
             result = textInterface && windowOrigin(node)
                          ? searchedOffset(node, textInterface.get(), *content.value, x, y)
                          : none<std::int64_t>();
+            if (result.value) {
+                node.session->note("offset at the point searched in the character boxes");
+            }
             node.offsetsAtPoint[key] = result;
             return result;
         }
@@ -659,10 +676,13 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
         std::optional<std::int64_t> qtIndex;
         if (!error && offset < 0 && textInterface &&
             node.app.profile->text.offsetsRelativeToTextBlock) {
-            // Qt 5's plain-text views answer −1 everywhere.
+            // Qt 5's (5.15.8) plain-text views answer −1 everywhere. Goes with Qt 5.
             qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
             // Its character and range boxes are relative to their block too.
             node.blockRelativeBoxes = qtIndex.has_value();
+            if (qtIndex) {
+                node.session->note("offset at the point found in its block of text");
+            }
         }
         if (error) {
             result = failed<std::int64_t>();
@@ -710,10 +730,10 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
             static_cast<std::size_t>(range.end())) {
         return webRangeExtents(node, textInterface.get(), range);
     }
-    // GTK 4 has no range extents: its boxes come from its characters.
     const RangeBounds bounds = node.app.profile->geometry.rangeBounds;
     if (bounds == RangeBounds::endCharacters ||
         (bounds == RangeBounds::endCharactersOfLongerRanges && *end - *start > 1)) {
+        node.session->note("range bounds from the boxes of its end characters");
         return gtkRangeExtents(node, textInterface.get(), *start, *end);
     }
     ErrorSlot error;

@@ -3,6 +3,8 @@
 
 #include "skerra/capture/atspi/AccessibilityBus.h"
 
+#include <algorithm>
+
 namespace skerra::atspi {
 
 namespace {
@@ -193,6 +195,9 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
         auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
         return error ? std::nullopt : version;
     });
+    if (info.profile->tree.pagesPublishedWhenAsked) {
+        askForWebContents(root);
+    }
     if (infos_.size() >= applicationCacheLimit) {
         infos_.clear();
     }
@@ -200,8 +205,27 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     return info;
 }
 
+void AtspiSession::askForWebContents(AtspiAccessible* root) {
+    // Chromium 156, started while the desktop's switch was on, publishes only its own window
+    // until an assistive technology asks one of its objects for its attributes (the request a
+    // screen reader makes): then it builds the tree of every page, within 0.1 to 0.3 s. The
+    // answer itself is not needed, and one request per application is enough.
+    if (askedForWebContents_.size() >= applicationCacheLimit) {
+        askedForWebContents_.clear();
+    }
+    if (!askedForWebContents_.insert(busName(root)).second) {
+        return;
+    }
+    ErrorSlot ignored;
+    const HashTablePtr attributes(atspi_accessible_get_attributes(root, ignored.out()));
+}
+
 ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
     if (const auto it = infos_.find(busName(object)); it != infos_.end()) {
+        if (notedApplications_.insert(it->first).second) {
+            note("toolkit " + it->second.toolkit + ": profile " +
+                 std::string(it->second.profile->label));
+        }
         return it->second;
     }
     // An object reached other than through its application (rare): its process, then its
@@ -231,6 +255,22 @@ void AtspiSession::beginCapture() {
     hitWindow = ax::Element();
     windowOrigins.clear();
     silent.clear();
+    notes_.clear();
+    notedApplications_.clear();
+}
+
+void AtspiSession::note(std::string text) {
+    constexpr std::size_t noteLimit = 16;
+    if (notes_.size() < noteLimit &&
+        std::find(notes_.begin(), notes_.end(), text) == notes_.end()) {
+        notes_.push_back(std::move(text));
+    }
+}
+
+std::vector<std::string> AtspiSession::takeNotes() {
+    std::vector<std::string> taken;
+    taken.swap(notes_);
+    return taken;
 }
 
 SilenceWatch::SilenceWatch(AtspiSession& session, std::int32_t processID)

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace skerra::atspi {
 
@@ -130,12 +131,19 @@ public:
     std::set<std::int32_t> silent;
     bool isSilent(std::int32_t processID) const { return silent.count(processID) != 0; }
 
+    // What the current capture did differently for a toolkit, in order: the profile of each
+    // application it read and each workaround that changed an answer. At most 16, each once.
+    void note(std::string text);
+    std::vector<std::string> takeNotes();
+
     // The desktop's accessibility switch, followed from the start of the session.
     AccessibilitySwitch& accessibilitySwitch() { return switch_; }
 
 private:
     // Learns the toolkit of an application from its root object and remembers it.
     std::optional<ApplicationInfo> describe(AtspiAccessible* root, std::int32_t processID);
+    // Makes a Chromium application publish its pages: see the definition for the measurement.
+    void askForWebContents(AtspiAccessible* root);
 
     std::int32_t ownProcessID_;
     bool initialized_ = false;
@@ -147,6 +155,10 @@ private:
     GObjectPtr<GDBusConnection> sessionBus_;
     std::map<std::int32_t, AccessiblePtr> applications_;
     std::map<std::string, ApplicationInfo> infos_;
+    std::vector<std::string> notes_;
+    std::set<std::string> notedApplications_;
+    // Chromium applications (by bus name) already asked to publish their web contents.
+    std::set<std::string> askedForWebContents_;
     std::map<std::string, std::string> names_;
     std::map<std::string, KnownLocale> locales_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;

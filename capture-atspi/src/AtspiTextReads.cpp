@@ -227,8 +227,9 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
     ax::AttributedString result;
     if (holder.app.profile->text.leafHeadingFromParent &&
         NodeReads::role(holder).value == ATSPI_ROLE_STATIC) {
-        // A web page's text leaf carries no heading of its own: its heading is the element
-        // around it, whose level answers without asking for the text's attributes.
+        // A web page's text leaf (Chromium 156, Firefox ESR 153) carries no heading of its
+        // own: its heading is the element around it, whose level answers without asking for
+        // the text's attributes. Goes when a leaf states its heading level.
         result.string = content.value->text().substr(static_cast<std::size_t>(shifted.location),
                                                      static_cast<std::size_t>(shifted.length));
         ax::AttributedString::Run run{TextRange{0, static_cast<std::int64_t>(result.string.size())},

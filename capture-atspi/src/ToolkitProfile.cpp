@@ -64,6 +64,7 @@ constexpr ToolkitProfile chromium() {
     profile.text.textRunsAreLeaves = true;
     profile.tree.stablePaths = true;
     profile.tree.onlyChildIsTheChildSeen = true;
+    profile.tree.pagesPublishedWhenAsked = true;
     return profile;
 }
 

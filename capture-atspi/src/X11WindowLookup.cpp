@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -143,6 +144,43 @@ std::optional<std::pair<Window, pid_t>> processUnder(Display* display, Window wi
         if (viewableAndContains(display, child, x, y)) {
             if (const auto process = processUnder(display, child, x, y, depth - 1)) {
                 return process;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The window under the point marked with WM_STATE below `window` (a window manager's frame),
+// `window` itself when it is marked; absent when none is, as without a window manager.
+std::optional<Window> managedClient(Display* display, Window window, int x, int y, int depth) {
+    const Atom stateAtom = XInternAtom(display, "WM_STATE", True);
+    if (stateAtom == None) {
+        return std::nullopt;
+    }
+    {
+        X11ErrorTrap trap(display, flushAtEnd);
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long remaining = 0;
+        unsigned char* raw = nullptr;
+        const int status =
+            XGetWindowProperty(display, window, stateAtom, 0, 0, False, AnyPropertyType, &type,
+                               &format, &items, &remaining, &raw);
+        const XPointer<unsigned char> data(raw);
+        if (status == Success && !trap.seen() && type != None) {
+            return window;
+        }
+    }
+    if (depth <= 0) {
+        return std::nullopt;
+    }
+    const auto [children, count] = childrenOf(display, window);
+    for (unsigned int i = count; i > 0; --i) {
+        const Window child = children.get()[i - 1];
+        if (viewableAndContains(display, child, x, y)) {
+            if (const auto client = managedClient(display, child, x, y, depth - 1)) {
+                return client;
             }
         }
     }
@@ -328,6 +366,49 @@ std::optional<WindowUnderPoint> X11WindowLookup::placement(const WindowUnderPoin
     placed.height = where->height;
     placed.frameExtents = frameExtentsOf(connection_->display.get(), window.window);
     return placed;
+}
+
+std::optional<pid_t> X11WindowLookup::clientProcess(int x, int y) {
+    if (!connect()) {
+        return std::nullopt;
+    }
+    Display* dpy = connection_->display.get();
+    int event = 0;
+    int error = 0;
+    if (XResQueryExtension(dpy, &event, &error) == 0) {
+        return std::nullopt;
+    }
+    // The client's own window: the top-level itself, or under a window manager's frame the
+    // window it marked with WM_STATE (the frame is the window manager's).
+    const auto [children, count] = childrenOf(dpy, DefaultRootWindow(dpy));
+    Window client = None;
+    for (unsigned int i = count; i > 0 && client == None; --i) {
+        const Window window = children.get()[i - 1];
+        if (viewableAndContains(dpy, window, x, y)) {
+            client = managedClient(dpy, window, x, y, 2).value_or(window);
+        }
+    }
+    if (client == None) {
+        return std::nullopt;
+    }
+    X11ErrorTrap trap(dpy, flushAtEnd);
+    XResClientIdSpec spec{client, XRES_CLIENT_ID_PID_MASK};
+    long found = 0;
+    XResClientIdValue* values = nullptr;
+    const int status = XResQueryClientIds(dpy, 1, &spec, &found, &values);
+    std::optional<pid_t> process;
+    if (status == Success && !trap.seen()) {
+        for (long i = 0; i < found && !process; ++i) {
+            if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID &&
+                XResGetClientPid(&values[i]) > 0) {
+                process = XResGetClientPid(&values[i]);
+            }
+        }
+    }
+    if (values != nullptr) {
+        XResClientIdsDestroy(found, values);
+    }
+    return process;
 }
 
 LookupResult windowUnderPoint(int x, int y, const std::string& display) {

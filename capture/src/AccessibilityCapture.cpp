@@ -4,6 +4,7 @@
 #include "skerra/capture/CapturePipeline.h"
 #include "skerra/capture/ElementAccess.h"
 #include "skerra/capture/TextCursorCapture.h"
+#include "skerra/capture/ax/BackendNotes.h"
 
 namespace skerra {
 
@@ -95,6 +96,19 @@ std::u16string AccessibilityCapture::applicationName(std::int32_t processID) {
     return name != nullptr ? *name : std::u16string();
 }
 
+void AccessibilityCapture::diagnose(CaptureFailure& failure, Point point) {
+    if (failure.error != CaptureError::unavailable && failure.error != CaptureError::permission) {
+        return;
+    }
+    failure.diagnosis =
+        ApplicationDiagnoses::diagnose(failure.error, api_.applicationFactsAt(point));
+    if (failure.diagnosis) {
+        recorder_.note(
+            "diagnosis=" + std::string(ApplicationDiagnoses::name(failure.diagnosis->kind)) + " (" +
+            failure.diagnosis->name + ")");
+    }
+}
+
 CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
                                              const CancellationToken& token) {
     const std::chrono::nanoseconds start = clock_.now();
@@ -113,12 +127,22 @@ CaptureOutcome AccessibilityCapture::perform(const CaptureRequest& request,
         if (auto* text = std::get_if<CapturedText>(&outcome); text && !token.isCancelled()) {
             text->applicationName = applicationName(text->processID);
         }
+        if (auto* failed = std::get_if<CaptureFailure>(&outcome);
+            failed && request.target == CaptureTarget::pointer && !request.sourceProcessID &&
+            !token.isCancelled()) {
+            diagnose(*failed, request.point);
+        }
     } catch (const std::exception& error) {
         // A fault of this program, not of the other application: the capture fails plainly.
         log_.write(LogSink::Level::error, "accessibility",
                    std::string("AX capture failed: ") + error.what());
     }
 
+    if (auto* backend = dynamic_cast<ax::BackendNotes*>(&api_)) {
+        for (std::string& note : backend->takeNotes()) {
+            recorder_.note("backend: " + std::move(note));
+        }
+    }
     std::string joined;
     for (const std::string& note : recorder_.notes()) {
         joined += (joined.empty() ? "" : "; ") + note;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/CapturePipeline.h"
 
+#include "CaptureLimits.h"
+#include "ElementRoleSets.h"
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/CharacterClasses.h"
 #include "skerra/core/InlineParagraph.h"
@@ -14,21 +16,13 @@ namespace skerra {
 
 namespace {
 
-constexpr float messagingTimeout = 0.5F;
 constexpr std::size_t chainLimit = 12;
 constexpr std::int64_t paragraphLimit = 64;
-constexpr std::size_t passageLimit = 4000;
-constexpr std::size_t stackLimit = 16000;
-constexpr double inlineHeightLimit = 320;
 constexpr int inlineBudget = 64;
 
 // A role as the notes name it: roles the capture does not tell apart are "unknown".
 std::string roleNote(ElementRole role) {
     return role == ElementRole::unknown ? "unknown" : std::string(ElementRoles::name(role));
-}
-
-bool isOneOf(ElementRole role, std::initializer_list<ElementRole> roles) {
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
 bool isTrue(const std::optional<ax::Value>& value) {
@@ -86,7 +80,7 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
     const ax::Element root = request.sourceProcessID
                                  ? api.applicationElement(*request.sourceProcessID)
                                  : api.systemWideElement();
-    api.setMessagingTimeout(root, messagingTimeout);
+    api.setMessagingTimeout(root, CaptureLimits::messagingTimeout);
     auto hit = access_.elementAt(point_, root);
     if (!hit) {
         return CaptureError::unavailable;
@@ -107,7 +101,7 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
 
     // Prepare the application.
     application_ = api.applicationElement(pid_);
-    api.setMessagingTimeout(application_, messagingTimeout);
+    api.setMessagingTimeout(application_, CaptureLimits::messagingTimeout);
     prepare(application_, *hit);
     // The same element again needs no frame: only another one is checked.
     if (const auto again = access_.elementAt(point_, application_);
@@ -319,7 +313,7 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
             for (std::size_t k = 0; k < stack.size(); ++k) {
                 text += (k == 0 ? u"" : u"\n\n") + stack[k].text;
             }
-            if (text.size() > stackLimit) {
+            if (text.size() > CaptureLimits::stackLimit) {
                 continue;
             }
             Rect rect = Rect::null();
@@ -409,7 +403,7 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
             return CaptureOutcome{
                 make(paragraphs.front().text, bounds(), "single paragraph field", 1)};
         }
-        if (value.size() > passageLimit) {
+        if (value.size() > CaptureLimits::passageLimit) {
             sawLongText_ = true;
         }
     }
@@ -445,7 +439,7 @@ CapturePipeline::Result CapturePipeline::inlineLoop(const CaptureRequest&) {
             continue;
         }
         const Rect f = access_.frame(chain_[i]);
-        if (!f.contains(point_) || f.height() > inlineHeightLimit) {
+        if (!f.contains(point_) || f.height() > CaptureLimits::inlineHeightLimit) {
             continue;
         }
         int budget = inlineBudget;
@@ -479,13 +473,14 @@ CapturePipeline::Result CapturePipeline::staticTexts(const CaptureRequest&) {
                 selection_.positionedParagraph(chain_[i], value, point_, pid_, std::nullopt)) {
             return CaptureOutcome{std::move(*paragraph)};
         }
-        if (!CharacterClasses::trimmed(value).empty() && value.size() <= passageLimit) {
+        if (!CharacterClasses::trimmed(value).empty() &&
+            value.size() <= CaptureLimits::passageLimit) {
             const Rect f = access_.frame(chain_[i]);
             if (f.contains(point_)) {
                 return CaptureOutcome{make(std::move(value), f, "text element", 1)};
             }
         }
-        if (value.size() > passageLimit) {
+        if (value.size() > CaptureLimits::passageLimit) {
             sawLongText_ = true;
         }
     }
@@ -502,7 +497,7 @@ CapturePipeline::Result CapturePipeline::controlText(const CaptureRequest&) {
         return std::nullopt;
     }
     std::u16string text = access_.textValue(chain_[0], roles_[0] != ElementRole::link);
-    if (!text.empty() && text.size() <= passageLimit) {
+    if (!text.empty() && text.size() <= CaptureLimits::passageLimit) {
         return CaptureOutcome{make(std::move(text), f, "control text", 1)};
     }
     return std::nullopt;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/HeadingSectionGatherer.h"
 
+#include "CaptureLimits.h"
+#include "ElementRoleSets.h"
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/CharacterClasses.h"
 #include "skerra/core/ContextBlocks.h"
@@ -19,11 +21,6 @@ constexpr int walkDepth = 12;
 constexpr std::size_t climbLimit = 16;
 constexpr std::size_t siblingWindow = 16;
 constexpr std::size_t linePieces = 16;
-constexpr double inlineHeightLimit = 320;
-
-bool isOneOf(ElementRole role, std::initializer_list<ElementRole> roles) {
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
-}
 
 std::optional<std::int64_t> levelFrom(const std::optional<ax::Value>& value) {
     if (!value) {
@@ -292,7 +289,7 @@ void HeadingSectionGatherer::visit(Walk& walk, const ax::Element& element, int d
         return;
     }
     if (isOneOf(role, {ElementRole::paragraph, ElementRole::group}) &&
-        frame.height() <= inlineHeightLimit) {
+        frame.height() <= CaptureLimits::inlineHeightLimit) {
         int budget = 48;
         const InlineTextNode tree = access_.inlineTree(element, 0, budget);
         if (auto text = InlineParagraph::text(tree, std::nullopt)) {
@@ -327,7 +324,8 @@ void HeadingSectionGatherer::visitChildren(Walk& walk, const ax::Element& elemen
     std::size_t start = 0;
     if (onPath != children.end()) {
         const auto p = static_cast<std::size_t>(onPath - children.begin());
-        if (walk.enclosing && access_.frame(children[p]).height() <= inlineHeightLimit) {
+        if (walk.enclosing &&
+            access_.frame(children[p]).height() <= CaptureLimits::inlineHeightLimit) {
             start = p > siblingWindow ? p - siblingWindow : 0;
         } else {
             start = p;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/SelectionStrategies.h"
 
+#include "CaptureLimits.h"
+#include "ElementRoleSets.h"
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/Graphemes.h"
 #include "skerra/core/ListMarkers.h"
@@ -22,13 +24,8 @@ constexpr int descentLevels = 8;
 constexpr std::size_t selectionCandidates = 10;
 constexpr int scanBudget = 160;
 constexpr int scanDepth = 12;
-constexpr std::int64_t excerptMargin = 256;
 // Blocks beside the focused one asked for their part of a selection over several paragraphs.
 constexpr int blockBudget = 64;
-
-bool isOneOf(ElementRole role, std::initializer_list<ElementRole> roles) {
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
-}
 
 } // namespace
 
@@ -365,9 +362,9 @@ SelectionStrategies::positionedParagraph(const ax::Element& element, const std::
     if (access_.recorder().tracing()) {
         const auto length = static_cast<std::int64_t>(value.size());
         const std::int64_t from =
-            std::max<std::int64_t>(paragraph->range.location - excerptMargin, 0);
+            std::max<std::int64_t>(paragraph->range.location - CaptureLimits::excerptMargin, 0);
         const std::int64_t to =
-            std::min<std::int64_t>(paragraph->range.end() + excerptMargin, length);
+            std::min<std::int64_t>(paragraph->range.end() + CaptureLimits::excerptMargin, length);
         // The excerpt is widened to whole characters.
         const std::vector<std::size_t> boundaries = Graphemes::boundaries(value);
         const auto startIt =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/TextCursorCapture.h"
 
+#include "CaptureLimits.h"
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/CharacterClasses.h"
 #include "skerra/core/Graphemes.h"
@@ -14,11 +15,6 @@
 namespace skerra {
 
 namespace {
-
-constexpr float messagingTimeout = 0.5F;
-constexpr std::size_t passageLimit = 4000;
-constexpr std::size_t stackLimit = 16000;
-constexpr std::int64_t excerptMargin = 256;
 
 // The paragraph holding the caret. A caret right after a paragraph's last character (where
 // typing leaves it) still belongs to that paragraph.
@@ -46,8 +42,10 @@ bool onBlank(const std::u16string& value, std::int64_t caret) {
 // starts: what a trace keeps of a long text.
 std::pair<std::u16string, std::int64_t> excerpt(const std::u16string& value, TextRange range) {
     const auto length = static_cast<std::int64_t>(value.size());
-    const std::int64_t from = std::max<std::int64_t>(range.location - excerptMargin, 0);
-    const std::int64_t to = std::min<std::int64_t>(range.end() + excerptMargin, length);
+    const std::int64_t from =
+        std::max<std::int64_t>(range.location - CaptureLimits::excerptMargin, 0);
+    const std::int64_t to =
+        std::min<std::int64_t>(range.end() + CaptureLimits::excerptMargin, length);
     const std::vector<std::size_t> boundaries = Graphemes::boundaries(value);
     const auto startIt =
         std::upper_bound(boundaries.begin(), boundaries.end(), static_cast<std::size_t>(from));
@@ -86,7 +84,7 @@ CaptureOutcome TextCursorCapture::run(const CaptureRequest& request) {
 
     // The focused element, wherever it is on the desktop.
     const ax::Element desktop = api.systemWideElement();
-    api.setMessagingTimeout(desktop, messagingTimeout);
+    api.setMessagingTimeout(desktop, CaptureLimits::messagingTimeout);
     const auto focused = access_.elementAttribute(desktop, ax::Attribute::focusedUIElement);
     if (!focused) {
         recorder.note("no focused element");
@@ -104,7 +102,7 @@ CaptureOutcome TextCursorCapture::run(const CaptureRequest& request) {
     recorder.setProcessID(pid_);
     focused_ = *focused;
     const ax::Element application = api.applicationElement(pid_);
-    api.setMessagingTimeout(application, messagingTimeout);
+    api.setMessagingTimeout(application, CaptureLimits::messagingTimeout);
     role_ = access_.role(focused_);
     recorder.setAncestors({focused_});
     recorder.note("text cursor in " + std::string(ElementRoles::name(role_)));
@@ -173,7 +171,7 @@ CaptureOutcome TextCursorCapture::atCaret(const CaptureRequest& request,
     if (role_ == ElementRole::textField || role_ == ElementRole::comboBox) {
         const std::u16string line(CharacterClasses::trimmed(value));
         if (!CharacterClasses::containsLineBreak(line)) {
-            if (line.size() > passageLimit) {
+            if (line.size() > CaptureLimits::passageLimit) {
                 return failure(CaptureError::tooLarge);
             }
             CaptureFixture fixture;
@@ -233,7 +231,7 @@ CaptureOutcome TextCursorCapture::paragraphStack(const std::u16string& value, st
             bounds = bounds.united(*rect);
         }
     }
-    if (text.size() > stackLimit) {
+    if (text.size() > CaptureLimits::stackLimit) {
         return failure(CaptureError::tooLarge);
     }
     if (bounds.isEmpty()) {

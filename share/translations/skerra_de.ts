@@ -64,6 +64,61 @@ Die Optionen wirken auf das laufende Skerra, sodass eine Arbeitsumgebung, die nu
     </message>
 </context>
 <context>
+    <name>NoticeText</name>
+    <message>
+        <source>Allow text access</source>
+        <translation>Zugriff auf Texte erlauben</translation>
+    </message>
+    <message>
+        <source>Allow Accessibility access to read text in other apps.</source>
+        <translation>Erlauben Sie den Zugriff über die Barrierefreiheit, um Text in anderen Anwendungen zu lesen.</translation>
+    </message>
+    <message>
+        <source>Restart Qt and Chromium apps once after switching it on.</source>
+        <translation>Starten Sie Qt- und Chromium-Anwendungen nach dem Einschalten einmal neu.</translation>
+    </message>
+    <message>
+        <source>Skerra cannot reach the desktop&apos;s accessibility service to read %1. Choose Enable Accessibility, then restart %1 once.</source>
+        <translation>Skerra erreicht den Barrierefreiheitsdienst der Arbeitsumgebung nicht und kann %1 daher nicht lesen. Wählen Sie „Barrierefreiheit einschalten“ und starten Sie %1 dann einmal neu.</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility</source>
+        <translation>Barrierefreiheit einschalten</translation>
+    </message>
+    <message>
+        <source>this app</source>
+        <translation>diese Anwendung</translation>
+    </message>
+    <message>
+        <source>Restart %1 once</source>
+        <translation>%1 einmal neu starten</translation>
+    </message>
+    <message>
+        <source>%1 started before accessibility was on, so it shows Skerra no text. Quit %1 and start it again: from then on Skerra reads it.</source>
+        <translation>%1 wurde gestartet, bevor die Barrierefreiheit eingeschaltet war, und zeigt Skerra daher keinen Text. Beenden Sie %1 und starten Sie es erneut: Danach liest Skerra es.</translation>
+    </message>
+    <message>
+        <source>Make %1 readable</source>
+        <translation>%1 lesbar machen</translation>
+    </message>
+    <message>
+        <source>%1 is built on Chromium, which shows its pages to Skerra only when started with an accessibility option. Skerra can add the option to its menu entry; then restart %1.</source>
+        <translation>%1 beruht auf Chromium, das Skerra seine Seiten nur zeigt, wenn es mit einer Barrierefreiheitsoption gestartet wird. Skerra kann die Option in seinen Menüeintrag aufnehmen; starten Sie %1 danach neu.</translation>
+    </message>
+    <message>
+        <source>Make readable</source>
+        <translation>Lesbar machen</translation>
+    </message>
+    <message>
+        <source>%1 publishes no text</source>
+        <translation>%1 gibt keinen Text preis</translation>
+    </message>
+    <message>
+        <source>%1 has no accessibility support, so no reader can read its text. Copy the text and choose Read clipboard in Skerra&apos;s menu.</source>
+        <translation>%1 unterstützt keine Barrierefreiheit, daher kann kein Vorleseprogramm seinen Text lesen. Kopieren Sie den Text und wählen Sie „Zwischenablage lesen“ im Menü von Skerra.</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutTexts</name>
     <message>
         <source>hold Control and Alt</source>
@@ -116,6 +171,10 @@ Skerra bringt einen Text an einen ruhigen Punkt. Drücken Sie die Leertaste, um 
 Fahren Sie mit der Maus darüber, um die Bedienelemente zu sehen. Links und rechts gehen wortweise. Die kleine Einstellungstaste öffnet Tempo und Satzkontext.
 
 Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen Sie Text aus und führen Sie skerra --read-focus aus. Legen Sie diesen Befehl in den Tastatureinstellungen Ihrer Arbeitsumgebung auf eine Taste.</translation>
+    </message>
+    <message>
+        <source>Skerra · reads at the text cursor</source>
+        <translation>Skerra · liest an der Textmarke</translation>
     </message>
 </context>
 <context>
@@ -194,6 +253,46 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
         <source>Clipboard</source>
         <translation>Zwischenablage</translation>
     </message>
+    <message>
+        <source>This is the smallest reading scope.</source>
+        <translation>Das ist der kleinste Leseumfang.</translation>
+    </message>
+    <message>
+        <source>This is the largest reading scope.</source>
+        <translation>Das ist der größte Leseumfang.</translation>
+    </message>
+    <message>
+        <source>The selection is the full chosen range.</source>
+        <translation>Die Auswahl ist der ganze gewählte Bereich.</translation>
+    </message>
+    <message>
+        <source>Section context is unavailable for this source.</source>
+        <translation>Für diese Quelle ist kein Abschnitt verfügbar.</translation>
+    </message>
+    <message>
+        <source>The source text changed. Capture it again to adjust its scope.</source>
+        <translation>Der Text der Quelle hat sich geändert. Erfassen Sie ihn erneut, um seinen Umfang anzupassen.</translation>
+    </message>
+    <message>
+        <source>The source app did not expose that scope. The current passage is unchanged.</source>
+        <translation>Die Quellanwendung stellt diesen Umfang nicht bereit. Der aktuelle Abschnitt bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>The chosen text has no surrounding context available.</source>
+        <translation>Um den gewählten Text ist kein Zusammenhang verfügbar.</translation>
+    </message>
+    <message>
+        <source>End of the available text.</source>
+        <translation>Ende des verfügbaren Textes.</translation>
+    </message>
+    <message>
+        <source>The source text changed. Capture it again to adjust its context.</source>
+        <translation>Der Text der Quelle hat sich geändert. Erfassen Sie ihn erneut, um seinen Zusammenhang anzupassen.</translation>
+    </message>
+    <message>
+        <source>More text is unavailable here. The current passage is unchanged.</source>
+        <translation>Hier ist kein weiterer Text verfügbar. Der aktuelle Abschnitt bleibt unverändert.</translation>
+    </message>
 </context>
 <context>
     <name>skerra::DragHandle</name>
@@ -261,14 +360,6 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
     <message>
         <source>Speed and context</source>
         <translation>Tempo und Kontext</translation>
-    </message>
-    <message>
-        <source>Allow text access</source>
-        <translation>Zugriff auf Texte erlauben</translation>
-    </message>
-    <message>
-        <source>Enable Accessibility</source>
-        <translation>Barrierefreiheit einschalten</translation>
     </message>
     <message>
         <source>Point at a smaller text block</source>

@@ -192,6 +192,55 @@ TEST_F(ControllerCaptureTest, FailuresShowTheirIssueAndRunningOutOfTimeShowsUnav
     }
 }
 
+TEST_F(ControllerCaptureTest, ADiagnosedFailureNamesTheApplicationStaysAndOffersItsStep) {
+    std::vector<std::pair<std::int32_t, QString>> asked;
+    QObject::connect(
+        app.get(), &Controller::makeReadableRequested,
+        [&](std::int32_t processID, const QString& name) { asked.emplace_back(processID, name); });
+    reader->escape();
+    monitor.press();
+    monitor.release();
+    // The capture could not name the application: its process does.
+    capture.answer(
+        capture.requests.size() - 1,
+        CaptureFailure(CaptureError::unavailable,
+                       ApplicationDiagnosis{ApplicationDiagnosis::Kind::makeReadable, 42, ""}));
+    ASSERT_TRUE(model().diagnosis().has_value());
+    EXPECT_EQ(model().diagnosis()->name, "gedit");
+    EXPECT_EQ(model().issue(), CaptureError::unavailable);
+    // It asks the user to do something: no notice timer takes it away.
+    scheduler.advanceBy(10s);
+    EXPECT_TRUE(reader->isVisible());
+    reader->actions.makeReadable();
+    EXPECT_FALSE(reader->isVisible());
+    ASSERT_EQ(asked.size(), 1U);
+    EXPECT_EQ(asked[0].first, 42);
+    EXPECT_EQ(asked[0].second, QStringLiteral("gedit"));
+
+    // A plain failure shows the plain notice, which goes by itself.
+    monitor.press();
+    monitor.release();
+    capture.answer(capture.requests.size() - 1, CaptureError::unavailable);
+    EXPECT_FALSE(model().diagnosis().has_value());
+    scheduler.advanceBy(10s);
+    EXPECT_FALSE(reader->isVisible());
+    // The next passage clears the diagnosis with the issue.
+    readPassage(u"Read at last.");
+    EXPECT_FALSE(model().issue().has_value());
+    EXPECT_FALSE(model().diagnosis().has_value());
+
+    // Read while held, the notice outlasts the release of the keys.
+    reader->escape();
+    model().setPushToReadEnabled(true);
+    monitor.press();
+    capture.answer(
+        capture.requests.size() - 1,
+        CaptureFailure(CaptureError::unavailable,
+                       ApplicationDiagnosis{ApplicationDiagnosis::Kind::restartOnce, 42, "gedit"}));
+    monitor.release();
+    EXPECT_TRUE(reader->isVisible());
+}
+
 TEST_F(ControllerCaptureTest, TheSourceIsNamedByItsAccessibleNameThenItsProcess) {
     struct Case {
         std::u16string accessibleName;

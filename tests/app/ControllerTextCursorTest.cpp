@@ -148,8 +148,18 @@ TEST_F(ControllerTextCursorTest, WithoutPointerReadingNoKeyIsTakenAndTheSampleNa
     EXPECT_FALSE(menuItem(QStringLiteral("Read under pointer in 2 seconds"))->isEnabled());
     EXPECT_TRUE(menuItem(QStringLiteral("Read at text cursor"))->isEnabled());
     EXPECT_EQ(menuItem(QStringLiteral("Control–Alt–Enter reads at text cursor")), nullptr);
+    // No way of holding a shortcut that is not there, and no tooltip naming it.
+    EXPECT_FALSE(menuItem(QStringLiteral("Push to read"))->isVisible());
+    EXPECT_FALSE(menuItem(QStringLiteral("Hold Control–Alt only"))->isVisible());
+    EXPECT_FALSE(app->trayToolTip().contains(QStringLiteral("Control")));
 
-    reader->escape();
+    // `skerra --read` still puts away a reader on screen, and reads nothing where it cannot.
+    app->readFromCommand();
+    EXPECT_FALSE(reader->isVisible());
+    app->readFromCommand();
+    EXPECT_FALSE(reader->isVisible());
+    EXPECT_TRUE(capture.requests.empty());
+
     app->readAtTextCursorFromCommand();
     ASSERT_EQ(capture.requests.size(), 1U);
     EXPECT_TRUE(capture.last().textCursor);

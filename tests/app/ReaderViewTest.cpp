@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -178,6 +179,100 @@ TEST_F(ReaderViewTest, ErrorNoticesHaveTheirTitlesAndSizes) {
         }
     }
     EXPECT_EQ(dismissals, 1);
+}
+
+TEST_F(ReaderViewTest, DiagnosedNoticesNameTheApplicationAndItsStepAndFitTheCard) {
+    using Kind = ApplicationDiagnosis::Kind;
+    const struct {
+        CaptureError error;
+        Kind kind;
+        const char* title;
+        const char* step;
+        const char* button;
+    } rows[] = {
+        {CaptureError::unavailable, Kind::restartOnce, "Restart Writing Desk 2 once",
+         "start it again", nullptr},
+        {CaptureError::unavailable, Kind::makeReadable, "Make Writing Desk 2 readable",
+         "add the option to its menu entry", "Make readable"},
+        {CaptureError::unavailable, Kind::publishesNoText, "Writing Desk 2 publishes no text",
+         "Read clipboard", nullptr},
+        {CaptureError::permission, Kind::noAccessibility, "Allow text access",
+         "restart Writing Desk 2 once", "Enable Accessibility"},
+    };
+    int makeReadable = 0;
+    int enableAccess = 0;
+    QObject::connect(&view, &ReaderView::makeReadableRequested, [&] { ++makeReadable; });
+    QObject::connect(&view, &ReaderView::enableAccessRequested, [&] { ++enableAccess; });
+    view.show();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        model.setIssue(row.error, ApplicationDiagnosis{row.kind, 77, "Writing Desk 2"});
+        EXPECT_EQ(view.size(), QSize(400, 156));
+        EXPECT_FALSE(labelText(view, QString::fromUtf8(row.title)).isEmpty());
+        // The step is said in the body, beside the application's name.
+        bool stepShown = false;
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            stepShown = stepShown || (label->isVisibleTo(&view) &&
+                                      label->text().contains(QString::fromUtf8(row.step)) &&
+                                      label->text().contains(QStringLiteral("Writing Desk 2")));
+        }
+        EXPECT_TRUE(stepShown);
+        EXPECT_TRUE(labelText(view, QStringLiteral("No readable text here")).isEmpty());
+        for (QWidget* child : view.findChildren<QWidget*>()) {
+            if (child->isVisibleTo(&view) && !child->isWindow()) {
+                const QRect area(child->mapTo(&view, QPoint(0, 0)), child->size());
+                EXPECT_TRUE(view.rect().contains(area)) << child->metaObject()->className();
+            }
+        }
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&view) && label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                    << label->text().toStdString();
+            }
+        }
+        QPushButton* button = nullptr;
+        for (QPushButton* candidate : view.findChildren<QPushButton*>()) {
+            if (candidate->isVisibleTo(&view)) {
+                button = candidate;
+            }
+        }
+        if (row.button == nullptr) {
+            EXPECT_EQ(button, nullptr);
+        } else {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromUtf8(row.button));
+            button->click();
+        }
+    }
+    EXPECT_EQ(makeReadable, 1);
+    EXPECT_EQ(enableAccess, 1);
+    // A failure the capture could say nothing more about keeps its one-line notice.
+    model.setIssue(CaptureError::unavailable);
+    EXPECT_EQ(view.size(), QSize(300, 56));
+    EXPECT_FALSE(labelText(view, QStringLiteral("No readable text here")).isEmpty());
+}
+
+TEST_F(ReaderViewTest, WithoutPointerReadingNoShortcutHoldIsOffered) {
+    model.setPushToReadEnabled(true);
+    SettingsPopover& popover = view.popover();
+    const auto shown = [&](const QString& name) {
+        for (QWidget* child : popover.findChildren<QWidget*>()) {
+            const auto* box = qobject_cast<QAbstractButton*>(child);
+            if ((child->accessibleName() == name || (box != nullptr && box->text() == name)) &&
+                child->isVisibleTo(&popover)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(shown(QStringLiteral("Hold shortcut to read")));
+    EXPECT_TRUE(shown(QStringLiteral("Hold keys")));
+    view.setPointerReading(false);
+    EXPECT_FALSE(shown(QStringLiteral("Hold shortcut to read")));
+    EXPECT_FALSE(shown(QStringLiteral("Hold keys")));
+    EXPECT_TRUE(shown(QStringLiteral("Word tick")));
+    view.setPointerReading(true);
+    EXPECT_TRUE(shown(QStringLiteral("Hold keys")));
 }
 
 TEST_F(ReaderViewTest, CopyConfirmationLastsOneSecondFromTheFirstCopy) {

@@ -37,6 +37,7 @@ std::string behaviours(const ToolkitProfile& p) {
     add(p.text.languageAsTextAttribute, "text.languageAsTextAttribute");
     add(p.tree.stablePaths, "tree.stablePaths");
     add(p.tree.onlyChildIsTheChildSeen, "tree.onlyChildIsTheChildSeen");
+    add(p.tree.pagesPublishedWhenAsked, "tree.pagesPublishedWhenAsked");
     add(p.focus.searchedAlongPage, "focus.searchedAlongPage");
     std::string line;
     for (const std::string& name : on) {
@@ -62,7 +63,7 @@ TEST(ToolkitProfile, EveryRowOfTheTable) {
          "hitTest.retestAfterLoad geometry.rangeBoundsAroundEmbeddedObjects "
          "text.embeddedObjectRuns text.textRunsAreLeaves text.selectionAcrossEmbeddedObjects "
          "text.leafHeadingFromParent text.languageAsTextAttribute tree.stablePaths "
-         "tree.onlyChildIsTheChildSeen focus.searchedAlongPage"},
+         "tree.onlyChildIsTheChildSeen tree.pagesPublishedWhenAsked focus.searchedAlongPage"},
         {"Gecko", "geometry.rangeBoundsAroundEmbeddedObjects text.units=utf16WithMarks "
                   "text.embeddedObjectRuns text.selectionAcrossEmbeddedObjects "
                   "text.leafHeadingFromParent text.languageAsTextAttribute "

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SceneHarness.h"
+#include "skerra/capture/ax/BackendNotes.h"
 #include "skerra/core/Utf16.h"
 
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <utility>
 
 namespace skerra {
 namespace {
@@ -26,8 +28,8 @@ ax::Scene windowWith(json elements) {
 }
 
 CaptureError error(const CaptureOutcome& outcome) {
-    if (const auto* failed = std::get_if<CaptureError>(&outcome)) {
-        return *failed;
+    if (const auto* failed = std::get_if<CaptureFailure>(&outcome)) {
+        return failed->error;
     }
     ADD_FAILURE() << "the capture did not fail";
     return CaptureError::unavailable;
@@ -598,6 +600,84 @@ TEST(AccessibilityCapture, CapturesRunOnOneWorkerOneAfterAnother) {
     ASSERT_EQ(threads.size(), 2U);
     EXPECT_EQ(threads[0], threads[1]);
     EXPECT_NE(threads[0], std::this_thread::get_id());
+}
+
+// A backend that reads its application in its own way: the scene's answers, and what it did
+// differently, noted during each capture.
+class NotingApi final : public ax::AccessibilityApi, public ax::BackendNotes {
+public:
+    explicit NotingApi(ax::AccessibilityApi& scene)
+        : scene_(scene) {}
+
+    bool isProcessTrusted() override {
+        notes_ = {"toolkit gtk: profile GTK 3"};
+        return scene_.isProcessTrusted();
+    }
+    void requestTrust() override { scene_.requestTrust(); }
+    ax::Element systemWideElement() override { return scene_.systemWideElement(); }
+    ax::Element applicationElement(std::int32_t processID) override {
+        return scene_.applicationElement(processID);
+    }
+    ax::Status setMessagingTimeout(const ax::Element& element, float seconds) override {
+        return scene_.setMessagingTimeout(element, seconds);
+    }
+    ax::ElementAnswer elementAtPosition(const ax::Element& root, float x, float y) override {
+        notes_.emplace_back("hit test searched the children of an answer without a box");
+        return scene_.elementAtPosition(root, x, y);
+    }
+    ax::ProcessAnswer processID(const ax::Element& element) override {
+        return scene_.processID(element);
+    }
+    ax::ValueAnswer attributeValue(const ax::Element& element, ax::Attribute attribute) override {
+        return scene_.attributeValue(element, attribute);
+    }
+    ax::ValueAnswer parameterizedAttributeValue(const ax::Element& element, ax::Attribute attribute,
+                                                const ax::Value& parameter) override {
+        return scene_.parameterizedAttributeValue(element, attribute, parameter);
+    }
+    ax::SettableAnswer isAttributeSettable(const ax::Element& element,
+                                           ax::Attribute attribute) override {
+        return scene_.isAttributeSettable(element, attribute);
+    }
+    ax::Status setAttributeValue(const ax::Element& element, ax::Attribute attribute,
+                                 const ax::Value& value) override {
+        return scene_.setAttributeValue(element, attribute, value);
+    }
+    std::vector<std::string> takeNotes() override { return std::exchange(notes_, {}); }
+
+private:
+    ax::AccessibilityApi& scene_;
+    std::vector<std::string> notes_;
+};
+
+TEST(AccessibilityCapture, TheBackendsNotesJoinTheCapturesNotesAndTrace) {
+    SceneHarness harness(SceneHarness::load("text-editor.json"));
+    NotingApi api(harness.api());
+    MemoryPreferenceStore preferences;
+    preferences.setValue("recordCaptureDiagnostics", true);
+    CaptureDiagnostics diagnostics(harness.folder(), harness.log());
+    AccessibilityCapture service(api, harness.clock(), preferences, diagnostics, harness.log(), 1);
+    const CaptureOutcome outcome = service
+                                       .capture(CaptureRequest{{30, 60},
+                                                               std::chrono::seconds(3),
+                                                               Uuid::random(),
+                                                               std::nullopt,
+                                                               CaptureScope::automatic()})
+                                       .get();
+    EXPECT_EQ(utf8(text(outcome).text), "Second paragraph is this one.");
+    const std::vector<std::string> expected = {
+        "backend: toolkit gtk: profile GTK 3",
+        "backend: hit test searched the children of an answer without a box",
+    };
+    const std::vector<std::string> notes = service.lastDiagnostics();
+    ASSERT_GE(notes.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(notes.end() - 2, notes.end()), expected);
+    const auto traces = harness.traceFiles();
+    ASSERT_EQ(traces.size(), 1U);
+    std::ifstream file(traces.front());
+    const json events = json::parse(file).at("events");
+    EXPECT_EQ(events.at(events.size() - 2), expected[0]);
+    EXPECT_EQ(events.back(), expected[1]);
 }
 
 TEST(AccessibilityCapture, LogsOneLineWithItsNotes) {

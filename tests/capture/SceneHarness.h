@@ -122,8 +122,9 @@ inline CapturedText text(const CaptureOutcome& outcome) {
         return *captured;
     }
     ADD_FAILURE() << "capture failed: "
-                  << (std::holds_alternative<CaptureError>(outcome)
-                          ? std::string(CaptureErrors::name(std::get<CaptureError>(outcome)))
+                  << (std::holds_alternative<CaptureFailure>(outcome)
+                          ? std::string(
+                                CaptureErrors::name(std::get<CaptureFailure>(outcome).error))
                           : std::string("cancelled"));
     return CapturedText{};
 }

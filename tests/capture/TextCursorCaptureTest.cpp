@@ -139,9 +139,9 @@ TEST(TextCursorCapture, Errors) {
         SCOPED_TRACE(row.name);
         SceneHarness harness(desktop(row.focused, row.range), row.ownProcess);
         const CaptureOutcome outcome = harness.captureTextCursor(row.scope);
-        const auto* error = std::get_if<CaptureError>(&outcome);
-        ASSERT_NE(error, nullptr);
-        EXPECT_EQ(*error, row.error);
+        const auto* failed = std::get_if<CaptureFailure>(&outcome);
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->error, row.error);
     }
 }
 

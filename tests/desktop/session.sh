@@ -4,9 +4,17 @@
 # private D-Bus session and the accessibility bus, switched on so that Qt and Chromium
 # publish their trees too. No window manager: the applications set _NET_WM_PID themselves
 # and unmanaged top-level windows stack as children of the root window.
+# With --plain the desktop is the one most users have: the accessibility switch stays off
+# and none of the variables that make toolkits publish their trees is set.
 # Everything the desktop started is ended when the command ends, however it ends.
-# Usage: tests/desktop/session.sh COMMAND [ARGS...]    (exit status: the command's)
+# Usage: tests/desktop/session.sh [--plain] COMMAND [ARGS...]    (exit status: the command's)
 set -euo pipefail
+
+plain=0
+if [ "${1:-}" = "--plain" ]; then
+    plain=1
+    shift
+fi
 
 if [ "${1:-}" = "--inside" ]; then
     shift
@@ -22,8 +30,10 @@ if [ "${1:-}" = "--inside" ]; then
         --method org.a11y.Bus.GetAddress >/dev/null ||
         { echo "session.sh: the accessibility bus does not answer" >&4; exit 1; }
     # The desktop's accessibility switch: Qt and Chromium read it when they start.
-    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-        --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
+    if [ "$plain" -eq 0 ]; then
+        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
+    fi
     # The command gets the caller's standard output and error back (descriptors 3 and 4);
     # the desktop's own services keep writing to the session log.
     exec "$@" 1>&3 2>&4 3>&- 4>&-
@@ -43,7 +53,12 @@ mkdir -p "$home/runtime" "$home/config" "$home/cache" "$home/data" "$home/tmp"
 chmod 700 "$home/runtime"
 export TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/config"
 export XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" GSETTINGS_BACKEND=memory
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ACCESSIBILITY_ENABLED=1 NO_AT_BRIDGE=0
+if [ "$plain" -eq 0 ]; then
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ACCESSIBILITY_ENABLED=1 NO_AT_BRIDGE=0
+else
+    unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY ACCESSIBILITY_ENABLED \
+        GNOME_ACCESSIBILITY NO_AT_BRIDGE GTK_A11Y
+fi
 export QT_QPA_PLATFORM=xcb GDK_BACKEND=x11
 unset WAYLAND_DISPLAY DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
@@ -58,9 +73,11 @@ unset WAYLAND_DISPLAY DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # starts before the answer on an unconnected bus and never registers with the registry
 # (most starts of FeatherPad under load). Desktops keep their X server and the address.
 log="$home/desktop.log"
+plain_option=()
+[ "$plain" -eq 0 ] || plain_option=(--plain)
 exec 3>&1 4>&2
 setsid xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -noreset" \
-    dbus-run-session -- "$0" --inside "$@" >"$log" 2>&1 &
+    dbus-run-session -- "$0" "${plain_option[@]}" --inside "$@" >"$log" 2>&1 &
 leader=$!
 # setsid, started from a shell without job control, is not a group leader, so it does not
 # fork: it becomes the leader of the new session, whose id is therefore its pid. (Reading the

@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     if (const auto* captured = std::get_if<skerra::CapturedText>(&outcome)) {
         result["text"] = skerra::Utf16::toUtf8(captured->text);
         result["method"] = captured->method;
-    } else if (const auto* error = std::get_if<skerra::CaptureError>(&outcome)) {
-        result["error"] = static_cast<int>(*error);
+    } else if (const auto* failed = std::get_if<skerra::CaptureFailure>(&outcome)) {
+        result["error"] = static_cast<int>(failed->error);
     }
     result["firstMs"] = first;
     result["notes"] = service.lastDiagnostics();

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
                 out["text"] = skerra::Utf16::toUtf8(captured->text);
                 out["method"] = captured->method;
                 out["bounds"] = rect(captured->bounds);
-            } else if (const auto* error = std::get_if<skerra::CaptureError>(&outcome)) {
-                out["error"] = std::string(skerra::CaptureErrors::name(*error));
+            } else if (const auto* failed = std::get_if<skerra::CaptureFailure>(&outcome)) {
+                out["error"] = std::string(skerra::CaptureErrors::name(failed->error));
             } else {
                 out["error"] = "cancelled";
             }

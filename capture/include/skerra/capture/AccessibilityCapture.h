@@ -55,6 +55,9 @@ private:
 
     void work();
     CaptureOutcome perform(const CaptureRequest& request, const CancellationToken& token);
+    // Says, where the application under `point` can be looked at, what its user can do
+    // about a pointer capture that found nothing there.
+    void diagnose(CaptureFailure& failure, Point point);
     // The accessible name of the application running as `processID`, as its user knows it.
     std::u16string applicationName(std::int32_t processID);
 

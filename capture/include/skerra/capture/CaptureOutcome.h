@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "skerra/capture/CaptureError.h"
+#include "skerra/capture/CaptureFailure.h"
 #include "skerra/capture/CapturedText.h"
 
 #include <variant>
@@ -15,6 +15,6 @@ struct CaptureCancelled {
 
 // How a capture ended: a passage, the error that explains why there is none, or
 // cancellation.
-using CaptureOutcome = std::variant<CapturedText, CaptureError, CaptureCancelled>;
+using CaptureOutcome = std::variant<CapturedText, CaptureFailure, CaptureCancelled>;
 
 } // namespace skerra

@@ -42,7 +42,9 @@ private:
     Result inlineLoop(const CaptureRequest& request);
     Result staticTexts(const CaptureRequest& request);
     Result controlText(const CaptureRequest& request);
-    // Step 14, or the given error after the same cancellation and deadline checks.
+    // How a capture that found no passage ends: cancelled when it was, else `error` when
+    // given, else too large when a text over the passage limit was seen, else no text at the
+    // position when some text was seen, else unavailable.
     CaptureOutcome failure(std::optional<CaptureError> error = std::nullopt);
     // Fills a passage's language from the element it was read at.
     void addLanguage(CaptureOutcome& outcome);

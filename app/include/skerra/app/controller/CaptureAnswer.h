@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "skerra/capture/CaptureError.h"
+#include "skerra/capture/CaptureFailure.h"
 #include "skerra/capture/CaptureOutcome.h"
 #include "skerra/capture/CapturedText.h"
 #include "skerra/core/CaptureRetryError.h"
@@ -10,8 +10,9 @@
 
 namespace skerra {
 
-// How a capture request of the application ended: a passage, the capture's error, the
+// How a capture request of the application ended: a passage, the capture's failure, the
 // retry budget running out, or cancellation.
-using CaptureAnswer = std::variant<CapturedText, CaptureError, CaptureRetryError, CaptureCancelled>;
+using CaptureAnswer =
+    std::variant<CapturedText, CaptureFailure, CaptureRetryError, CaptureCancelled>;
 
 } // namespace skerra

@@ -79,6 +79,7 @@ public:
     void handle(ReadingTrigger::Action action, ReadSource source = ReadSource::pointer);
     // `skerra --read`: a toggle-mode stroke of the shortcut, whatever the reading mode (a
     // command has no release): reads when the reader is hidden, dismisses it when shown.
+    // Without pointer reading it only dismisses.
     void readFromCommand();
     void capturePointer(bool looping);
     // `skerra --read-focus` and the second hot key: reads at the text cursor when the reader
@@ -107,6 +108,9 @@ public:
     void toggleDiagnostics();
     void toggleTextCursorShortcut();
     void enableAccess();
+    // The notice's "Make readable": dismisses it and asks, through makeReadableRequested,
+    // for the launch option of the Chromium-based application it named.
+    void makeReadable();
     void showCaptureLogs();
     void showNotices();
     void quit();
@@ -119,6 +123,14 @@ public:
     QString trayToolTip() const;
 
     std::int64_t generation() const { return generation_; }
+
+signals:
+    // The user asked to make the Chromium-based application running as `processID` (named
+    // `application`) readable: whoever adds its launch option to the user's menu entry for it
+    // listens here.
+    void makeReadableRequested(std::int32_t processID, const QString& application);
+
+public:
     std::int64_t scopeRevision() const { return scopeRevision_; }
     bool isCapturing() const { return isCapturing_; }
 
@@ -171,7 +183,7 @@ private:
     void contextAnswered(CaptureAnswer answer, std::int64_t gen, std::int64_t rev,
                          const std::shared_ptr<CancellationToken>& token, std::int64_t target,
                          const std::u16string& current);
-    void setScopeMessage(const char* message);
+    void setScopeMessage(const QString& message);
     void stopWordTick();
 
     Services services_;

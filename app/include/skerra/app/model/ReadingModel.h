@@ -5,6 +5,7 @@
 #include "skerra/app/model/ReadingTick.h"
 #include "skerra/app/timing/Scheduler.h"
 #include "skerra/app/timing/TimerHandle.h"
+#include "skerra/capture/ApplicationDiagnosis.h"
 #include "skerra/capture/CaptureError.h"
 #include "skerra/capture/ReadingScope.h"
 #include "skerra/core/PreferenceStore.h"
@@ -112,6 +113,8 @@ public:
     // The language tag the passage was loaded with; empty for the user's locale.
     const std::string& language() const { return language_; }
     std::optional<CaptureError> issue() const { return issue_; }
+    // What the user can do about the application that gave the issue, when that is known.
+    const std::optional<ApplicationDiagnosis>& diagnosis() const { return diagnosis_; }
     ReadingScope scope() const { return scope_; }
     std::int64_t contextBlockCount() const { return contextBlockCount_; }
     const std::optional<QString>& scopeMessage() const { return scopeMessage_; }
@@ -133,7 +136,10 @@ public:
 
     void setLooping(bool looping);
     void setSourceName(const QString& name);
-    void setIssue(std::optional<CaptureError> issue);
+    // A diagnosed issue stays on screen until it is dismissed, like the permission notice:
+    // it asks the user to do something.
+    void setIssue(std::optional<CaptureError> issue,
+                  std::optional<ApplicationDiagnosis> diagnosis = std::nullopt);
     void setScope(ReadingScope scope);
     void setContextBlockCount(std::int64_t count);
     void setScopeMessage(const std::optional<QString>& message);
@@ -242,6 +248,7 @@ private:
     QString sourceName_ = QStringLiteral("Skerra");
     std::string language_;
     std::optional<CaptureError> issue_;
+    std::optional<ApplicationDiagnosis> diagnosis_;
     ReadingScope scope_ = ReadingScope::paragraph;
     std::int64_t contextBlockCount_ = 1;
     std::optional<QString> scopeMessage_;

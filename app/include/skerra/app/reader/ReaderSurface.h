@@ -26,11 +26,13 @@ public:
     std::function<void()> onDismiss;
 };
 
-// The reader view's three actions, provided by the controller.
+// The reader view's actions, provided by the controller.
 struct ReaderActions {
     std::function<void()> dismiss;
     std::function<void()> enableAccess;
     std::function<void()> copyReadText;
+    // The notice's "Make readable" for a Chromium-based application.
+    std::function<void()> makeReadable;
 };
 
 // Makes the panel with its view on the model; called once, on first use.

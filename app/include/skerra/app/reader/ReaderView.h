@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "skerra/app/reader/NoticeText.h"
 #include "skerra/app/reader/ReaderPalette.h"
 #include "skerra/app/timing/Scheduler.h"
 #include "skerra/app/timing/TimerHandle.h"
@@ -14,6 +15,7 @@
 class QGraphicsOpacityEffect;
 class QLabel;
 class QPropertyAnimation;
+class QPushButton;
 
 namespace skerra {
 
@@ -35,6 +37,9 @@ public:
 
     // The card stays solid when the desktop cannot show translucent windows.
     void setReduceTransparency(bool reduce);
+    // Whether reading under the pointer works in this session: without it the settings offer
+    // no way of holding its shortcut.
+    void setPointerReading(bool available);
     bool reduceTransparency() const { return reduceTransparency_; }
     // The background's opacity as drawn: 1, or the opacity preference while translucency is
     // on and can be shown.
@@ -66,6 +71,8 @@ signals:
     void dismissRequested();
     // "Enable Accessibility" was pressed.
     void enableAccessRequested();
+    // "Make readable" was pressed on the notice about a Chromium-based application.
+    void makeReadableRequested();
     // The copy button was pressed: the text read so far goes to the clipboard.
     void copyRequested();
 
@@ -114,9 +121,12 @@ private:
     SymbolButton* copy_;
     SymbolButton* settings_;
     SymbolButton* close_;
-    QWidget* permissionNotice_;
-    QLabel* permissionText_;
-    SymbolButton* permissionClose_;
+    QWidget* guideNotice_;
+    QLabel* guideTitle_;
+    QLabel* guideText_;
+    QPushButton* guideButton_;
+    NoticeText::Action guideAction_ = NoticeText::Action::none;
+    SymbolButton* guideClose_;
     QWidget* errorNotice_;
     QLabel* errorTitle_;
     SymbolButton* errorClose_;

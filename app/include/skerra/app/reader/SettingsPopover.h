@@ -31,6 +31,8 @@ public:
     void showAbove(const QWidget* anchor);
     // Without translucency the opacity controls give way to a note saying why.
     void setReduceTransparency(bool reduce);
+    // Without pointer reading there is no shortcut to hold: its switches are hidden.
+    void setPointerReading(bool available);
     void setReaderPalette(const ReaderPalette& palette);
 
 protected:
@@ -43,6 +45,7 @@ private:
     ReadingModel& model_;
     ReaderPalette palette_;
     bool reduceTransparency_ = false;
+    bool pointerReading_ = true;
     bool refreshing_ = false;
 
     QLabel* speed_;

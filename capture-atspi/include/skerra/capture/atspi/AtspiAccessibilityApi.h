@@ -2,9 +2,12 @@
 #pragma once
 
 #include "skerra/capture/ax/AccessibilityApi.h"
+#include "skerra/capture/ax/BackendNotes.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace skerra::atspi {
 
@@ -20,7 +23,7 @@ class AtspiFocusTracker;
 // the thread that asks (libatspi ends a process that has no bus). libatspi is not
 // thread-safe: every request, and every release of an element handle, is serialised by one
 // lock, so handles may be dropped on any thread. One instance per process.
-class AtspiAccessibilityApi final : public ax::AccessibilityApi {
+class AtspiAccessibilityApi final : public ax::AccessibilityApi, public ax::BackendNotes {
 public:
     // `ownProcessID`: this program, whose windows are never queried (a query of one's own
     // windows from the thread that serves them would block until the timeout).
@@ -56,6 +59,10 @@ public:
                                            ax::Attribute attribute) override;
     ax::Status setAttributeValue(const ax::Element& element, ax::Attribute attribute,
                                  const ax::Value& value) override;
+    std::vector<std::string> takeNotes() override;
+    // The X11 window's process, read from /proc; the accessibility bus is asked only where it
+    // answers.
+    std::optional<ApplicationFacts> applicationFactsAt(Point point) override;
 
 private:
     std::shared_ptr<AtspiSession> session_;

@@ -77,6 +77,11 @@ struct ToolkitProfile {
         // A node's parent lists it among its children: an only child is the one whose parent
         // the node was read to be (Chromium).
         bool onlyChildIsTheChildSeen = false;
+        // Started with the desktop's switch on, publishes only its own window until an
+        // assistive technology asks one of its objects for its attributes; then every page
+        // appears within 0.1 to 0.3 s (Chromium 156). Asked once per application; it can go
+        // once Chromium builds its pages' tree when the switch is on.
+        bool pagesPublishedWhenAsked = false;
     } tree;
 
     struct Focus {

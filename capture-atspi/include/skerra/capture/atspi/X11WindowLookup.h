@@ -54,6 +54,11 @@ public:
     LookupResult windowUnderPoint(int x, int y);
     // The window with its rectangle and frame extents filled in; absent when it is gone.
     std::optional<WindowUnderPoint> placement(const WindowUnderPoint& window);
+    // The process of the client whose window is under the point, as the X server knows it
+    // (X-Resource extension): also for windows without _NET_WM_PID, such as those of plain
+    // Xt clients. One round trip more than `windowUnderPoint`; absent where the server cannot
+    // tell (a client on another machine, or no such extension).
+    std::optional<pid_t> clientProcess(int x, int y);
 
 private:
     struct Connection;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "skerra/capture/ApplicationFacts.h"
 #include "skerra/capture/ax/Attribute.h"
 #include "skerra/capture/ax/Element.h"
 #include "skerra/capture/ax/Value.h"
+#include "skerra/core/Geometry.h"
 
 #include <cstdint>
 #include <optional>
@@ -82,6 +84,16 @@ public:
     virtual SettableAnswer isAttributeSettable(const Element& element, Attribute attribute) = 0;
     virtual Status setAttributeValue(const Element& element, Attribute attribute,
                                      const Value& value) = 0;
+
+    // What the desktop knows of the application whose window is under the point, asked only
+    // after a capture there found nothing: its process and name, whether it is on the
+    // accessibility bus and publishes anything, its toolkit and when it started. Needs no
+    // accessibility bus. Absent where the backend cannot tell (no window there, or a backend
+    // without processes of its own).
+    virtual std::optional<ApplicationFacts> applicationFactsAt(Point point) {
+        static_cast<void>(point);
+        return std::nullopt;
+    }
 };
 
 } // namespace skerra::ax
