@@ -8,6 +8,7 @@
 #include "skerra/core/ContextBlocks.h"
 #include "skerra/core/HeadingSections.h"
 #include "skerra/core/InlineParagraph.h"
+#include "skerra/core/IntegerConversion.h"
 #include "skerra/core/TextBlockResolver.h"
 
 #include <algorithm>
@@ -76,7 +77,8 @@ std::optional<std::int64_t> HeadingSectionGatherer::headingLevel(const ax::Eleme
         const auto value = access_.attribute(element, ax::Attribute::value);
         if (value) {
             if (const double* number = std::get_if<double>(&*value)) {
-                return static_cast<std::int64_t>(*number);
+                // A level the application states but no integer holds is no level.
+                return IntegerConversion::truncated<std::int64_t>(*number).value_or(0);
             }
         }
         return 0;

@@ -3,7 +3,9 @@
 
 #include "skerra/core/Utf16.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +16,9 @@ namespace skerra::ax {
 namespace {
 
 using nlohmann::json;
+
+// A delay stands for a slow application; an hour is already far past any capture's timeout.
+constexpr double maximumDelay = 3600;
 
 struct SceneFormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -49,12 +54,22 @@ double number(const json& value, const std::string& path) {
     if (!value.is_number()) {
         fail(path, "expected a number");
     }
-    return value.get<double>();
+    // A number too large for a double (1e999) parses as infinity.
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) {
+        fail(path, "expected a finite number");
+    }
+    return number;
 }
 
 std::int64_t integer(const json& value, const std::string& path) {
     if (!value.is_number_integer()) {
         fail(path, "expected an integer");
+    }
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        fail(path, "integer out of range");
     }
     return value.get<std::int64_t>();
 }
@@ -451,8 +466,8 @@ private:
             const std::string delaysPath = child(path, "delays");
             for (const auto& [name, item] : object(value["delays"], delaysPath).items()) {
                 const double seconds = number(item, child(delaysPath, name));
-                if (seconds < 0) {
-                    fail(child(delaysPath, name), "a delay may not be negative");
+                if (seconds < 0 || seconds > maximumDelay) {
+                    fail(child(delaysPath, name), "expected a delay from 0 to 3600 seconds");
                 }
                 node.delays[requestNamed(name, child(delaysPath, name))] = seconds;
             }

@@ -85,7 +85,7 @@ const SceneNode* SceneAccessibilityApi::node(const Element& element) const {
 
 Status SceneAccessibilityApi::setMessagingTimeout(const Element& element, float seconds) {
     const SceneNode* target = node(element);
-    if (target == nullptr || seconds < 0) {
+    if (target == nullptr || !(seconds >= 0 && seconds <= 3600)) {
         return Statuses::illegalArgument;
     }
     const std::lock_guard lock(mutex_);

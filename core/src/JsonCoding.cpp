@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/core/JsonCoding.h"
 
+#include "skerra/core/IntegerConversion.h"
 #include "skerra/core/JsonDecodingError.h"
 #include "skerra/core/Utf16.h"
 
+#include <cmath>
+#include <limits>
 #include <type_traits>
 #include <variant>
 
@@ -108,18 +111,32 @@ double decodeNumber(const json& value, const std::string& path) {
     if (!value.is_number()) {
         fail(path, "expected a number");
     }
-    return value.get<double>();
+    // A number too large for a double (1e999) parses as infinity.
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) {
+        fail(path, "expected a finite number");
+    }
+    return number;
 }
 
 std::int64_t decodeInteger(const json& value, const std::string& path) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            fail(path, "integer out of range");
+        }
+        return static_cast<std::int64_t>(number);
+    }
     if (value.is_number_integer()) {
         return value.get<std::int64_t>();
     }
     if (value.is_number_float()) {
-        const double d = value.get<double>();
-        const auto i = static_cast<std::int64_t>(d);
-        if (static_cast<double>(i) == d) {
-            return i;
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::trunc(number) == number) {
+            if (const auto whole = IntegerConversion::exact<std::int64_t>(number)) {
+                return *whole;
+            }
+            fail(path, "integer out of range");
         }
     }
     fail(path, "expected an integer");

@@ -34,6 +34,12 @@ TEST(Scene, MalformedScenesNameThePlace) {
          "/applications/0/windows/0/attributes/AXVal: unknown attribute 'AXVal'"},
         {R"({"applications": [{"processID": 1, "windows": [{"failures": {"hitTests": -25204}}]}]})",
          "/applications/0/windows/0/failures/hitTests: unknown request 'hitTests'"},
+        // Numbers are refused before they are converted to what the scene keeps.
+        {R"({"applications": [{"processID": 1, "windows": [{"delays": {"hitTest": 1e300}}]}]})",
+         "/applications/0/windows/0/delays/hitTest: expected a delay from 0 to 3600 seconds"},
+        {R"({"applications": [{"processID": 1, "windows": [{"attributes": {"AXVisibleCharacterRange": {"range": [0, 18446744073709551615]}}}]}]})",
+         "/applications/0/windows/0/attributes/AXVisibleCharacterRange/range/1: integer out of "
+         "range"},
     };
     for (const auto& row : rows) {
         const Scene::Loaded loaded = Scene::parse(row.json);

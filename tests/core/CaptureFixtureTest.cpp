@@ -2,6 +2,7 @@
 #include "skerra/core/CaptureFixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace skerra {
@@ -295,6 +296,27 @@ TEST(CaptureFixture, DecodingFailuresCarryTheirReason) {
         {{{"operation", "section"}, {"contextInputs", json::array({{{"other", 1}}})}},
          "Invalid number of keys found, expected one."},
         {{{"operation", "normalize"}, {"index", 1.5}}, "index: expected an integer"},
+        // Numbers outside what the fields hold are refused before any conversion.
+        {{{"operation", "section"},
+          {"blocks",
+           json::array(
+               {{{"text", "Intro"}, {"bounds", {{0, 0}, {100, 20}}}, {"headingLevel", 1.3e53}}})}},
+         "blocks[0].headingLevel: integer out of range"},
+        {{{"operation", "normalize"}, {"index", -9223372036854775808.0 * 2}},
+         "index: integer out of range"},
+        {{{"operation", "normalize"}, {"index", 18446744073709551615U}},
+         "index: integer out of range"},
+        {{{"operation", "paragraphStack"}, {"blockCount", 9223372036854775808.0}},
+         "blockCount: integer out of range"},
+        {{{"operation", "selection"}, {"selectionRange", {0, 1e19}}},
+         "selectionRange[1]: integer out of range"},
+        {{{"operation", "section"}, {"point", {std::numeric_limits<double>::infinity(), 0}}},
+         "point[0]: expected a finite number"},
+        {{{"operation", "section"},
+          {"blocks", json::array({{{"text", "Intro"},
+                                   {"bounds", {{0, 0}, {100, 20}}},
+                                   {"textHeight", std::numeric_limits<double>::quiet_NaN()}}})}},
+         "blocks[0].textHeight: expected a finite number"},
     };
     for (const auto& row : rows) {
         EXPECT_NE(decodingError(row.object).find(row.reason), std::string::npos)
