@@ -187,9 +187,9 @@ int main(int argc, char** argv) {
     // offers it (the shortcut, its hold modes, the pointer's menu entry) follows this alone.
     const bool pointerReading = x11;
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
-    // Turned on at start, not at the first capture: GTK 4, Qt 6 and Chromium read the
-    // desktop's accessibility switch when they start and Firefox follows it while running, so
-    // every application started from now on publishes its text. The bus keeps the switch as
+    // Turned on at start, not at the first capture: GTK 4, Qt 6, Firefox and Chromium read
+    // the desktop's accessibility switch when they start, so every application started from
+    // now on publishes its text. The bus keeps the switch as
     // the desktop's toolkit-accessibility setting, for the next session too. Where the bus does
     // not answer, the capture's own step tries again and reports what is wrong.
     accessibility.turnSwitchOn();
