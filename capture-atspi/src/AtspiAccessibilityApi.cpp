@@ -41,6 +41,20 @@ void AtspiAccessibilityApi::openX11AtStart() {
     session_->openWindowsAtStart();
 }
 
+bool AtspiAccessibilityApi::turnSwitchOn() {
+    if (AccessibilityBus::isEnabled() == true) {
+        return true;
+    }
+    if (!AccessibilityBus::setEnabled(true)) {
+        return false;
+    }
+    // Taken once the bus has it: an application started until then may have read it off.
+    const auto when = AccessibilitySwitch::now();
+    const std::lock_guard lock(session_->mutex);
+    session_->switchTurnedOnAt(when);
+    return true;
+}
+
 void AtspiAccessibilityApi::followFocus() {
     const std::lock_guard lock(session_->mutex);
     followingFocus_ = true;
