@@ -189,7 +189,19 @@ if launch "$system/applications/chromium.desktop"; then
     else
         fail "chromium from its menu entry: page not published after skerra's request" "$out"
     fi
+    first_point="$(start "$("$probe" --find "Launched from the menu" --pid "$browser_pid" | jq -c '.bounds')")"
     stop_browser
+    # As a user meets it: a fresh Chromium, and the first capture anywhere in it is the one
+    # over its paragraph (where the page showed before), which asks for the page and reads it.
+    chromium_entry "$work/chromium-profile-fresh" >"$system/applications/chromium.desktop"
+    if launch "$system/applications/chromium.desktop"; then
+        wait_until 30 on_bus "$browser_pid" || fail "chromium: not on the accessibility bus within 30 s"
+        sleep 2 # the page is laid out
+        out="$("$cli" capture --at "$first_point" 2>&1)"
+        expect "chromium: the first capture, over its paragraph, reads it" "$out" \
+            --arg t "$paragraph" '.text == $t and .scope == "paragraph"'
+        stop_browser
+    fi
 fi
 
 # The one-click fix in a throw-away home: the override, what it holds, that Chromium started
