@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/core/BlockRelativeText.h"
 
+#include "skerra/core/IntegerConversion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,7 +13,8 @@ namespace {
 // The line of its block that a block-relative box lies on.
 std::int64_t lineInBlock(const Rect& box, const Layout& layout) {
     return std::max<std::int64_t>(
-        0, std::llround((box.standardized().minY() - layout.blockTop) / layout.lineHeight));
+        0, IntegerConversion::saturated<std::int64_t>(
+               std::round((box.standardized().minY() - layout.blockTop) / layout.lineHeight)));
 }
 
 // Where a block was found: its index and the text line it starts on.
@@ -167,9 +170,10 @@ std::optional<std::int64_t> offsetAt(Point point, std::u16string_view text, cons
     if (!(layout.lineHeight > 0) || point.y < layout.origin.y) {
         return std::nullopt;
     }
-    const auto row =
-        static_cast<std::int64_t>(std::floor((point.y - layout.origin.y) / layout.lineHeight)) +
-        layout.firstVisibleLine;
+    // A line height an application answers can be tiny: the row is held within range.
+    const auto row = IntegerConversion::saturated<std::int64_t>(
+                         std::floor((point.y - layout.origin.y) / layout.lineHeight)) +
+                     layout.firstVisibleLine;
 
     LineWalk walk(text, layout, box, rangeBox);
     const std::optional<Found> found = walk.walk(
