@@ -57,7 +57,8 @@ std::int64_t scrolledLines(AtspiNode& node) {
     if (error || !(current > 0)) {
         return 0;
     }
-    return IntegerConversion::rounded<std::int64_t>(current).value_or(0);
+    // Qt's scroll bars hold an int: a value beyond one is no count of lines.
+    return IntegerConversion::rounded<std::int32_t>(current).value_or(0);
 }
 
 // The view of one node: its text, its character boxes and the layout they are relative to.
