@@ -63,8 +63,10 @@ merge() { # target
     mkdir -p "$kept" "$found" "$findings" "$(dirname "$log")"
     rm -rf "$merged"
     mkdir -p "$merged"
+    # Edges only, not how often each ran (-use_counters=0): the kept corpus stays a few
+    # hundred files, and the runs that start from it find the counts again in seconds.
     # shellcheck disable=SC2086 # the seed folders are a list
-    if ! "build/fuzz/fuzz/$target" "${options[@]}" -merge=1 "$merged" "$kept" "$found" \
+    if ! "build/fuzz/fuzz/$target" "${options[@]}" -merge=1 -use_counters=0 "$merged" "$kept" "$found" \
         ${seeds[$target]} >"$log" 2>&1; then
         echo "fuzz: $target: merge failed, corpus left as it was (see $log)" >&2
         return 1
