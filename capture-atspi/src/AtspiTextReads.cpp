@@ -3,6 +3,7 @@
 
 #include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
+#include "skerra/core/IntegerConversion.h"
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
@@ -162,10 +163,11 @@ Read<TextRange> visibleRange(AtspiNode& node) {
     }
     const Rect& f = *frame.value;
     const auto length = static_cast<std::int64_t>(content.value->text().size());
-    const auto first = NodeReads::offsetAtPoint(node, static_cast<int>(f.minX()) + 1,
-                                                static_cast<int>(f.minY()) + 1);
-    const auto last = NodeReads::offsetAtPoint(node, static_cast<int>(f.maxX()) - 2,
-                                               static_cast<int>(f.maxY()) - 2);
+    using IntegerConversion::saturated;
+    const auto first =
+        NodeReads::offsetAtPoint(node, saturated<int>(f.minX() + 1), saturated<int>(f.minY() + 1));
+    const auto last =
+        NodeReads::offsetAtPoint(node, saturated<int>(f.maxX() - 2), saturated<int>(f.maxY() - 2));
     const std::int64_t start = first.value.value_or(0);
     const std::int64_t end = last.value ? std::min(*last.value + 2, length) : length;
     if (end < start) {

@@ -2,6 +2,7 @@
 #include "QtBlockOffset.h"
 
 #include "skerra/core/BlockRelativeText.h"
+#include "skerra/core/IntegerConversion.h"
 
 #include <cmath>
 #include <memory>
@@ -53,7 +54,11 @@ std::int64_t scrolledLines(AtspiNode& node) {
     }
     ErrorSlot error;
     const double current = atspi_value_get_current_value(value.get(), error.out());
-    return error || !(current > 0) ? 0 : static_cast<std::int64_t>(std::llround(current));
+    if (error || !(current > 0)) {
+        return 0;
+    }
+    // Qt's scroll bars hold an int: a value beyond one is no count of lines.
+    return IntegerConversion::rounded<std::int32_t>(current).value_or(0);
 }
 
 // The view of one node: its text, its character boxes and the layout they are relative to.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/core/BlockRelativeText.h"
 
+#include "skerra/core/IntegerConversion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -11,7 +13,8 @@ namespace {
 // The line of its block that a block-relative box lies on.
 std::int64_t lineInBlock(const Rect& box, const Layout& layout) {
     return std::max<std::int64_t>(
-        0, std::llround((box.standardized().minY() - layout.blockTop) / layout.lineHeight));
+        0, IntegerConversion::saturated<std::int64_t>(
+               std::round((box.standardized().minY() - layout.blockTop) / layout.lineHeight)));
 }
 
 // Where a block was found: its index and the text line it starts on.
@@ -129,7 +132,8 @@ private:
         if (!last) {
             return std::nullopt;
         }
-        return lineInBlock(*last, layout_) + 1;
+        // A block wraps into at most a line per character, whatever its boxes say.
+        return std::min(lineInBlock(*last, layout_), end(block) - start(block) - 1) + 1;
     }
 
     // Whether every block of [first, last) lies on one line, from the union of their boxes;
@@ -167,9 +171,14 @@ std::optional<std::int64_t> offsetAt(Point point, std::u16string_view text, cons
     if (!(layout.lineHeight > 0) || point.y < layout.origin.y) {
         return std::nullopt;
     }
-    const auto row =
-        static_cast<std::int64_t>(std::floor((point.y - layout.origin.y) / layout.lineHeight)) +
-        layout.firstVisibleLine;
+    // Below the view's top by more lines than the text can have (a line per character at
+    // most, and a last empty one), the point is under no line; an application's line height
+    // can be tiny, so the count is checked before it becomes a number of lines.
+    const double rowsDown = std::floor((point.y - layout.origin.y) / layout.lineHeight);
+    if (!(rowsDown <= static_cast<double>(text.size()))) {
+        return std::nullopt;
+    }
+    const std::int64_t row = static_cast<std::int64_t>(rowsDown) + layout.firstVisibleLine;
 
     LineWalk walk(text, layout, box, rangeBox);
     const std::optional<Found> found = walk.walk(

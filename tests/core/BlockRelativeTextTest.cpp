@@ -221,5 +221,13 @@ TEST(BlockRelativeText, CountsRunsOfUnwrappedBlocksInFewRequests) {
               BlockRelativeText::offsetAt(point, view.text, layout, view.box()));
 }
 
+// A line height an application answers may be tiny, and a point far below the view: the row
+// they give is beyond any text, not a conversion out of range.
+TEST(BlockRelativeText, ARowNoIntegerHoldsFindsNoOffset) {
+    const WrappingView view{u"Short line.\nAnother."};
+    const BlockRelativeText::Layout layout{{104, 148}, 1e-300, 0, 144};
+    EXPECT_EQ(BlockRelativeText::offsetAt({108, 1e6}, view.text, layout, view.box()), std::nullopt);
+}
+
 } // namespace
 } // namespace skerra
