@@ -660,10 +660,15 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
     if (content.value) {
         const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
-        if (node.app.profile->text.offsetAtPointFromCharacterBoxes) {
-            // GTK 4 (4.8.3) lets this request run into the timeout: the boxes are asked
-            // instead. Goes when GTK 4 answers the offset at a point.
-            result = textInterface && windowOrigin(node)
+        // GTK 4 (4.8.3) lets this request run into the timeout; Evince (43.1) answers a
+        // printed page's offset as though its view were not scrolled, a paragraph above or
+        // below the point once it is: the boxes, which both place right, are asked instead.
+        // Goes when GTK 4 answers the offset at a point and Evince counts its view's scroll.
+        if (node.app.profile->text.offsetAtPointFromCharacterBoxes ||
+            ApplicationShapes::isPrintedPage(node)) {
+            const bool placed =
+                !node.app.profile->geometry.coordinatesRelativeToWindow || windowOrigin(node);
+            result = textInterface && placed
                          ? searchedOffset(node, textInterface.get(), *content.value, x, y)
                          : none<std::int64_t>();
             if (result.value) {

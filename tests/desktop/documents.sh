@@ -28,10 +28,6 @@ pending_checks=(
     # KTextEditor answers offset 0 at every point, and its character boxes flat at the top of
     # their line, shifted right by the line-number border: the whole document is read.
     "kwrite paragraph" "kwrite wrapped" "kwrite section" "kwrite paragraph of short lines"
-    # Evince, wider than its page, answers the page's extents off to the right and below:
-    # the hit test stops at the document view.
-    "evince 1240x960" "evince zoomed in" "evince page width" "evince two pages"
-    "evince page scrolled"
     # A DocBook heading sits alone in the title-page blocks of its section: its section is
     # not found, the heading reads alone.
     "docbook section of a heading"
@@ -474,6 +470,8 @@ evince_reads() { # WHAT
     expect "evince $1: paragraph" "$(read_at evince "takes a little under")" \
         --arg t "$supply" '.text == $t and .scope == "paragraph"'
 }
+lamp="The lamp room sits at the top of forty-two steps and holds the lantern, the rotating mechanism and the small desk with the logbook. Its glass must be kept clean on the inside at all times, because salt and condensation dim the beam far more than most people expect. Wipe the panes every morning with the soft cloths from the cupboard and a little fresh water, never with the paper towels from the kitchen, which leave scratches."
+observations="Observations are made at eight, at two and at eight in the evening. For each one, record the wind direction and force, the visibility, the state of the sea and the cloud cover, using the codes printed on the inside cover of the logbook. Estimate visibility by the marks on the chart pinned beside the window: if you can see the beacon on Yttre Hällen, visibility is more than six nautical miles; if you cannot see the church tower on the mainland, it is less than three."
 if launch evince "The supply boat leaves" 20,10 evince "$work/keepers-guide.pdf"; then
     window="$(xdotool search --onlyvisible --pid "$evince_pid" | tail -1)"
     xdotool windowsize --sync "$window" 1240 960 2>/dev/null
@@ -485,6 +483,13 @@ if launch evince "The supply boat leaves" 20,10 evince "$work/keepers-guide.pdf"
     evince_reads "page width"
     xdotool key d sleep 1
     evince_reads "two pages side by side"
+    # The first page stands alone on the right; a page down shows the second and the third
+    # side by side, each read from a point on its own text.
+    xdotool key Next sleep 1
+    expect "evince two pages side by side: left page" "$(read_at evince "The lamp room sits")" \
+        --arg t "$lamp" '.text == $t and .scope == "paragraph"'
+    expect "evince two pages side by side: right page" "$(read_at evince "Observations are made")" \
+        --arg t "$observations" '.text == $t and .scope == "paragraph"'
     xdotool key w d ctrl+Home sleep 0.5 key --repeat 4 --delay 100 Down sleep 1
     evince_reads "page scrolled half out of view"
     close_app
