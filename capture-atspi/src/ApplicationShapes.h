@@ -30,6 +30,9 @@ bool isDocumentViewerView(AtspiNode& node);
 // joined. A shell's prompt line in it is a paragraph of its own.
 bool isTerminalScreen(AtspiNode& node);
 
+// An editor component's text view (KTextEditor's) is recognised by its flat character boxes,
+// measured: see FlatBoxPlacement.h.
+
 // A tab of a tabbed editor's notebook (Geany, gedit, mousepad on GTK 3): showing while its box
 // covers only the tab's label, and its content covers the page.
 bool isEditorPageTab(AtspiNode& node);

@@ -184,6 +184,9 @@ Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t 
     if (!usable) {
         return none<Rect>();
     }
+    if (node.flatBoxes && *node.flatBoxes) {
+        return answer((*node.flatBoxes)->placed(*usable));
+    }
     return answer(origin ? shifted(*usable, *origin) : *usable);
 }
 
@@ -682,6 +685,15 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
             textInterface ? atspi_text_get_offset_at_point(textInterface.get(), x, y,
                                                            ATSPI_COORD_TYPE_SCREEN, error.out())
                           : -1;
+        if (!error && offset == 0 && textInterface && flatBoxPlacement(node, textInterface.get())) {
+            // An editor component's view answers 0 everywhere (see FlatBoxPlacement).
+            result = searchedOffset(node, textInterface.get(), *content.value, x, y);
+            if (result.value) {
+                node.session->note("offset at the point searched in the placed flat boxes");
+            }
+            node.offsetsAtPoint[key] = result;
+            return result;
+        }
         std::optional<std::int64_t> qtIndex;
         if (!error && offset < 0 && textInterface &&
             node.app.profile->text.offsetsRelativeToTextBlock) {
@@ -740,7 +752,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         return webRangeExtents(node, textInterface.get(), range);
     }
     const RangeBounds bounds = node.app.profile->geometry.rangeBounds;
-    if (bounds == RangeBounds::endCharacters ||
+    if (bounds == RangeBounds::endCharacters || (node.flatBoxes && *node.flatBoxes) ||
         (bounds == RangeBounds::endCharactersOfLongerRanges && *end - *start > 1)) {
         node.session->note("range bounds from the boxes of its end characters");
         return gtkRangeExtents(node, textInterface.get(), *start, *end);

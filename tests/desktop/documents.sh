@@ -25,9 +25,6 @@ pending_checks=(
     # VTE answers a selection's offsets as though the rows scrolled out above the view were
     # still in its text: the selected word is read from further down the screen.
     "terminal selection"
-    # KTextEditor answers offset 0 at every point, and its character boxes flat at the top of
-    # their line, shifted right by the line-number border: the whole document is read.
-    "kwrite paragraph" "kwrite wrapped" "kwrite section" "kwrite paragraph of short lines"
     # A DocBook heading sits alone in the title-page blocks of its section: its section is
     # not found, the heading reads alone.
     "docbook section of a heading"
@@ -118,9 +115,18 @@ at() {
     pid="${name}_pid"
     pid="${!pid}"
     local first=()
-    # KTextEditor answers its character boxes flat, at the top of their line, and no range
-    # boxes: the first character's box, and a point 8 pixels down its line.
-    [ "$name" = kwrite ] && first=(--first-character) && dy="${dy:-8}"
+    # KTextEditor answers its character boxes flat, at the top of their line, moved right by
+    # the width of the line-number border, and no range boxes: the first character's box,
+    # moved left by as much as the text's first character is reported right of the text's
+    # edge, and a point 8 pixels down its line.
+    if [ "$name" = kwrite ]; then
+        first=(--first-character)
+        dy="${dy:-8}"
+        local reported edge
+        reported="$("$probe" --range "# Watch notes" --pid "$pid" --first-character | jq '.bounds[0][0]')" &&
+            edge="$("$probe" --find "# Watch notes" --pid "$pid" | jq '.bounds[0][0]')" || return 1
+        dx=$((dx - (reported - edge)))
+    fi
     out="$("$probe" --range "$text" --pid "$pid" "${first[@]}")" || return 1
     # GTK 4 answers screen boxes now and then with stray values (a width in the millions):
     # its window-relative box is used then.
