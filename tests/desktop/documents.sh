@@ -22,19 +22,14 @@ require_tools "$cli" "$probe"
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
 pending_checks=(
-    # VTE answers a selection's offsets as though the rows scrolled out above the view were
-    # still in its text: the selected word is read from further down the screen.
-    "terminal selection"
     # A DocBook heading sits alone in the title-page blocks of its section: its section is
     # not found, the heading reads alone.
     "docbook section of a heading"
+    # VTE answers a selection's offsets as though the rows scrolled out above the view were
+    # still in its text: the selected word is read from further down the screen.
+    "terminal selection"
     # A drag over ten words inside one paragraph reads the whole paragraph, not the words.
     "writer_html selection dragged"
-    # FeatherPad (Qt 5), gnome-text-editor (GTK 4) and Geany, the pointer on the third of four
-    # short lines at the foot of the notes: "unavailable" (whether the point lies below the
-    # editors' views is not measured yet).
-    "featherpad paragraph of short lines" "gnome_text_editor paragraph of short lines"
-    "geany paragraph of short lines"
 )
 pending=0
 is_pending() {
@@ -291,6 +286,14 @@ fi
 sensor="The sensor above the lamp room door failed twice after the thunderstorm on Tuesday night, and the light had to be switched on by hand with the red key. The technicians replaced the sensor on Friday; it has worked every evening since."
 fog="Fog came in from the south-west on Thursday afternoon and stayed until the next morning. The signal ran for fourteen hours without a break, and the generator used a little more than a third of its fuel."
 rota="Our new rota for the night watches: Monday and Thursday, Anna and Jussi. Tuesday, Friday and Sunday, Maria alone. Wednesday and Saturday, whoever came last."
+# tall_window NAME: the editor's window as high as the screen allows, so that the whole of the
+# notes shows: at the editors' first sizes the short lines at their foot lie below the view.
+tall_window() {
+    local pid="${1}_pid"
+    xdotool windowsize --sync "$(xdotool search --onlyvisible --pid "${!pid}" | tail -1)" \
+        800 720 2>/dev/null
+    sleep 0.5
+}
 editor_tests() { # NAME
     expect "$1 paragraph" "$(read_at "$1" "failed twice after")" \
         --arg t "$sensor" '.text == $t and .scope == "paragraph"'
@@ -299,11 +302,16 @@ editor_tests() { # NAME
     # The heading's own line (with its line feed: Geany's symbol list shows the heading too).
     expect "$1 section of a heading" "$(read_at "$1" "## Week 27"$'\n')" \
         --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
-    # Four short lines between blank lines, the pointer on the third: one paragraph, its line
-    # ends read as spaces.
+    select_word "$1" thunderstorm "failed twice after"
+    # Four short lines between blank lines at the foot of the notes, the pointer on the third:
+    # one paragraph, its line ends read as spaces. The caret goes to the end first, which ends
+    # the selection and scrolls the view to where they show at any line height (FeatherPad's
+    # points are counted from an unscrolled view: its tall window shows the whole of the notes).
+    local pid="${1}_pid"
+    xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "${!pid}" | tail -1)" \
+        key ctrl+End sleep 0.5 2>/dev/null
     expect "$1 paragraph of short lines" "$(read_at "$1" "Tuesday, Friday and Sunday")" \
         --arg t "$rota" '(.text | gsub("\\s+"; " ")) == $t and .scope == "paragraph"'
-    select_word "$1" thunderstorm "failed twice after"
 }
 # Forty seasons of the notes' weeks (not the rota after them): a second Mousepad window, and
 # FeatherPad scrolled far down in a long file.
@@ -339,6 +347,7 @@ if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standal
     expect "gnome_text_editor top left of the text" \
         "$("$cli" capture --at "$(settled_at gnome_text_editor "# Watch notes" 1 1)" 2>&1)" \
         '(.text | startswith("# Watch notes, Grundskär\n\nNotes kept by the summer keepers")) and .scope == "section"'
+    tall_window gnome_text_editor
     editor_tests gnome_text_editor
     close_app
 fi
@@ -371,10 +380,12 @@ if [ -n "${window_manager:-}" ]; then
 fi
 if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
     --config="$work/geany" "$work/watch-notes.md"; then
+    tall_window geany
     editor_tests geany
     close_app
 fi
 if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
+    tall_window featherpad
     editor_tests featherpad
     # Scrolled to the end in a lower window: the lines above the view count (read from the
     # view's scroll bar), so the points down the view read the last paragraphs, not the first.
@@ -460,10 +471,8 @@ fi
 # --- KDE's editor component (KTextEditor) ------------------------------------------------
 # KWrite, its line numbers shown, on the watch notes.
 if launch kwrite "The sensor above" 60,40 kwrite "$work/watch-notes.md"; then
-    # Tall enough for the whole of the notes: KTextEditor has no boxes for lines out of view.
-    xdotool windowsize --sync "$(xdotool search --onlyvisible --pid "$kwrite_pid" | tail -1)" \
-        800 720 2>/dev/null
-    sleep 0.5
+    # KTextEditor has no boxes for lines out of view either.
+    tall_window kwrite
     editor_tests kwrite
     close_app
 fi
