@@ -22,9 +22,6 @@ require_tools "$cli" "$probe"
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
 pending_checks=(
-    # A DocBook heading sits alone in the title-page blocks of its section: its section is
-    # not found, the heading reads alone.
-    "docbook section of a heading"
     # VTE answers a selection's offsets as though the rows scrolled out above the view were
     # still in its text: the selected word is read from further down the screen.
     "terminal selection"
@@ -122,7 +119,7 @@ at() {
             edge="$("$probe" --find "# Watch notes" --pid "$pid" | jq '.bounds[0][0]')" || return 1
         dx=$((dx - (reported - edge)))
     fi
-    out="$("$probe" --range "$text" --pid "$pid" "${first[@]}")" || return 1
+    out="$("$probe" --range "$text" --pid "$pid" "${first[@]}" "${range_options[@]}")" || return 1
     # GTK 4 answers screen boxes now and then with stray values (a width in the millions):
     # its window-relative box is used then.
     if jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' <<<"$out" >/dev/null; then
@@ -140,6 +137,9 @@ at() {
         | (if $dy == "" then .windowBounds[1][1] / 2 else ($dy | tonumber) end) as $d
         | "\($o[0] + $m[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + $m[2] + .windowBounds[0][1] + $d | floor)"' <<<"$out"
 }
+
+# Options `at` gives the probe's --range besides (--skip K: TEXT where it is held the K+1st time).
+range_options=()
 
 # qt_at NAME TEXT [DX]: like `at` for a Qt 5 plain-text view of the watch notes, whose boxes
 # are relative to their own line of text (each paragraph's first line reports the view's first
@@ -535,8 +535,12 @@ if manual docbook docbook-lamp.html "The lamp of Grundsk"; then
         '.text == "Draw the curtains of the lamp room in the morning, so that the sun cannot burn through the lenses."'
     expect "docbook note's paragraph" "$(read_at docbook "If the mantle flares")" \
         '.text == "If the mantle flares yellow, close the valve at once and let the vaporiser cool before you try again. A yellow flame blackens the glass in minutes."'
+    # The table of contents names the heading first, in a link and its text: the third element
+    # holding the words is the heading's text.
+    range_options=(--skip 2)
     expect "docbook section of a heading" "$(read_at docbook "Winding the clockwork")" \
         '(.text | startswith("Winding the clockwork\n\nThe weight runs down")) and .scope == "section"'
+    range_options=()
     close_app
 fi
 
