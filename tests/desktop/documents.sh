@@ -25,8 +25,6 @@ pending_checks=(
     # VTE answers a selection's offsets as though the rows scrolled out above the view were
     # still in its text: the selected word is read from further down the screen.
     "terminal selection"
-    # A drag over ten words inside one paragraph reads the whole paragraph, not the words.
-    "writer_html selection dragged"
 )
 pending=0
 is_pending() {
@@ -553,7 +551,10 @@ if launch writer_html "The cottage has bedding" 20,10 env SAL_USE_VCLPLUGIN=gtk3
     --infilter="HTML (StarWriter)" --writer "$work/packing-list.html"; then
     expect "writer_html list item without its bullet" "$(read_at writer_html "Improve your chances")" \
         '.text == "Improve your chances of staying dry with a second pair of boots and thick woollen socks." and .scope == "paragraph"'
-    # Ten words dragged over with the mouse, inside one paragraph.
+    # Ten words dragged over with the mouse, inside one paragraph. Writer's boxes stay where
+    # they were before its window was moved until it gets a click: one on the list item first.
+    point="$(settled_at writer_html "Improve your chances")" &&
+        xdotool mousemove "${point%,*}" "${point#*,}" click 1 sleep 0.5
     from="$(settled_at writer_html "nothing can be bought" 1)" &&
         to="$("$probe" --range "three" --pid "$writer_html_pid" |
             jq -r '"\(.bounds[0][0] + .bounds[1][0] | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"')" &&
