@@ -22,9 +22,11 @@ require_tools "$cli" "$probe"
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
 pending_checks=(
-    # VTE answers a selection's offsets as though the rows scrolled out above the view were
-    # still in its text: the selected word is read from further down the screen.
-    "terminal selection"
+    # VTE 0.70.6 reports a selection's offsets in the row as many rows further down as there
+    # are rows above the view, its columns cut to that row's length: where that row is shorter
+    # (the last rows of the log and the prompt), the columns are lost, and nothing published
+    # tells them again.
+    "terminal selection near the foot of the screen"
 )
 pending=0
 is_pending() {
@@ -191,8 +193,8 @@ read_at() {
     "$cli" capture --at "$point" "$@" 2>&1
 }
 
-# select_word NAME WORD: a double click on WORD selects it, and the capture reads the
-# selection from anywhere in its paragraph.
+# select_word NAME WORD TEXT [WHICH]: a double click on WORD selects it, and the capture at
+# TEXT reads the selection from anywhere in its paragraph (WHICH names the check further).
 select_word() {
     local point out attempt
     for attempt in 1 2; do
@@ -205,7 +207,7 @@ select_word() {
         # select once more.
         jq -e '.scope == "selection"' <<<"$out" >/dev/null 2>&1 && break
     done
-    expect "$1 selection" "$out" --arg t "$2" '.text == $t and .scope == "selection"'
+    expect "$1 selection${4:+ $4}" "$out" --arg t "$2" '.text == $t and .scope == "selection"'
 }
 
 # --- PDF in Evince -----------------------------------------------------------------------
@@ -462,7 +464,10 @@ if launch terminal "keeper@grundskar" 40,30 xfce4-terminal --disable-server --ge
     # the scrollback, which is not read.
     expect "terminal scrollback not read" "$(read_at terminal "${monday:160:8}")" \
         --arg t "${monday:160}" '.text == $t'
-    select_word terminal passage "repeated at 15:05"
+    # A double click selects a word with the punctuation after it (a terminal's word
+    # characters include "."): words inside the sentence, and inside one row.
+    select_word terminal signal "repeated at 15:05"
+    select_word terminal buoys "repeated at 15:05" "near the foot of the screen"
     close_app
 fi
 
