@@ -777,6 +777,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
         // A range over several blocks is answered with every block's part laid over the first
         // block's lines (Qt 5.15.8): the last block's part, placed on its own, ends the box.
+        // Goes with Qt 5's block-relative boxes.
         const std::u16string& value = content.value->text();
         const auto lastBreak = range.length > 1
                                    ? value.rfind(u'\n', static_cast<std::size_t>(range.end() - 2))
@@ -790,6 +791,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
                 tail.value ? qtBlockPlaced(node, textInterface.get(), *tail.value, tailStart)
                            : std::nullopt;
             placed = tailPlaced ? placed->united(*tailPlaced) : std::optional<Rect>{};
+            node.session->note("range over several blocks placed from its first and last");
         }
         return placed ? answer(*placed) : none<Rect>();
     }

@@ -123,6 +123,9 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
             continue;
         }
         if (focusedBlock) {
+            if (candidate != *focused) {
+                access_.recorder().note("selection asked of the paragraph under the pointer");
+            }
             Rect rect = Rect::null();
             std::optional<std::u16string> text = blockSelection(candidate, rect);
             if (!text) {
