@@ -184,6 +184,9 @@ Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t 
     if (!usable) {
         return none<Rect>();
     }
+    if (node.flatBoxes && *node.flatBoxes) {
+        return answer((*node.flatBoxes)->placed(*usable));
+    }
     return answer(origin ? shifted(*usable, *origin) : *usable);
 }
 
@@ -660,10 +663,15 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
     if (content.value) {
         const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
-        if (node.app.profile->text.offsetAtPointFromCharacterBoxes) {
-            // GTK 4 (4.8.3) lets this request run into the timeout: the boxes are asked
-            // instead. Goes when GTK 4 answers the offset at a point.
-            result = textInterface && windowOrigin(node)
+        // GTK 4 (4.8.3) lets this request run into the timeout; Evince (43.1) answers a
+        // printed page's offset as though its view were not scrolled, a paragraph above or
+        // below the point once it is: the boxes, which both place right, are asked instead.
+        // Goes when GTK 4 answers the offset at a point and Evince counts its view's scroll.
+        if (node.app.profile->text.offsetAtPointFromCharacterBoxes ||
+            ApplicationShapes::isPrintedPage(node)) {
+            const bool placed =
+                !node.app.profile->geometry.coordinatesRelativeToWindow || windowOrigin(node);
+            result = textInterface && placed
                          ? searchedOffset(node, textInterface.get(), *content.value, x, y)
                          : none<std::int64_t>();
             if (result.value) {
@@ -677,6 +685,15 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
             textInterface ? atspi_text_get_offset_at_point(textInterface.get(), x, y,
                                                            ATSPI_COORD_TYPE_SCREEN, error.out())
                           : -1;
+        if (!error && offset == 0 && textInterface && flatBoxPlacement(node, textInterface.get())) {
+            // An editor component's view answers 0 everywhere (see FlatBoxPlacement).
+            result = searchedOffset(node, textInterface.get(), *content.value, x, y);
+            if (result.value) {
+                node.session->note("offset at the point searched in the placed flat boxes");
+            }
+            node.offsetsAtPoint[key] = result;
+            return result;
+        }
         std::optional<std::int64_t> qtIndex;
         if (!error && offset < 0 && textInterface &&
             node.app.profile->text.offsetsRelativeToTextBlock) {
@@ -735,21 +752,47 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         return webRangeExtents(node, textInterface.get(), range);
     }
     const RangeBounds bounds = node.app.profile->geometry.rangeBounds;
-    if (bounds == RangeBounds::endCharacters ||
+    if (bounds == RangeBounds::endCharacters || (node.flatBoxes && *node.flatBoxes) ||
         (bounds == RangeBounds::endCharactersOfLongerRanges && *end - *start > 1)) {
         node.session->note("range bounds from the boxes of its end characters");
         return gtkRangeExtents(node, textInterface.get(), *start, *end);
     }
-    ErrorSlot error;
-    const RectPtr rect(atspi_text_get_range_extents(textInterface.get(), static_cast<gint>(*start),
-                                                    static_cast<gint>(*end),
-                                                    ATSPI_COORD_TYPE_SCREEN, error.out()));
-    if (error) {
-        return failed<Rect>();
+    const auto asked = [&](std::int64_t from, std::int64_t to) -> Read<Rect> {
+        ErrorSlot error;
+        const RectPtr rect(atspi_text_get_range_extents(
+            textInterface.get(), static_cast<gint>(from), static_cast<gint>(to),
+            ATSPI_COORD_TYPE_SCREEN, error.out()));
+        if (error) {
+            return failed<Rect>();
+        }
+        const auto usable = usableRect(rect.get());
+        return usable ? answer(*usable) : none<Rect>();
+    };
+    const Read<Rect> whole = asked(*start, *end);
+    if (whole.status == ax::Statuses::cannotComplete) {
+        return whole;
     }
-    const auto usable = usableRect(rect.get());
+    const auto& usable = whole.value;
     if (usable && node.blockRelativeBoxes) {
-        const auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
+        auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
+        // A range over several blocks is answered with every block's part laid over the first
+        // block's lines (Qt 5.15.8): the last block's part, placed on its own, ends the box.
+        // Goes with Qt 5's block-relative boxes.
+        const std::u16string& value = content.value->text();
+        const auto lastBreak = range.length > 1
+                                   ? value.rfind(u'\n', static_cast<std::size_t>(range.end() - 2))
+                                   : std::u16string::npos;
+        if (placed && lastBreak != std::u16string::npos &&
+            static_cast<std::int64_t>(lastBreak) >= range.location) {
+            const auto tailStart = static_cast<std::int64_t>(lastBreak) + 1;
+            const auto from = content.value->fromUtf16(tailStart);
+            const Read<Rect> tail = from ? asked(*from, *end) : none<Rect>();
+            const auto tailPlaced =
+                tail.value ? qtBlockPlaced(node, textInterface.get(), *tail.value, tailStart)
+                           : std::nullopt;
+            placed = tailPlaced ? placed->united(*tailPlaced) : std::optional<Rect>{};
+            node.session->note("range over several blocks placed from its first and last");
+        }
         return placed ? answer(*placed) : none<Rect>();
     }
     if (usable) {

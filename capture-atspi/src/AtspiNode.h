@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AtspiSession.h"
+#include "FlatBoxPlacement.h"
 #include "skerra/capture/atspi/ToolkitText.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
 #include "skerra/core/Geometry.h"
@@ -72,6 +73,9 @@ struct AtspiNode {
     AccessiblePtr childSeen;
     // A Qt 5 plain-text view, whose boxes are relative to their own block of text.
     bool blockRelativeBoxes = false;
+    // Measured once the view answered the offset 0 at a point: how its flat character boxes
+    // are placed, if they are flat.
+    std::optional<std::optional<FlatBoxPlacement>> flatBoxes;
 };
 
 using NodePtr = std::shared_ptr<AtspiNode>;

@@ -3,6 +3,7 @@
 
 #include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
+#include "TerminalScreen.h"
 #include "skerra/core/IntegerConversion.h"
 #include "skerra/core/Utf16.h"
 
@@ -132,8 +133,15 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
         return {content.status, std::nullopt};
     }
     const RangePtr range(atspi_text_get_selection(textInterface.get(), 0, error.out()));
-    const auto start = range ? content.value->toUtf16(range->start_offset) : std::nullopt;
-    const auto end = range ? content.value->toUtf16(range->end_offset) : std::nullopt;
+    std::optional<std::pair<int, int>> offsets;
+    if (range && !error) {
+        offsets = ApplicationShapes::isTerminalScreen(node)
+                      ? selectionOnScreen(node, textInterface.get(), range->start_offset,
+                                          range->end_offset)
+                      : std::pair{range->start_offset, range->end_offset};
+    }
+    const auto start = offsets ? content.value->toUtf16(offsets->first) : std::nullopt;
+    const auto end = offsets ? content.value->toUtf16(offsets->second) : std::nullopt;
     if (error || !start || !end || *end < *start) {
         node.selection =
             Read<Selection>{error ? Statuses::cannotComplete : Statuses::noValue, std::nullopt};
