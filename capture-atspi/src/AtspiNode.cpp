@@ -269,6 +269,7 @@ AtspiNode::~AtspiNode() {
     parent.reset();
     owner.reset();
     childSeen.reset();
+    qtBlocks.reset();
     object.reset();
 }
 
@@ -681,9 +682,9 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
         if (!error && offset < 0 && textInterface &&
             node.app.profile->text.offsetsRelativeToTextBlock) {
             // Qt 5's (5.15.8) plain-text views answer −1 everywhere. Goes with Qt 5.
-            qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
+            qtIndex = qtBlockOffsetAt(node, x, y);
             // Its character and range boxes are relative to their block too.
-            node.blockRelativeBoxes = qtIndex.has_value();
+            node.blockRelativeBoxes = node.blockRelativeBoxes || qtIndex.has_value();
             if (qtIndex) {
                 node.session->note("offset at the point found in its block of text");
             }
@@ -740,6 +741,10 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         node.session->note("range bounds from the boxes of its end characters");
         return gtkRangeExtents(node, textInterface.get(), *start, *end);
     }
+    if (node.blockRelativeBoxes) {
+        const auto placed = qtBlockRangeBounds(node, range);
+        return placed ? answer(*placed) : none<Rect>();
+    }
     ErrorSlot error;
     const RectPtr rect(atspi_text_get_range_extents(textInterface.get(), static_cast<gint>(*start),
                                                     static_cast<gint>(*end),
@@ -748,10 +753,6 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         return failed<Rect>();
     }
     const auto usable = usableRect(rect.get());
-    if (usable && node.blockRelativeBoxes) {
-        const auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
-        return placed ? answer(*placed) : none<Rect>();
-    }
     if (usable) {
         return answer(*usable);
     }
