@@ -73,21 +73,39 @@ large_editor() {
     wait "$pid" 2>/dev/null
 }
 
+# large_page_point: a point on a paragraph near the end of the large page, the page scrolled
+# there: the first of the points down the left of the view whose capture reads one. (A walk
+# of the page's tree for the paragraph's text asks for every element of the 2,350 paragraphs
+# above it, several requests each, and outlasts any wait.)
+large_page_point() {
+    local y
+    for ((y = 60; y < 600; y += 15)); do
+        if "$harness" --at "40,$y" --runs 0 2>/dev/null |
+            jq -e '.text // "" | test("^Paragraph 2[34][0-9][0-9]\\. The tide")' >/dev/null 2>&1; then
+            echo "40,$y"
+            return
+        fi
+    done
+    return 1
+}
+
 # large_browser KIND SCRIPT: a paragraph near the end of the large page, scrolled to.
 large_browser() {
-    local kind="$1" wrapper pid found point
+    local kind="$1" wrapper pid point=""
     "$here/$2" --pid-file "$work/$kind.pid" "$work/large.html" "#deep" >"$work/$kind.log" 2>&1 &
     wrapper=$!
     started+=("$wrapper")
     if wait_until 120 test -s "$work/$kind.pid" && pid="$(cat "$work/$kind.pid")" &&
-        wait_until 120 registered "$pid" &&
-        wait_until 120 "$probe" --find "Paragraph 2351. The tide" --pid "$pid"; then
-        sleep 2
-        found="$("$probe" --find "Paragraph 2351. The tide" --pid "$pid")"
-        point="$(jq -r '"\(.bounds[0][0] + 30 | floor),\(.bounds[0][1] + 8 | floor)"' <<<"$found")"
+        wait_until 120 registered "$pid"; then
+        local deadline=$((SECONDS + 120))
+        until point="$(large_page_point)" || ((SECONDS > deadline)); do
+            sleep 2
+        done
+    fi
+    if [ -n "$point" ]; then
         large_row "$kind" "$point"
     else
-        echo "$kind: did not show the large page"
+        echo "$kind: no paragraph of the large page read near its end within 120 s"
     fi
     kill "$wrapper" 2>/dev/null
     wait "$wrapper" 2>/dev/null
