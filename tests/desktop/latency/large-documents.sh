@@ -44,7 +44,14 @@ large_view_point() {
 large_row() {
     local warm
     warm="$("$harness" --at "$2" --runs "$large_runs")"
-    row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2"
+    if jq -e '.floorRead == false' <<<"$warm" >/dev/null 2>&1; then
+        # A floor that found no offset at the point (Qt 5's plain-text views, GTK 3's
+        # notebooks answer none to a plain hit test) read nothing: its figures are left out.
+        row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2" |
+            awk -F '\t' -v OFS='\t' '{ $2 = $3 = $6 = $10 = $12 = "-"; print }'
+    else
+        row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2"
+    fi
     jq -r --arg k "$1" '"\($k): \(.text // .error | tostring | .[0:70])"' <<<"$warm" >&2
 }
 
