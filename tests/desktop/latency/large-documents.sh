@@ -140,15 +140,7 @@ large_evince() {
 # large_writer: a paragraph near the end of the 200-page guide in Writer (its GTK 3 plugin).
 large_writer() {
     local wrapper pid="" window point
-    mkdir -p "$work/libreoffice/user"
-    # A profile of its own, without the tip of the day (its dialog takes the document out of
-    # the tree's showing parts).
-    cat >"$work/libreoffice/user/registrymodifications.xcu" <<'XCU'
-<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
-</oor:items>
-XCU
+    libreoffice_profile "$work/libreoffice"
     env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore --nologo \
         -env:UserInstallation="file://$work/libreoffice" --writer "$work/guide.fodt" >"$work/writer.log" 2>&1 &
     wrapper=$!
