@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtBlockOffset.h"
 
+#include "PipelinedExtents.h"
 #include "skerra/core/BlockRelativeText.h"
 
 #include <algorithm>
@@ -192,7 +193,19 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
                                  : frame.value->maxX();
         mayWrap = monospacedRule(*advance, right - first->minX());
     }
-    view->blocks.emplace(text, layout, box, std::move(mayWrap));
+    // The last characters of the blocks above the point, asked all at once: the view answers
+    // them one after another, without a round trip each.
+    const BlockRelativeText::CharacterBoxes boxes =
+        [text = view->text, object = node.object.get(),
+         timeout = node.session->timeoutMilliseconds()](const std::vector<std::int64_t>& indices) {
+            std::vector<int> offsets;
+            offsets.reserve(indices.size());
+            for (const std::int64_t index : indices) {
+                offsets.push_back(static_cast<int>(text->fromUtf16(index).value_or(-1)));
+            }
+            return pipelinedCharacterExtents(object, offsets, timeout);
+        };
+    view->blocks.emplace(text, layout, box, std::move(mayWrap), boxes);
     return view;
 }
 

@@ -16,10 +16,12 @@ bool isEmptyBox(const Rect& box) {
 } // namespace
 
 BlockRelativeText::BlockRelativeText(std::u16string_view text, const Layout& layout,
-                                     CharacterSearch::CharacterBox box, MayWrap mayWrap)
+                                     CharacterSearch::CharacterBox box, MayWrap mayWrap,
+                                     CharacterBoxes boxes)
     : text_(text)
     , layout_(layout)
-    , box_(std::move(box)) {
+    , box_(std::move(box))
+    , boxes_(std::move(boxes)) {
     starts_.push_back(0);
     for (std::size_t at = text.find(u'\n'); at != std::u16string_view::npos;
          at = text.find(u'\n', at + 1)) {
@@ -86,10 +88,35 @@ bool BlockRelativeText::measureNext() {
     return true;
 }
 
+void BlockRelativeText::measureFirst(std::size_t count) {
+    const std::size_t measured = extra_.size() - 1;
+    if (!boxes_ || failed_ || count <= measured) {
+        return;
+    }
+    std::vector<std::int64_t> offsets;
+    for (std::size_t k = measured; k < count; ++k) {
+        offsets.push_back(end(wrapping_[k]) - 1);
+    }
+    requests_ += static_cast<int>(offsets.size());
+    const std::vector<std::optional<Rect>> last = boxes_(offsets);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        if (i >= last.size() || !last[i]) {
+            failed_ = true;
+            return;
+        }
+        const std::int64_t lines = isEmptyBox(*last[i]) ? 1 : lineInBlock(*last[i]) + 1;
+        extra_.push_back(extra_.back() + lines - 1);
+    }
+}
+
 std::optional<BlockRelativeText::Found> BlockRelativeText::blockAtRow(std::int64_t row) {
     if (row < 0) {
         return std::nullopt;
     }
+    // Only a block at or above the row's own index can hold it or push it down.
+    measureFirst(static_cast<std::size_t>(
+        std::upper_bound(wrapping_.begin(), wrapping_.end(), static_cast<std::size_t>(row)) -
+        wrapping_.begin()));
     for (std::size_t k = 0;; ++k) {
         if (k == wrapping_.size()) {
             // Past the last block that may wrap, every block takes one line.
@@ -158,6 +185,7 @@ std::optional<std::int64_t> BlockRelativeText::blockFirstLine(std::int64_t offse
     // The blocks that may wrap above this one, measured.
     const auto before = static_cast<std::size_t>(
         std::lower_bound(wrapping_.begin(), wrapping_.end(), block) - wrapping_.begin());
+    measureFirst(before);
     while (extra_.size() <= before) {
         if (!measureNext()) {
             return std::nullopt;

@@ -218,6 +218,21 @@ TEST(BlockRelativeText, AsksOnlyForTheBlocksAboveThatMayWrap) {
         WrappingView slow{text, c.firstVisibleLine, c.laidOutFrom};
         BlockRelativeText everyBlock(slow.text, slow.layout(), slow.box());
         EXPECT_EQ(everyBlock.offsetAt(point), offset);
+        // So does one that asks for the blocks above together, in one batch.
+        WrappingView batched{text, c.firstVisibleLine, c.laidOutFrom};
+        int batches = 0;
+        BlockRelativeText together(batched.text, batched.layout(), batched.box(), longerThanALine,
+                                   [&](const std::vector<std::int64_t>& offsets) {
+                                       ++batches;
+                                       std::vector<std::optional<Rect>> boxes;
+                                       for (const std::int64_t at : offsets) {
+                                           boxes.push_back(batched.at(at));
+                                       }
+                                       return boxes;
+                                   });
+        EXPECT_EQ(together.offsetAt(point), offset);
+        EXPECT_LE(batches, 1);
+        EXPECT_LE(together.requests(), wrapping + CharacterSearch::maximumQueries);
 
         // Placing a line of the block asks for nothing more.
         const int asked = view.asked;

@@ -41,13 +41,19 @@ public:
 
     // Whether the block of text [start, end) may be wider than the view, and so wrap.
     using MayWrap = std::function<bool(std::u16string_view block)>;
+    // The boxes of the characters at many offsets, asked together (all requests sent before
+    // the first answer is awaited); an entry is absent where its box cannot be had.
+    using CharacterBoxes =
+        std::function<std::vector<std::optional<Rect>>(const std::vector<std::int64_t>& offsets)>;
     // The block-relative union of the boxes of the UTF-16 range [start, end), all in one
     // block, in one request; absent when it cannot be had.
     using RangeBox = std::function<std::optional<Rect>(std::int64_t start, std::int64_t end)>;
 
-    // `text` must outlive the object.
+    // `text` must outlive the object. With `boxes`, the blocks a question may need are
+    // measured together in one batch.
     BlockRelativeText(std::u16string_view text, const Layout& layout,
-                      CharacterSearch::CharacterBox box, MayWrap mayWrap = {});
+                      CharacterSearch::CharacterBox box, MayWrap mayWrap = {},
+                      CharacterBoxes boxes = {});
 
     // The offset of the character under `point` (the nearest of its line when the point is
     // beside the line's text). Absent for a point above or below the text, a layout without a
@@ -84,6 +90,8 @@ private:
     std::optional<std::int64_t> linesOf(std::size_t block);
     // Measures the next block that may wrap; false when none is left or its box cannot be had.
     bool measureNext();
+    // With a batch, measures together the blocks that may wrap among the first `count`.
+    void measureFirst(std::size_t count);
     std::optional<Found> blockAtRow(std::int64_t row);
     double lineY(std::int64_t line) const;
     std::int64_t lineInBlock(const Rect& box) const;
@@ -91,6 +99,7 @@ private:
     std::u16string_view text_;
     Layout layout_;
     CharacterSearch::CharacterBox box_;
+    CharacterBoxes boxes_;
     std::vector<std::size_t> starts_;
     // The blocks that may wrap, in order, and the lines past one each that those before
     // wrapping_[k] take, extra_[k], as far as they are measured (extra_ starts at {0}).
