@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PipelinedExtents.h"
 
+#include <algorithm>
 #include <dbus/dbus.h>
 #include <memory>
 
@@ -54,31 +55,37 @@ std::vector<std::optional<Rect>> pipelinedCharacterExtents(AtspiAccessible* obje
     if (connection == nullptr) {
         return boxes;
     }
-    std::vector<PendingPtr> pending;
-    pending.reserve(offsets.size());
-    for (const int offset : offsets) {
-        const MessagePtr call(dbus_message_new_method_call(
-            application->bus_name, path, "org.a11y.atspi.Text", "GetCharacterExtents"));
-        DBusPendingCall* sent = nullptr;
-        const dbus_int32_t at = offset;
-        const dbus_uint32_t coordinates = ATSPI_COORD_TYPE_SCREEN;
-        if (call &&
-            dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &at, DBUS_TYPE_UINT32,
-                                     &coordinates, DBUS_TYPE_INVALID) &&
-            dbus_connection_send_with_reply(connection, call.get(), &sent, timeoutMilliseconds)) {
-            pending.emplace_back(sent);
-        } else {
-            pending.emplace_back(nullptr);
+    // A few hundred at a time: the bus limits the answers one connection may await.
+    constexpr std::size_t inFlight = 256;
+    for (std::size_t first = 0; first < offsets.size(); first += inFlight) {
+        const std::size_t last = std::min(offsets.size(), first + inFlight);
+        std::vector<PendingPtr> pending;
+        pending.reserve(last - first);
+        for (std::size_t i = first; i < last; ++i) {
+            const MessagePtr call(dbus_message_new_method_call(
+                application->bus_name, path, "org.a11y.atspi.Text", "GetCharacterExtents"));
+            DBusPendingCall* sent = nullptr;
+            const dbus_int32_t at = offsets[i];
+            const dbus_uint32_t coordinates = ATSPI_COORD_TYPE_SCREEN;
+            if (call &&
+                dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &at, DBUS_TYPE_UINT32,
+                                         &coordinates, DBUS_TYPE_INVALID) &&
+                dbus_connection_send_with_reply(connection, call.get(), &sent,
+                                                timeoutMilliseconds)) {
+                pending.emplace_back(sent);
+            } else {
+                pending.emplace_back(nullptr);
+            }
         }
-    }
-    dbus_connection_flush(connection);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!pending[i]) {
-            continue;
+        dbus_connection_flush(connection);
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (!pending[i]) {
+                continue;
+            }
+            dbus_pending_call_block(pending[i].get());
+            const MessagePtr reply(dbus_pending_call_steal_reply(pending[i].get()));
+            boxes[first + i] = extentsOf(reply.get());
         }
-        dbus_pending_call_block(pending[i].get());
-        const MessagePtr reply(dbus_pending_call_steal_reply(pending[i].get()));
-        boxes[i] = extentsOf(reply.get());
     }
     return boxes;
 }
