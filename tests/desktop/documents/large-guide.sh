@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a long harbour guide in one of two forms: a PDF of 300 A4 pages of five paragraphs
 # each, set in Helvetica (the viewer's own substitute), every paragraph starting "Page P,
-# paragraph K."; or a flat OpenDocument text of 1,500 paragraphs under a heading every 100
-# (about 200 pages in Writer), every paragraph starting "Paragraph N.".
+# paragraph K."; or a flat OpenDocument text of 1,800 paragraphs under a heading every 100
+# (209 pages in Writer), every paragraph starting "Paragraph N.".
 # Usage: tests/desktop/documents/large-guide.sh pdf|fodt FILE
 set -euo pipefail
 form="${1:?usage: large-guide.sh pdf|fodt FILE}"
@@ -63,7 +63,7 @@ fodt)
         gsub(/\n/, " ", body)
         print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         print "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>"
-        for (p = 1; p <= 1500; p++) {
+        for (p = 1; p <= 1800; p++) {
             if (p % 100 == 1) printf "<text:h text:outline-level=\"1\">Part %d</text:h>\n", int(p / 100) + 1
             printf "<text:p>Paragraph %d. Near the end of the season %s</text:p>\n", p, body
         }

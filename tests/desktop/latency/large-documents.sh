@@ -152,7 +152,7 @@ large_writer() {
         sleep 1
         xdotool mousemove 500 400 click 1 sleep 0.3 key ctrl+End sleep 3
     fi
-    if [ -n "$pid" ] && point="$(large_point 30 500 '^Paragraph 1[345][0-9][0-9][.] Near')"; then
+    if [ -n "$pid" ] && point="$(large_point 30 500 '^Paragraph 1[5-8][0-9][0-9][.] Near')"; then
         large_row writer "$point"
     else
         echo "writer: no paragraph near the end of the guide read within 30 s"
