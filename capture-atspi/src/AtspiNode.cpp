@@ -272,6 +272,7 @@ AtspiNode::~AtspiNode() {
     parent.reset();
     owner.reset();
     childSeen.reset();
+    qtBlocks.reset();
     object.reset();
 }
 
@@ -698,9 +699,9 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
         if (!error && offset < 0 && textInterface &&
             node.app.profile->text.offsetsRelativeToTextBlock) {
             // Qt 5's (5.15.8) plain-text views answer −1 everywhere. Goes with Qt 5.
-            qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
+            qtIndex = qtBlockOffsetAt(node, x, y);
             // Its character and range boxes are relative to their block too.
-            node.blockRelativeBoxes = qtIndex.has_value();
+            node.blockRelativeBoxes = node.blockRelativeBoxes || qtIndex.has_value();
             if (qtIndex) {
                 node.session->note("offset at the point found in its block of text");
             }
@@ -757,44 +758,18 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         node.session->note("range bounds from the boxes of its end characters");
         return gtkRangeExtents(node, textInterface.get(), *start, *end);
     }
-    const auto asked = [&](std::int64_t from, std::int64_t to) -> Read<Rect> {
-        ErrorSlot error;
-        const RectPtr rect(atspi_text_get_range_extents(
-            textInterface.get(), static_cast<gint>(from), static_cast<gint>(to),
-            ATSPI_COORD_TYPE_SCREEN, error.out()));
-        if (error) {
-            return failed<Rect>();
-        }
-        const auto usable = usableRect(rect.get());
-        return usable ? answer(*usable) : none<Rect>();
-    };
-    const Read<Rect> whole = asked(*start, *end);
-    if (whole.status == ax::Statuses::cannotComplete) {
-        return whole;
-    }
-    const auto& usable = whole.value;
-    if (usable && node.blockRelativeBoxes) {
-        auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
-        // A range over several blocks is answered with every block's part laid over the first
-        // block's lines (Qt 5.15.8): the last block's part, placed on its own, ends the box.
-        // Goes with Qt 5's block-relative boxes.
-        const std::u16string& value = content.value->text();
-        const auto lastBreak = range.length > 1
-                                   ? value.rfind(u'\n', static_cast<std::size_t>(range.end() - 2))
-                                   : std::u16string::npos;
-        if (placed && lastBreak != std::u16string::npos &&
-            static_cast<std::int64_t>(lastBreak) >= range.location) {
-            const auto tailStart = static_cast<std::int64_t>(lastBreak) + 1;
-            const auto from = content.value->fromUtf16(tailStart);
-            const Read<Rect> tail = from ? asked(*from, *end) : none<Rect>();
-            const auto tailPlaced =
-                tail.value ? qtBlockPlaced(node, textInterface.get(), *tail.value, tailStart)
-                           : std::nullopt;
-            placed = tailPlaced ? placed->united(*tailPlaced) : std::optional<Rect>{};
-            node.session->note("range over several blocks placed from its first and last");
-        }
+    if (node.blockRelativeBoxes) {
+        const auto placed = qtBlockRangeBounds(node, range);
         return placed ? answer(*placed) : none<Rect>();
     }
+    ErrorSlot error;
+    const RectPtr rect(atspi_text_get_range_extents(textInterface.get(), static_cast<gint>(*start),
+                                                    static_cast<gint>(*end),
+                                                    ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (error) {
+        return failed<Rect>();
+    }
+    const auto usable = usableRect(rect.get());
     if (usable) {
         return answer(*usable);
     }

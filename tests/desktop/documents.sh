@@ -231,15 +231,7 @@ if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"
 fi
 
 # --- LibreOffice Writer ------------------------------------------------------------------
-# A profile of its own, without the tip of the day, whose dialog comes up a few seconds
-# after the first start and takes the document out of the accessible tree's showing parts.
-mkdir -p "$work/libreoffice/user"
-cat >"$work/libreoffice/user/registrymodifications.xcu" <<'XCU'
-<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
-</oor:items>
-XCU
+libreoffice_profile "$work/libreoffice"
 guide="This guide is written for the volunteers who keep the small lighthouse on Grundskär through the summer season. It collects what the older keepers used to tell newcomers on the jetty, together with the instructions of the harbourmaster, so that nobody has to learn the island’s habits the hard way. Read it once from beginning to end before your first watch, and keep it in the drawer of the lamp room afterwards."
 if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore \
     --nologo -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"; then
