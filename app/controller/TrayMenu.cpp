@@ -28,6 +28,16 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     };
     add(tr("Read under pointer in 2 seconds"), &Controller::delayedCapture)
         ->setEnabled(pointerReading);
+    if (!pointerReading) {
+        // What would give Skerra the pointer in this session.
+        QAction* hint = menu_->addAction(tr("Reading under the pointer needs Skerra's GNOME "
+                                            "Shell extension"));
+        hint->setEnabled(false);
+        hint->setToolTip(
+            tr("In a Wayland session only the desktop's own shell sees the pointer. On GNOME, "
+               "turn on Skerra's extension with 'gnome-extensions enable skerra@skerra.org' "
+               "(log out and in once after installing Skerra), then start Skerra again."));
+    }
     add(tr("Read at text cursor"), &Controller::captureTextCursor);
     add(tr("Try sample"), &Controller::showSample);
     add(tr("Read clipboard"), &Controller::readClipboard);

@@ -7,6 +7,7 @@
 #include "skerra/app/reader/SourceOutline.h"
 #include "skerra/app/sound/TickPlayer.h"
 #include "skerra/app/sound/WordTickSound.h"
+#include "skerra/app/system/ShellEye.h"
 
 #include <memory>
 
@@ -32,6 +33,17 @@ public:
 
 private:
     SourceHighlight& highlight_;
+};
+
+// The outline drawn by GNOME Shell through Skerra's extension (a Wayland session).
+class ShellOutline final : public SourceOutline {
+public:
+    explicit ShellOutline(ShellEye& eye)
+        : eye_(eye) {}
+    void show(const Rect& rect) override { eye_.showOutline(rect); }
+
+private:
+    ShellEye& eye_;
 };
 
 // Where captured rectangles are not in screen coordinates (a Wayland session) nothing is

@@ -9,12 +9,15 @@
 #include "skerra/app/model/JsonPreferenceStore.h"
 #include "skerra/app/reader/ReaderView.h"
 #include "skerra/app/shortcut/NoShortcutMonitor.h"
+#include "skerra/app/shortcut/ShellShortcutMonitor.h"
 #include "skerra/app/system/GraphicalSession.h"
 #include "skerra/app/system/PortalShortcut.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
 #include "skerra/app/system/ReadableLaunchers.h"
+#include "skerra/app/system/ShellEye.h"
 #include "skerra/app/system/SkerraService.h"
+#include "skerra/app/system/X11PointerSource.h"
 #include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 #include "skerra/capture/AccessibilityCapture.h"
@@ -33,6 +36,7 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTextStream>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -191,42 +195,95 @@ int main(int argc, char** argv) {
     // shortcuts, the reader's key grab and the outline are not started, and the reader is a
     // tool window the compositor places and focuses.
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    // Reading under the pointer needs the global pointer and key grabs of X11; everything that
-    // offers it (the shortcut, its hold modes, the pointer's menu entry) follows this alone.
-    const bool pointerReading = x11;
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
     if (x11) {
         accessibility.openX11AtStart();
     }
+    // In a Wayland session GNOME Shell sees the pointer for Skerra through Skerra's extension,
+    // which answers only the process holding Skerra's bus name: the name is claimed first.
+    X11PointerSource qtPointer;
+    ShellEye shellEye;
+    if (!x11) {
+        QString claimError;
+        if (SkerraService::claimName(&claimError) == SkerraService::PublishResult::alreadyRunning) {
+            printTo(stderr, QStringLiteral("skerra: %1\n")
+                                .arg(QCoreApplication::translate(
+                                    "main", "Skerra is already running; use its tray "
+                                            "menu or 'skerra --read'")));
+            return 0;
+        }
+        // The extension appears once it has checked who holds the name.
+        if (shellEye.find(std::chrono::milliseconds(5000))) {
+            accessibility.useCompositorWindows();
+            shellEye.onContext = [&accessibility](const PointerContext& context) {
+                accessibility.noteCompositorWindow(context);
+            };
+        }
+    }
+    const bool eye = shellEye.present();
+    // Reading under the pointer needs the global pointer and key grabs of X11, or GNOME Shell's
+    // eye; everything that offers it (the shortcut, its hold modes, the pointer's menu entry)
+    // follows this alone.
+    const bool pointerReading = x11 || eye;
+    PointerSource& pointerSource =
+        eye ? static_cast<PointerSource&>(shellEye) : static_cast<PointerSource&>(qtPointer);
     // Reading at the text cursor also finds the focus where the desktop marks none.
     accessibility.followFocus();
     AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
     WorkerCaptureClient captureClient(capture, clock);
     std::unique_ptr<ShortcutMonitor> shortcutMonitor;
     std::unique_ptr<ShortcutMonitor> textCursorShortcut;
+    ShellShortcutMonitor* shellHotKey = nullptr;
+    ShellShortcutMonitor* shellTextCursorKey = nullptr;
     if (x11) {
         shortcutMonitor = std::make_unique<X11ShortcutMonitor>();
         textCursorShortcut =
             std::make_unique<X11ShortcutMonitor>(nullptr, X11ShortcutMonitor::Key::enter);
+    } else if (eye) {
+        auto hotKey =
+            std::make_unique<ShellShortcutMonitor>(shellEye, QStringLiteral("<Control><Alt>space"));
+        auto textCursorKey = std::make_unique<ShellShortcutMonitor>(
+            shellEye, QStringLiteral("<Control><Alt>Return"));
+        shellHotKey = hotKey.get();
+        shellTextCursorKey = textCursorKey.get();
+        shortcutMonitor = std::move(hotKey);
+        textCursorShortcut = std::move(textCursorKey);
+        shellEye.onShortcut = [shellHotKey, shellTextCursorKey](const QString& accelerator,
+                                                                bool pressed) {
+            for (ShellShortcutMonitor* monitor : {shellHotKey, shellTextCursorKey}) {
+                if (monitor->accelerator() == accelerator) {
+                    monitor->report(pressed);
+                }
+            }
+        };
     } else {
         shortcutMonitor = std::make_unique<NoShortcutMonitor>();
     }
     SourceHighlight highlight(scheduler);
     HighlightOutline highlightOutline(highlight);
     NoOutline noOutline;
-    SourceOutline& outline = x11 ? static_cast<SourceOutline&>(highlightOutline) : noOutline;
+    ShellOutline shellOutline(shellEye);
+    SourceOutline& outline = x11   ? static_cast<SourceOutline&>(highlightOutline)
+                             : eye ? static_cast<SourceOutline&>(shellOutline)
+                                   : noOutline;
     WordTickSound wordTick;
     TickSoundPlayer tickPlayer(wordTick);
-    QtDesktop desktop;
+    QtDesktop desktop(pointerSource);
 
     Controller controller(Controller::Services{
         preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler, x11, pointerReading](ReadingModel& model, ReaderActions actions) {
+        [&scheduler, &shellEye, x11, eye, pointerReading](ReadingModel& model,
+                                                          ReaderActions actions) {
             auto panel = std::make_unique<ReaderPanel>(
                 model, scheduler, ReaderPanel::desktopKeyGrab(),
                 x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
             panel->view().setPointerReading(pointerReading);
+            if (eye) {
+                panel->placeOnDesktop = [&shellEye](const QString& title, QPoint topLeft) {
+                    shellEye.placeWindow(title, topLeft);
+                };
+            }
             // The panel runs its own dismissal for the view's close buttons.
             QObject::connect(&panel->view(), &ReaderView::enableAccessRequested,
                              std::move(actions.enableAccess));
@@ -239,6 +296,10 @@ int main(int argc, char** argv) {
         noticesPath(), true, pointerReading, textCursorShortcut.get()});
 
     SkerraService service(controller);
+    service.onShellShortcut = [&shellEye](const QString& sender, const QString& accelerator,
+                                          bool pressed, const QVariantMap& context) {
+        shellEye.handleShortcut(sender, accelerator, pressed, context);
+    };
     QString busError;
     if (const auto published = service.publish(&busError);
         published != SkerraService::PublishResult::published) {
@@ -263,7 +324,7 @@ int main(int argc, char** argv) {
     controller.start();
     // Without X11 the desktop's GlobalShortcuts portal, where there is one, gives the key.
     PortalShortcut portalShortcut;
-    if (!x11) {
+    if (!x11 && !eye) {
         portalShortcut.onActivated = [&controller] {
             controller.readAtTextCursorFromCommand();
         };

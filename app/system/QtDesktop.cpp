@@ -24,6 +24,9 @@
 namespace skerra {
 
 Point QtDesktop::pointerLocation() const {
+    if (const auto context = pointer_.locate()) {
+        return context->pointer;
+    }
     const QPoint position = QCursor::pos();
     return {static_cast<double>(position.x()), static_cast<double>(position.y())};
 }

@@ -41,6 +41,16 @@ void AtspiAccessibilityApi::openX11AtStart() {
     session_->openWindowsAtStart();
 }
 
+void AtspiAccessibilityApi::useCompositorWindows() {
+    const std::lock_guard lock(session_->mutex);
+    session_->useCompositorWindows();
+}
+
+void AtspiAccessibilityApi::noteCompositorWindow(const PointerContext& context) {
+    const std::lock_guard lock(session_->mutex);
+    session_->noteCompositorWindow(context);
+}
+
 void AtspiAccessibilityApi::followFocus() {
     const std::lock_guard lock(session_->mutex);
     followingFocus_ = true;
@@ -104,7 +114,7 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
     const int py = static_cast<int>(std::floor(y));
     switch (node->kind) {
     case AtspiNode::Kind::systemWide: {
-        const auto window = session_->windows().windowUnderPoint(px, py);
+        const auto window = session_->windowAt(px, py);
         if (!window.found) {
             return {Statuses::noValue, std::nullopt};
         }
@@ -121,7 +131,7 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
             it != session_->hits.end()) {
             return it->second;
         }
-        auto window = session_->windows().windowUnderPoint(px, py).found;
+        auto window = session_->windowAt(px, py).found;
         if (window && window->processID != node->processID) {
             window.reset();
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "skerra/app/system/Desktop.h"
+#include "skerra/app/system/PointerSource.h"
 
 namespace skerra {
 
@@ -13,6 +14,10 @@ namespace skerra {
 // rectangles cross between the two here, through each screen's scale.
 class QtDesktop final : public Desktop {
 public:
+    // `pointer` tells where the pointer is.
+    explicit QtDesktop(PointerSource& pointer)
+        : pointer_(pointer) {}
+
     Point pointerLocation() const override;
     Point accessibilityPoint(Point pointer) const override;
     Rect desktopRect(const Rect& accessibilityRect) const override;
@@ -27,6 +32,9 @@ public:
     void enableAccessibility() override;
     void showAlert(const QString& message, const QString& details) override;
     void quit() override;
+
+private:
+    PointerSource& pointer_;
 };
 
 } // namespace skerra

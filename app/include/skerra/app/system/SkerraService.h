@@ -4,6 +4,8 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 
 namespace skerra {
 
@@ -30,8 +32,11 @@ public:
         busUnavailable,
     };
 
-    // Claims the service name and publishes the object.
+    // Claims the service name (harmless when this process holds it) and publishes the object.
     PublishResult publish(QString* error);
+    // Claims the service name only: in a Wayland session it is claimed first, because
+    // Skerra's GNOME Shell extension answers only the process that holds it.
+    static PublishResult claimName(QString* error);
 
 public slots:
     // Reads at the pointer, or dismisses the reader when it is showing. Where there is no
@@ -42,6 +47,15 @@ public slots:
     Q_SCRIPTABLE void ReadClipboard();
     Q_SCRIPTABLE void ShowSample();
     Q_SCRIPTABLE void Quit();
+    // Skerra's extension in GNOME Shell reporting a shortcut of Skerra's with the pointer's
+    // context; handed on with the caller's bus name, which the receiver checks.
+    Q_SCRIPTABLE void ShellShortcut(const QString& accelerator, bool pressed,
+                                    const QVariantMap& context);
+
+public:
+    std::function<void(const QString& sender, const QString& accelerator, bool pressed,
+                       const QVariantMap& context)>
+        onShellShortcut;
 
 private:
     Controller& controller_;

@@ -3,6 +3,7 @@
 
 #include "skerra/capture/ax/AccessibilityApi.h"
 #include "skerra/capture/ax/BackendNotes.h"
+#include "skerra/core/PointerContext.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,12 @@ public:
     // captures need opens when the accessibility bus is first reached, not in the first
     // capture. Elsewhere (a Wayland session) no X connection is made until a capture asks.
     void openX11AtStart();
+    // For a Wayland session whose compositor reports the pointer's window (Skerra's compositor
+    // extension): hit tests take the window from the last report instead of asking X11, and
+    // map a native client's window-relative coordinates to the compositor's layout.
+    void useCompositorWindows();
+    // The compositor's report for the captures that follow. Any thread.
+    void noteCompositorWindow(const PointerContext& context);
 
     // Also starts a new capture: what was read before is asked again.
     bool isProcessTrusted() override;

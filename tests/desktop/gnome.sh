@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The GNOME Shell tier, run inside tests/desktop/session.sh: GNOME Shell runs nested in the
+# session's Xvfb as a Wayland compositor (on a private system bus with a stand-in login
+# manager), with Skerra's extension from the build tree turned on. Skerra and the GTK 3 and
+# Qt 6 fixtures are its Wayland clients; the pointer is moved over a paragraph with xdotool
+# and Control–Alt–Space pressed: Skerra reads that paragraph, and the shell puts the reader
+# where the placement rule says. The extension answers no one but Skerra, and shows nothing
+# while Skerra is not running.
+# Usage: tests/desktop/gnome.sh [BUILD_DIR]    (default: build/default)
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+desktop_tier gnome "${1:-}"
+source "$(dirname "$0")/skerra-lib.sh"
+gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
+qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
+extension="$build/share/gnome-shell/43/skerra@skerra.org"
+require_tools "$skerra" "$probe" "$gtk_fixture" "$qt_fixture"
+# The system's own Python, which has python3-dbusmock (not one a user put first on PATH).
+python=/usr/bin/python3
+for tool in gnome-shell "$python"; do
+    command -v "$tool" >/dev/null || { echo "$tier: $tool not found (scripts/install-deps.sh desktop)"; exit 2; }
+done
+"$python" -c 'import dbusmock' 2>/dev/null ||
+    { echo "$tier: python3-dbusmock not found (scripts/install-deps.sh desktop)"; exit 2; }
+[ -f "$extension/extension.js" ] || { echo "$tier: $extension not built"; exit 2; }
+# Beside a failure: Skerra's log, and what the shell said about the extension.
+fail_details() {
+    [ ! -s "$work/skerra.log" ] || tail -n 6 "$work/skerra.log" | sed 's/^/     log: /'
+    [ ! -s "$work/shell.log" ] ||
+        grep -iE 'skerra|JS ERROR|stack|\.js:' "$work/shell.log" | tail -n 8 | sed 's/^/     shell: /'
+}
+
+# --- the shell ------------------------------------------------------------------------------
+# The shell wants a system bus with a login manager on it; a private one carries a stand-in.
+dbus-daemon --session --address="unix:path=$work/system_bus_socket" --nofork --nopidfile \
+    >"$work/system-bus.log" 2>&1 &
+started+=($!)
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system_bus_socket"
+wait_until 10 test -S "$work/system_bus_socket" || { fail "private system bus"; finish; }
+"$python" -m dbusmock --system --template logind >"$work/logind.log" 2>&1 &
+started+=($!)
+wait_until 10 gdbus call --system --dest org.freedesktop.login1 --object-path /org/freedesktop/login1 \
+    --method org.freedesktop.DBus.Peer.Ping || { fail "stand-in login manager" "$(cat "$work/logind.log")"; finish; }
+
+extensions="$XDG_DATA_HOME/gnome-shell/extensions"
+mkdir -p "$extensions"
+cp -r "$extension" "$extensions/"
+cp -r "$here/gnome/windows@skerra.test" "$extensions/"
+socket="wayland-skerra-gnome-$$"
+env -u GDK_BACKEND -u QT_QPA_PLATFORM MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+    gnome-shell --nested --wayland --wayland-display="$socket" >"$work/shell.log" 2>&1 &
+shell_pid=$!
+started+=("$shell_pid")
+shell_call() { # shell_call OBJECT_PATH METHOD ARGS...
+    local path="$1" method="$2"
+    shift 2
+    gdbus call --session --dest org.gnome.Shell --object-path "$path" --method "$method" "$@"
+}
+shell_up() { shell_call /org/gnome/Shell org.freedesktop.DBus.Properties.Get org.gnome.Shell ShellVersion; }
+if ! wait_until 60 shell_up; then
+    fail "GNOME Shell starts nested" "$(tail -n 20 "$work/shell.log")"
+    finish
+fi
+enable_extension() { shell_call /org/gnome/Shell org.gnome.Shell.Extensions.EnableExtension "$1" | grep -q true; }
+windows_up() { shell_call /org/skerra/TestWindows org.skerra.TestWindows.Windows; }
+if ! enable_extension skerra@skerra.org || ! enable_extension windows@skerra.test ||
+    ! wait_until 10 windows_up; then
+    fail "the extensions turn on" "$(tail -n 20 "$work/shell.log")"
+    finish
+fi
+# The shell starts in its overview; the pointer rests on the shell's window on the X server,
+# so that keys typed with xdotool reach it.
+xdotool mousemove 512 400
+sleep 1
+xdotool key Escape
+export WAYLAND_DISPLAY="$socket"
+
+windows() { shell_call /org/skerra/TestWindows org.skerra.TestWindows.Windows | sed -E "s/^\('(.*)',\)$/\1/"; }
+# window_of PID: the frame and buffer rectangles of the process's first window, as JSON.
+window_of() { windows | jq -c --argjson pid "$1" 'map(select(.pid == $pid)) | first // empty'; }
+has_window() { [ -n "$(window_of "$1")" ]; }
+eye() { shell_call /org/skerra/ShellEye org.skerra.ShellEye.Pointer; }
+
+# --- nothing while Skerra is not running ------------------------------------------------------
+if eye >"$work/eye.out" 2>&1; then
+    fail "the extension shows nothing while Skerra is not running" "$(cat "$work/eye.out")"
+else
+    pass "the extension shows nothing while Skerra is not running"
+fi
+
+panel_shown() { "$probe" --named "Skerra Reader" --pid "$skerra_pid" >/dev/null 2>&1; }
+panel_hidden() { ! panel_shown; }
+service_up() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
+}
+mkdir -p "$XDG_CONFIG_HOME/skerra"
+printf '%s\n' '{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 600}' \
+    >"$XDG_CONFIG_HOME/skerra/preferences.json"
+QT_QPA_PLATFORM=wayland "$skerra" >"$work/skerra.log" 2>&1 &
+skerra_pid=$!
+if ! wait_until 20 service_up || ! wait_until 20 has_word; then
+    fail "skerra starts with its sample" "$(cat "$work/skerra.log")"
+    finish
+fi
+wait_until 10 panel_hidden || { xdotool key Escape; wait_until 5 panel_hidden; }
+
+# --- no one but Skerra ----------------------------------------------------------------------
+if eye >"$work/eye.out" 2>&1 || ! grep -q AccessDenied "$work/eye.out"; then
+    fail "the extension refuses every caller but Skerra" "$(cat "$work/eye.out")"
+else
+    pass "the extension refuses every caller but Skerra"
+fi
+# A shortcut report that does not come from the shell is ignored.
+before="$(grep -c 'Captured [0-9]* words' "$work/skerra.log")"
+gdbus call --session --dest org.skerra.Skerra --object-path /org/skerra/Skerra \
+    --method org.skerra.Skerra.ShellShortcut '<Control><Alt>space' true \
+    "{'x': <100.0>, 'y': <100.0>, 'scale': <1.0>, 'logical-layout': <false>}" >/dev/null 2>&1
+sleep 1
+if panel_hidden && [ "$(grep -c 'Captured [0-9]* words' "$work/skerra.log")" = "$before" ]; then
+    pass "a shortcut report from another client is ignored"
+else
+    fail "a shortcut report from another client is ignored"
+fi
+
+# watch_words SECONDS: each new current word, one a line, until the panel hides.
+watch_words() {
+    local deadline last="" word
+    deadline=$(awk -v s="$1" -v now="$(seconds)" 'BEGIN { printf "%.2f", now + s }')
+    while awk -v d="$deadline" -v now="$(seconds)" 'BEGIN { exit !(now < d) }'; do
+        word="$(current_word)"
+        if [ -n "$word" ] && [ "$word" != "$last" ]; then
+            printf '%s\n' "$word"
+            last="$word"
+        fi
+        panel_shown || break
+        sleep 0.05
+    done
+}
+is_ordered_subsequence() {
+    local seen="$1"
+    shift
+    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
+        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
+        END { exit bad }' "$seen"
+}
+
+# reads_paragraph NAME FIXTURE_JSON INDEX X Y: with the pointer at (X, Y), Control–Alt–Space
+# shows the paragraph's words, first to last and only those, and the reader's frame sits as
+# the rule puts it (centred on the pointer, its top 24 pixels below it, 16 inside the screen).
+reads_paragraph() {
+    local name="$1" report="$2" index="$3" x="$4" y="$5"
+    local text
+    text="$(jq -r ".paragraphs[$index].text" "$report")"
+    # shellcheck disable=SC2206
+    local words=($text)
+    xdotool mousemove "$x" "$y"
+    sleep 0.3
+    xdotool key ctrl+alt+space
+    if ! wait_until 6 has_word; then
+        fail "$name: reads the paragraph under the pointer" "nothing shown"
+        return
+    fi
+    # The shell moves the reader once it is shown.
+    local reader=""
+    placed() {
+        reader="$(windows | jq -c 'map(select(.title == "Skerra Reader")) | first // empty')"
+        [ -n "$reader" ] && jq -e --argjson x "$1" --argjson y "$2" '
+            .frame as [$fx, $fy, $fw, $fh] | .above and
+            ((($fx + $fw / 2) - $x | fabs) <= 2 or $fx == 16 or $fx + $fw == 1008) and
+            ((($fy - $y - 24) | fabs) <= 2 or ($y - 24 - ($fy + $fh) | fabs) <= 2)' <<<"$reader" >/dev/null
+    }
+    local placed_by_rule=no
+    if wait_until 3 placed "$x" "$y"; then placed_by_rule=yes; fi
+    watch_words 40 >"$work/seen.txt"
+    # The words are looked at through the accessibility bus, slower than they pass on a busy
+    # machine: every word seen is the paragraph's, in order, the last one last, and the capture
+    # took as many words as the paragraph has.
+    local captured
+    captured="$(grep -oE 'Captured [0-9]+ words' "$work/skerra.log" | tail -n 1 | grep -oE '[0-9]+')"
+    if [ "$captured" = "${#words[@]}" ] &&
+        [ "$(tail -n 1 "$work/seen.txt")" = "${words[${#words[@]} - 1]}" ] &&
+        is_ordered_subsequence "$work/seen.txt" "${words[@]}"; then
+        pass "$name: reads the paragraph under the pointer"
+    else
+        fail "$name: reads the paragraph under the pointer" \
+            "expected ${#words[@]} words: $text; captured ${captured:-none}; seen: $(tr '\n' ' ' <"$work/seen.txt")"
+    fi
+    if [ "$placed_by_rule" = yes ]; then
+        pass "$name: the reader is placed by the rule and kept above"
+    else
+        placed "$x" "$y"
+        fail "$name: the reader is placed by the rule and kept above" "pointer $x,$y; reader $reader"
+    fi
+    wait_until 5 panel_hidden
+    sleep 0.5
+}
+
+# start_fixture NAME ENV...: starts a fixture window and waits for its report and its window.
+start_fixture() {
+    local name="$1"
+    shift
+    env "$@" --report "$work/$name.json" >"$work/$name.log" 2>&1 &
+    fixture_pid=$!
+    started+=("$fixture_pid")
+    if ! wait_until 20 test -s "$work/$name.json" || ! wait_until 10 has_window "$fixture_pid" ||
+        ! wait_until 20 "$probe" --find "$(jq -r '.paragraphs[1].text' "$work/$name.json" | cut -c1-40)" --pid "$fixture_pid"; then
+        fail "$name fixture started" "$(cat "$work/$name.log")"
+        return 1
+    fi
+    sleep 0.5
+}
+stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
+
+# The middle of a paragraph's first line, in the layout: its window-relative place moved by
+# where the toolkit's coordinates start (GTK 3 on Wayland: its surface; Qt: below its own
+# title bar, inside its border).
+paragraph_point() { # paragraph_point FIXTURE_JSON INDEX ORIGIN_X ORIGIN_Y
+    jq -r --argjson ox "$3" --argjson oy "$4" ".paragraphs[$2].firstLine |
+        \"\(\$ox + .[0][0] + (.[1][0] / 2 | floor)) \(\$oy + .[0][1] + (.[1][1] / 2 | floor))\"" "$1"
+}
+
+# --- GTK 3 on Wayland -----------------------------------------------------------------------
+if start_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then
+    read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
+    read -r px py <<<"$(paragraph_point "$work/gtk3.json" 1 "$ox" "$oy")"
+    reads_paragraph "GTK 3 (Wayland)" "$work/gtk3.json" 1 "$px" "$py"
+    stop_fixture
+fi
+
+# --- Qt 6 on Wayland ------------------------------------------------------------------------
+if start_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then
+    # Qt's decorations: a border as wide on the left, right and bottom, the title bar on top.
+    read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r --argjson size "$(jq -c .window "$work/qt.json")" '
+        .frame as [$x, $y, $w, $h] | (($w - $size[1][0]) / 2) as $border |
+        "\($x + $border) \($y + $h - $size[1][1] - $border)"')"
+    read -r px py <<<"$(paragraph_point "$work/qt.json" 1 "$ox" "$oy")"
+    reads_paragraph "Qt 6 (Wayland)" "$work/qt.json" 1 "$px" "$py"
+    stop_fixture
+fi
+
+finish
