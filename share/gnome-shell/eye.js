@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Skerra's eye in GNOME Shell: what Skerra may not learn for itself in a Wayland session (where
 // the pointer is, which window is under it, its shortcuts, where its reader goes), told to
-// Skerra alone. The object exists only while a verified Skerra owns its bus name, and every
-// call is checked against that owner. The same text serves the shell's two extension forms;
+// Skerra alone. The object exists only while Skerra's own executable owns its bus name, and
+// every call is checked against that owner. The same text serves the shell's two extension forms;
 // the shell's libraries are handed in.
 
 const eyeInterface = `
@@ -36,6 +36,11 @@ const skerraName = 'org.skerra.Skerra';
 const skerraPath = '/org/skerra/Skerra';
 const skerraInterface = 'org.skerra.Skerra';
 const eyePath = '/org/skerra/ShellEye';
+// The one program answered: Skerra's executable where this copy of the extension was
+// installed, filled in by the build.
+const skerraProgram = '@SKERRA_PROGRAM@';
+// The only key bindings Skerra may ask for.
+const skerraAccelerators = ['<Control><Alt>space', '<Control><Alt>Return'];
 const eyeVersion = 1;
 // A placement asked for before the window is mapped waits this long for it.
 const placementWaitMs = 3000;
@@ -47,19 +52,13 @@ const outlineLifetimeMs = 450;
 function makeEye(gi) {
     const {Gio, GLib, Meta, Shell, St, Clutter, Main} = gi;
 
-    // The program behind a process: its executable's name, or its command name where the
-    // executable cannot be read.
+    // The executable a process runs, or '' where it cannot be read (gone, or not this
+    // user's). A binary replaced while it runs reads as its path.
     function programOf(pid) {
         try {
-            const target = GLib.file_read_link(`/proc/${pid}/exe`);
-            return GLib.path_get_basename(target.replace(/ \(deleted\)$/, ''));
+            return GLib.file_read_link(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, '');
         } catch (e) {
-            try {
-                const [ok, bytes] = GLib.file_get_contents(`/proc/${pid}/comm`);
-                return ok ? new TextDecoder().decode(bytes).trim() : '';
-            } catch (e2) {
-                return '';
-            }
+            return '';
         }
     }
 
@@ -164,8 +163,9 @@ function makeEye(gi) {
                         log(`Skerra: cannot tell who owns ${skerraName}: ${e.message}`);
                         return;
                     }
-                    if (programOf(pid) !== 'skerra') {
-                        log(`Skerra: ${skerraName} is owned by process ${pid}, which is not Skerra; not answering it`);
+                    const program = programOf(pid);
+                    if (program !== skerraProgram) {
+                        log(`Skerra: ${skerraName} is owned by process ${pid} (${program || 'unknown'}), which is not ${skerraProgram}; not answering it`);
                         return;
                     }
                     this._owner = owner;
@@ -239,6 +239,10 @@ function makeEye(gi) {
             this._ungrabAll();
             const refused = [];
             for (const accelerator of accelerators) {
+                if (!skerraAccelerators.includes(accelerator)) {
+                    refused.push(accelerator);
+                    continue;
+                }
                 const action = global.display.grab_accelerator(accelerator,
                     Meta.KeyBindingFlags.IGNORE_AUTOREPEAT);
                 if (action === Meta.KeyBindingAction.NONE) {

@@ -89,6 +89,31 @@ else
     pass "the extension shows nothing while Skerra is not running"
 fi
 
+# A stranger holding Skerra's bus name is not answered either: the shell checks the program.
+"$python" - >"$work/stranger.out" 2>&1 <<'PY'
+import sys
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+              'RequestName', GLib.Variant('(su)', ('org.skerra.Skerra', 4)), None,
+              Gio.DBusCallFlags.NONE, -1)
+# The shell looks at the new owner once it sees the name; give it that moment.
+GLib.usleep(1500000)
+try:
+    bus.call_sync('org.gnome.Shell', '/org/skerra/ShellEye', 'org.skerra.ShellEye', 'Pointer',
+                  None, None, Gio.DBusCallFlags.NONE, 3000)
+    print('answered')
+except GLib.Error as error:
+    print(error.message)
+    sys.exit(1)
+PY
+if [ $? -ne 0 ] && grep -q 'not answering it' "$work/shell.log"; then
+    pass "the extension does not answer another program holding Skerra's name"
+else
+    fail "the extension does not answer another program holding Skerra's name" \
+        "$(cat "$work/stranger.out")"
+fi
+
 panel_shown() { "$probe" --named "Skerra Reader" --pid "$skerra_pid" >/dev/null 2>&1; }
 panel_hidden() { ! panel_shown; }
 service_up() {
@@ -237,6 +262,41 @@ if start_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then
         "\($x + $border) \($y + $h - $size[1][1] - $border)"')"
     read -r px py <<<"$(paragraph_point "$work/qt.json" 1 "$ox" "$oy")"
     reads_paragraph "Qt 6 (Wayland)" "$work/qt.json" 1 "$px" "$py"
+    stop_fixture
+fi
+
+# --- GTK 4 on Wayland: GNOME's text editor -------------------------------------------------
+# A text file of two paragraphs; the point is the first paragraph's first characters, where
+# the editor itself says they are (relative to its frame) moved by the frame's place.
+gte_text="The sensor above the old pier reads the tide every ten minutes and writes it into the keepers' log."
+printf '%s\n\nA second paragraph follows, so that the first one has a neighbour to keep apart from.\n' \
+    "$gte_text" >"$work/notes.txt"
+jq -n --arg t "$gte_text" '{paragraphs: [{text: $t}]}' >"$work/gte.json"
+GDK_BACKEND=wayland gnome-text-editor --standalone "$work/notes.txt" >"$work/gte.log" 2>&1 &
+fixture_pid=$!
+started+=("$fixture_pid")
+gte_range() { "$probe" --range "The sensor above the old" --pid "$fixture_pid" 2>/dev/null | jq -ce '.windowBounds'; }
+if wait_until 20 has_window "$fixture_pid" && wait_until 20 gte_range >/dev/null; then
+    sleep 0.5
+    read -r px py <<<"$(jq -r --argjson frame "$(window_of "$fixture_pid" | jq -c .frame)" \
+        '"\($frame[0] + .[0][0] + (.[1][0] / 2 | floor)) \($frame[1] + .[0][1] + (.[1][1] / 2 | floor))"' \
+        <<<"$(gte_range)")"
+    reads_paragraph "GTK 4 (Wayland)" "$work/gte.json" 0 "$px" "$py"
+else
+    fail "GTK 4 text editor started" "$(tail -n 5 "$work/gte.log")"
+fi
+stop_fixture
+
+# --- GTK 3 through Xwayland -----------------------------------------------------------------
+# The shell's X server for X11 clients, as it announced it, with the key it keeps in the
+# runtime folder; its screen is the shell's layout.
+xwayland="$(grep -oE 'Using public X11 display :[0-9]+' "$work/shell.log" | grep -oE ':[0-9]+$' | head -n 1)"
+if [ -z "$xwayland" ]; then
+    fail "GNOME Shell offers an X11 display" "$(grep -i xwayland "$work/shell.log" | tail -n 3)"
+elif start_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 \
+    XAUTHORITY="$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)" "$gtk_fixture"; then
+    read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 0 0)"
+    reads_paragraph "GTK 3 (Xwayland)" "$work/xwayland.json" 1 "$px" "$py"
     stop_fixture
 fi
 
