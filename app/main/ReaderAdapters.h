@@ -7,7 +7,7 @@
 #include "skerra/app/reader/SourceOutline.h"
 #include "skerra/app/sound/TickPlayer.h"
 #include "skerra/app/sound/WordTickSound.h"
-#include "skerra/app/system/ShellEye.h"
+#include "skerra/app/system/CompositorEye.h"
 
 #include <memory>
 
@@ -35,15 +35,15 @@ private:
     SourceHighlight& highlight_;
 };
 
-// The outline drawn by GNOME Shell through Skerra's extension (a Wayland session).
-class ShellOutline final : public SourceOutline {
+// The outline drawn by the compositor through Skerra's part in it (a Wayland session).
+class CompositorOutline final : public SourceOutline {
 public:
-    explicit ShellOutline(ShellEye& eye)
+    explicit CompositorOutline(CompositorEye& eye)
         : eye_(eye) {}
     void show(const Rect& rect) override { eye_.showOutline(rect); }
 
 private:
-    ShellEye& eye_;
+    CompositorEye& eye_;
 };
 
 // Where captured rectangles are not in screen coordinates (a Wayland session) nothing is

@@ -8,9 +8,10 @@
 #include "skerra/app/controller/WorkerCaptureClient.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
 #include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/shortcut/CompositorShortcutMonitor.h"
 #include "skerra/app/shortcut/NoShortcutMonitor.h"
-#include "skerra/app/shortcut/ShellShortcutMonitor.h"
 #include "skerra/app/system/GraphicalSession.h"
+#include "skerra/app/system/KWinEye.h"
 #include "skerra/app/system/PortalShortcut.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
@@ -89,6 +90,22 @@ int callRunningInstance(const QString& method) {
 }
 
 // The notices document: installed beside the program's data, or next to a built program.
+// Skerra's part in this session's compositor, where one answers: GNOME Shell's extension
+// (it appears once it has checked who holds Skerra's name), else KWin's script.
+CompositorEye* findCompositorEye(ShellEye& shell, KWinEye& kwin) {
+    if (shell.find(std::chrono::milliseconds(5000))) {
+        return &shell;
+    }
+    QString error;
+    if (kwin.load(&error)) {
+        return &kwin;
+    }
+    if (!error.isEmpty()) {
+        printTo(stderr, QStringLiteral("skerra: %1\n").arg(error));
+    }
+    return nullptr;
+}
+
 std::optional<std::filesystem::path> noticesPath() {
     const QString name = QStringLiteral("THIRD_PARTY_NOTICES.md");
     const QDir programDir(QCoreApplication::applicationDirPath());
@@ -199,10 +216,13 @@ int main(int argc, char** argv) {
     if (x11) {
         accessibility.openX11AtStart();
     }
-    // In a Wayland session GNOME Shell sees the pointer for Skerra through Skerra's extension,
-    // which answers only the process holding Skerra's bus name: the name is claimed first.
+    // In a Wayland session the compositor sees the pointer for Skerra through Skerra's part in
+    // it: GNOME Shell's extension, which answers only the process holding Skerra's bus name (so
+    // the name is claimed first), or KWin's script, which Skerra loads itself.
     X11PointerSource qtPointer;
     ShellEye shellEye;
+    KWinEye kwinEye;
+    CompositorEye* eye = nullptr;
     if (!x11) {
         QString claimError;
         if (SkerraService::claimName(&claimError) == SkerraService::PublishResult::alreadyRunning) {
@@ -212,59 +232,56 @@ int main(int argc, char** argv) {
                                             "menu or 'skerra --read'")));
             return 0;
         }
-        // The extension appears once it has checked who holds the name.
-        if (shellEye.find(std::chrono::milliseconds(5000))) {
+        eye = findCompositorEye(shellEye, kwinEye);
+        if (eye) {
             accessibility.useCompositorWindows();
-            shellEye.onContext = [&accessibility](const PointerContext& context) {
+            eye->onContext = [&accessibility](const PointerContext& context) {
                 accessibility.noteCompositorWindow(context);
             };
         }
     }
-    const bool eye = shellEye.present();
-    // Reading under the pointer needs the global pointer and key grabs of X11, or GNOME Shell's
-    // eye; everything that offers it (the shortcut, its hold modes, the pointer's menu entry)
-    // follows this alone.
+    // Reading under the pointer needs the global pointer and key grabs of X11, or the
+    // compositor's eye; everything that offers it (the shortcut, its hold modes, the pointer's
+    // menu entry) follows this alone.
     const bool pointerReading = x11 || eye;
-    PointerSource& pointerSource =
-        eye ? static_cast<PointerSource&>(shellEye) : static_cast<PointerSource&>(qtPointer);
+    PointerSource& pointerSource = eye ? static_cast<PointerSource&>(*eye) : qtPointer;
     // Reading at the text cursor also finds the focus where the desktop marks none.
     accessibility.followFocus();
     AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
     WorkerCaptureClient captureClient(capture, clock);
     std::unique_ptr<ShortcutMonitor> shortcutMonitor;
     std::unique_ptr<ShortcutMonitor> textCursorShortcut;
-    ShellShortcutMonitor* shellHotKey = nullptr;
-    ShellShortcutMonitor* shellTextCursorKey = nullptr;
     if (x11) {
         shortcutMonitor = std::make_unique<X11ShortcutMonitor>();
         textCursorShortcut =
             std::make_unique<X11ShortcutMonitor>(nullptr, X11ShortcutMonitor::Key::enter);
     } else if (eye) {
-        auto hotKey =
-            std::make_unique<ShellShortcutMonitor>(shellEye, QStringLiteral("<Control><Alt>space"));
-        auto textCursorKey = std::make_unique<ShellShortcutMonitor>(
-            shellEye, QStringLiteral("<Control><Alt>Return"));
-        shellHotKey = hotKey.get();
-        shellTextCursorKey = textCursorKey.get();
-        shortcutMonitor = std::move(hotKey);
-        textCursorShortcut = std::move(textCursorKey);
-        shellEye.onShortcut = [shellHotKey, shellTextCursorKey](const QString& accelerator,
-                                                                bool pressed) {
-            for (ShellShortcutMonitor* monitor : {shellHotKey, shellTextCursorKey}) {
+        auto hotKey = std::make_unique<CompositorShortcutMonitor>(
+            *eye, QStringLiteral("<Control><Alt>space"));
+        auto textCursorKey = std::make_unique<CompositorShortcutMonitor>(
+            *eye, QStringLiteral("<Control><Alt>Return"));
+        eye->onShortcut = [hotKey = hotKey.get(), textCursorKey = textCursorKey.get()](
+                              const QString& accelerator, bool pressed) {
+            for (CompositorShortcutMonitor* monitor : {hotKey, textCursorKey}) {
                 if (monitor->accelerator() == accelerator) {
                     monitor->report(pressed);
                 }
             }
         };
+        shortcutMonitor = std::move(hotKey);
+        textCursorShortcut = std::move(textCursorKey);
     } else {
         shortcutMonitor = std::make_unique<NoShortcutMonitor>();
     }
     SourceHighlight highlight(scheduler);
     HighlightOutline highlightOutline(highlight);
     NoOutline noOutline;
-    ShellOutline shellOutline(shellEye);
+    std::optional<CompositorOutline> compositorOutline;
+    if (eye) {
+        compositorOutline.emplace(*eye);
+    }
     SourceOutline& outline = x11   ? static_cast<SourceOutline&>(highlightOutline)
-                             : eye ? static_cast<SourceOutline&>(shellOutline)
+                             : eye ? static_cast<SourceOutline&>(*compositorOutline)
                                    : noOutline;
     WordTickSound wordTick;
     TickSoundPlayer tickPlayer(wordTick);
@@ -273,15 +290,14 @@ int main(int argc, char** argv) {
     Controller controller(Controller::Services{
         preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler, &shellEye, x11, eye, pointerReading](ReadingModel& model,
-                                                          ReaderActions actions) {
+        [&scheduler, x11, eye, pointerReading](ReadingModel& model, ReaderActions actions) {
             auto panel = std::make_unique<ReaderPanel>(
                 model, scheduler, ReaderPanel::desktopKeyGrab(),
                 x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
             panel->view().setPointerReading(pointerReading);
             if (eye) {
-                panel->placeOnDesktop = [&shellEye](const QString& title, QPoint topLeft) {
-                    shellEye.placeWindow(title, topLeft);
+                panel->placeOnDesktop = [eye](const QString& title, QPoint topLeft) {
+                    eye->placeWindow(title, topLeft);
                 };
             }
             // The panel runs its own dismissal for the view's close buttons.
@@ -296,10 +312,17 @@ int main(int argc, char** argv) {
         noticesPath(), true, pointerReading, textCursorShortcut.get()});
 
     SkerraService service(controller);
-    service.onShellShortcut = [&shellEye](const QString& sender, const QString& accelerator,
-                                          bool pressed, const QVariantMap& context) {
-        shellEye.handleShortcut(sender, accelerator, pressed, context);
-    };
+    if (eye) {
+        service.onEyeShortcut = [eye](const QString& sender, const QString& accelerator,
+                                      bool pressed, const QVariantMap& context) {
+            eye->handleShortcut(sender, accelerator, pressed, context);
+        };
+    }
+    if (kwinEye.present()) {
+        service.onReaderPlacement = [&kwinEye](const QString& sender, const QString& title) {
+            return kwinEye.placementFor(sender, title);
+        };
+    }
     QString busError;
     if (const auto published = service.publish(&busError);
         published != SkerraService::PublishResult::published) {

@@ -2,12 +2,13 @@
 #include "skerra/app/system/ShellEye.h"
 
 #include "Logging.h"
-#include "skerra/app/system/ShellEyeContext.h"
+#include "skerra/app/system/EyeContext.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QElapsedTimer>
 #include <QThread>
 #include <cmath>
 
@@ -15,8 +16,6 @@ namespace skerra {
 
 namespace {
 
-// A context that came with a press stands for the pointer this long.
-constexpr qint64 pressContextMs = 1000;
 // The shell answers from its own main loop, which a busy desktop (or its start) can hold up
 // for a moment.
 constexpr int callTimeoutMs = 3000;
@@ -58,7 +57,7 @@ bool ShellEye::find(std::chrono::milliseconds wait) {
     QElapsedTimer waited;
     waited.start();
     do {
-        if (this->ask()) {
+        if (askPointer()) {
             present_ = true;
             return true;
         }
@@ -67,87 +66,34 @@ bool ShellEye::find(std::chrono::milliseconds wait) {
     return false;
 }
 
-std::optional<PointerContext> ShellEye::ask() {
+std::optional<PointerContext> ShellEye::askPointer() {
     const QDBusMessage reply = skerra::ask(QStringLiteral("Pointer"));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
         if (present_) {
             qCWarning(lcCapture).noquote()
-                << QStringLiteral("the GNOME Shell extension did not tell the "
-                                  "pointer: %1")
+                << QStringLiteral("the GNOME Shell extension did not tell the pointer: %1")
                        .arg(reply.errorMessage());
         }
         return std::nullopt;
     }
     const QDBusReply<QVariantMap> values(reply);
     QString error;
-    auto context = ShellEyeContext::decode(values.value(), &error);
+    auto context = EyeContext::decode(values.value(), &error);
     if (!context) {
         qCWarning(lcCapture).noquote() << error;
     }
     return context;
 }
 
-std::optional<PointerContext> ShellEye::locate() {
-    std::optional<PointerContext> context;
-    if (pressed_ && pressedAt_.isValid() && pressedAt_.elapsed() < pressContextMs) {
-        context = pressed_;
-    } else if (present_) {
-        context = ask();
-    }
-    if (context && onContext) {
-        onContext(*context);
-    }
-    return context;
-}
-
-bool ShellEye::wantShortcut(const QString& accelerator, bool wanted) {
-    int& owners = shortcuts_[accelerator];
-    owners = std::max(0, owners + (wanted ? 1 : -1));
-    QStringList accelerators;
-    for (const auto& [name, count] : shortcuts_) {
-        if (count > 0) {
-            accelerators << name;
-        }
-    }
-    if (!present_) {
-        return false;
-    }
+std::optional<QStringList> ShellEye::applyShortcuts(const QStringList& accelerators) {
     const QDBusMessage reply = skerra::ask(QStringLiteral("SetShortcuts"), {accelerators});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
         qCWarning(lcCapture).noquote()
             << QStringLiteral("the GNOME Shell extension did not take the shortcuts: %1")
                    .arg(reply.errorMessage());
-        return !wanted;
+        return std::nullopt;
     }
-    const QStringList refused = reply.arguments().constFirst().toStringList();
-    return !wanted || !refused.contains(accelerator);
-}
-
-void ShellEye::handleShortcut(const QString& sender, const QString& accelerator, bool pressed,
-                              const QVariantMap& context) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString shell = bus.interface()->serviceOwner(QString::fromLatin1(shellService));
-    if (sender.isEmpty() || sender != shell) {
-        qCWarning(lcCapture).noquote()
-            << QStringLiteral("a shortcut report from %1, which is not GNOME Shell, "
-                              "was ignored")
-                   .arg(sender);
-        return;
-    }
-    if (shortcuts_.count(accelerator) == 0 || shortcuts_.at(accelerator) == 0) {
-        return;
-    }
-    if (pressed) {
-        QString error;
-        pressed_ = ShellEyeContext::decode(context, &error);
-        if (!pressed_) {
-            qCWarning(lcCapture).noquote() << error;
-        }
-        pressedAt_.start();
-    }
-    if (onShortcut) {
-        onShortcut(accelerator, pressed);
-    }
+    return reply.arguments().constFirst().toStringList();
 }
 
 void ShellEye::placeWindow(const QString& title, QPoint topLeft) {

@@ -78,12 +78,27 @@ void SkerraService::Quit() {
     controller_.quit();
 }
 
-void SkerraService::ShellShortcut(const QString& accelerator, bool pressed,
-                                  const QVariantMap& context) {
-    if (!calledFromDBus() || !onShellShortcut) {
+void SkerraService::EyeShortcut(const QString& accelerator, bool pressed,
+                                const QVariantMap& context) {
+    if (!calledFromDBus() || !onEyeShortcut) {
         return;
     }
-    onShellShortcut(message().service(), accelerator, pressed, context);
+    onEyeShortcut(message().service(), accelerator, pressed, context);
+}
+
+bool SkerraService::EyeReaderPlacement(const QString& title, int& x, int& y) {
+    x = 0;
+    y = 0;
+    if (!calledFromDBus() || !onReaderPlacement) {
+        return false;
+    }
+    const std::optional<QPoint> placement = onReaderPlacement(message().service(), title);
+    if (!placement) {
+        return false;
+    }
+    x = placement->x();
+    y = placement->y();
+    return true;
 }
 
 } // namespace skerra

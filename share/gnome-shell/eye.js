@@ -302,7 +302,7 @@ function makeEye(gi) {
 
         // Sent to Skerra's own connection, never to whoever might own the name later.
         _tell(accelerator, pressed) {
-            Gio.DBus.session.call(this._owner, skerraPath, skerraInterface, 'ShellShortcut',
+            Gio.DBus.session.call(this._owner, skerraPath, skerraInterface, 'EyeShortcut',
                 GLib.Variant.new('(sba{sv})', [accelerator, pressed, context()]), null,
                 Gio.DBusCallFlags.NO_AUTO_START, -1, null, (connection, result) => {
                     try {

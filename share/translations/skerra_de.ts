@@ -186,7 +186,7 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
     </message>
 </context>
 <context>
-    <name>ShellEyeContext</name>
+    <name>EyeContext</name>
     <message>
         <source>the compositor extension sent no usable &apos;%1&apos;</source>
         <translation>die Erweiterung des Compositors hat kein brauchbares „%1“ gesendet</translation>

@@ -3,9 +3,11 @@
 
 #include <QDBusContext>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace skerra {
 
@@ -47,15 +49,21 @@ public slots:
     Q_SCRIPTABLE void ReadClipboard();
     Q_SCRIPTABLE void ShowSample();
     Q_SCRIPTABLE void Quit();
-    // Skerra's extension in GNOME Shell reporting a shortcut of Skerra's with the pointer's
-    // context; handed on with the caller's bus name, which the receiver checks.
-    Q_SCRIPTABLE void ShellShortcut(const QString& accelerator, bool pressed,
-                                    const QVariantMap& context);
+    // Skerra's part in the compositor (GNOME Shell's extension, KWin's script) reporting a
+    // shortcut of Skerra's with the pointer's context; handed on with the caller's bus name,
+    // which the receiver checks.
+    Q_SCRIPTABLE void EyeShortcut(const QString& accelerator, bool pressed,
+                                  const QVariantMap& context);
+    // KWin's script asking, as a window of Skerra's appears, where it goes; false where it
+    // stays where KWin put it.
+    Q_SCRIPTABLE bool EyeReaderPlacement(const QString& title, int& x, int& y);
 
 public:
     std::function<void(const QString& sender, const QString& accelerator, bool pressed,
                        const QVariantMap& context)>
-        onShellShortcut;
+        onEyeShortcut;
+    std::function<std::optional<QPoint>(const QString& sender, const QString& title)>
+        onReaderPlacement;
 
 private:
     Controller& controller_;

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "skerra/app/shortcut/ShellShortcutMonitor.h"
+#include "skerra/app/shortcut/CompositorShortcutMonitor.h"
 
-#include "skerra/app/system/ShellEye.h"
+#include "skerra/app/system/CompositorEye.h"
 
 #include <utility>
 
 namespace skerra {
 
-ShellShortcutMonitor::ShellShortcutMonitor(ShellEye& eye, QString accelerator)
+CompositorShortcutMonitor::CompositorShortcutMonitor(CompositorEye& eye, QString accelerator)
     : eye_(eye)
     , accelerator_(std::move(accelerator)) {}
 
-ShellShortcutMonitor::~ShellShortcutMonitor() {
+CompositorShortcutMonitor::~CompositorShortcutMonitor() {
     releaseHotKey();
 }
 
-ShortcutStatus ShellShortcutMonitor::grabHotKey() {
+ShortcutStatus CompositorShortcutMonitor::grabHotKey() {
     if (grabbed_) {
         return ShortcutStatus::ok;
     }
@@ -30,7 +30,7 @@ ShortcutStatus ShellShortcutMonitor::grabHotKey() {
     return ShortcutStatus::ok;
 }
 
-void ShellShortcutMonitor::releaseHotKey() {
+void CompositorShortcutMonitor::releaseHotKey() {
     if (grabbed_) {
         grabbed_ = false;
         down_ = false;
@@ -38,8 +38,8 @@ void ShellShortcutMonitor::releaseHotKey() {
     }
 }
 
-void ShellShortcutMonitor::report(bool pressed) {
-    // One press and one release per stroke, whatever the shell repeats.
+void CompositorShortcutMonitor::report(bool pressed) {
+    // One press and one release per stroke, whatever the compositor repeats.
     if (!grabbed_ || pressed == down_) {
         return;
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "skerra/app/system/ShellEyeContext.h"
+#include "skerra/app/system/EyeContext.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -30,16 +30,16 @@ QVariantMap withWindow() {
     return values;
 }
 
-TEST(ShellEyeContext, DecodesThePointerAndItsWindow) {
+TEST(EyeContext, DecodesThePointerAndItsWindow) {
     QString error;
-    const auto bare = ShellEyeContext::decode(pointerOnly(), &error);
+    const auto bare = EyeContext::decode(pointerOnly(), &error);
     ASSERT_TRUE(bare) << error.toStdString();
     EXPECT_EQ(bare->pointer, (Point{412.5, 300}));
     EXPECT_EQ(bare->scale, 2);
     EXPECT_FALSE(bare->logicalLayout);
     EXPECT_FALSE(bare->window);
 
-    const auto full = ShellEyeContext::decode(withWindow(), &error);
+    const auto full = EyeContext::decode(withWindow(), &error);
     ASSERT_TRUE(full) << error.toStdString();
     ASSERT_TRUE(full->window);
     EXPECT_EQ(*full->window,
@@ -49,14 +49,30 @@ TEST(ShellEyeContext, DecodesThePointerAndItsWindow) {
     QVariantMap unknownProcess = withWindow();
     unknownProcess.insert(QStringLiteral("pid"), -1);
     unknownProcess.insert(QStringLiteral("wayland"), false);
-    const auto xwayland = ShellEyeContext::decode(unknownProcess, &error);
+    const auto xwayland = EyeContext::decode(unknownProcess, &error);
     ASSERT_TRUE(xwayland && xwayland->window);
     EXPECT_EQ(xwayland->window->processID, 0);
     EXPECT_EQ(xwayland->window->client, ClientKind::x11);
 }
 
+// KWin's script sends every number as a double: whole ones are taken.
+TEST(EyeContext, TakesWholeNumbersSentAsDoubles) {
+    QVariantMap values = withWindow();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.value().typeId() == QMetaType::Int || it.value().typeId() == QMetaType::ULongLong) {
+            it.value() = it.value().toDouble();
+        }
+    }
+    QString error;
+    const auto context = EyeContext::decode(values, &error);
+    ASSERT_TRUE(context && context->window) << error.toStdString();
+    EXPECT_EQ(*context->window,
+              (CompositorWindow{
+                  17, 4242, ClientKind::wayland, {201, 51, 620, 677}, {175, 28, 672, 729}}));
+}
+
 // Whatever an eye answers that is not a context is refused with the key at fault.
-TEST(ShellEyeContext, RefusesGarbage) {
+TEST(EyeContext, RefusesGarbage) {
     struct Case {
         const char* key;
         QVariant value; // invalid: the key is left out
@@ -71,7 +87,9 @@ TEST(ShellEyeContext, RefusesGarbage) {
         {"scale", QVariant(0.0), false},
         {"scale", QVariant(-1.0), false},
         {"logical-layout", QVariant(1), false},
-        {"window-id", QVariant(17), true},
+        {"window-id", QVariant(-1), true},
+        {"window-id", QVariant(2.5), true},
+        {"pid", QVariant(4242.5), true},
         {"pid", QVariant(), true},
         {"wayland", QVariant(QStringLiteral("yes")), true},
         {"frame-width", QVariant(0), true},
@@ -87,7 +105,7 @@ TEST(ShellEyeContext, RefusesGarbage) {
             values.remove(key);
         }
         QString error;
-        EXPECT_FALSE(ShellEyeContext::decode(values, &error)) << c.key;
+        EXPECT_FALSE(EyeContext::decode(values, &error)) << c.key;
         const QString named = key.startsWith(QStringLiteral("frame-"))    ? QStringLiteral("frame")
                               : key.startsWith(QStringLiteral("buffer-")) ? QStringLiteral("buffer")
                                                                           : key;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "skerra/app/system/ShellEyeContext.h"
+#include "skerra/app/system/EyeContext.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
-namespace skerra::ShellEyeContext {
+namespace skerra::EyeContext {
 
 namespace {
 
@@ -13,33 +13,38 @@ namespace {
 constexpr double coordinateLimit = 1 << 20;
 
 QString garbage(const QString& key) {
-    return QCoreApplication::translate("ShellEyeContext",
-                                       "the compositor extension sent no usable '%1'")
+    return QCoreApplication::translate("EyeContext", "the compositor extension sent no usable '%1'")
         .arg(key);
 }
 
-std::optional<double> number(const QVariantMap& values, const QString& key) {
-    const QVariant value = values.value(key);
-    if (value.typeId() != QMetaType::Double) {
+// GNOME Shell's extension types its numbers; KWin's script sends every number as a double.
+std::optional<double> numeric(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toDouble();
+    default:
         return std::nullopt;
     }
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::abs(number) > coordinateLimit) {
+}
+
+std::optional<double> number(const QVariantMap& values, const QString& key) {
+    const auto number = numeric(values.value(key));
+    if (!number || !std::isfinite(*number) || std::abs(*number) > coordinateLimit) {
         return std::nullopt;
     }
     return number;
 }
 
 std::optional<int> integer(const QVariantMap& values, const QString& key) {
-    const QVariant value = values.value(key);
-    if (value.typeId() != QMetaType::Int) {
+    const auto value = number(values, key);
+    if (!value || std::trunc(*value) != *value) {
         return std::nullopt;
     }
-    const int number = value.toInt();
-    if (std::abs(number) > static_cast<int>(coordinateLimit)) {
-        return std::nullopt;
-    }
-    return number;
+    return static_cast<int>(*value);
 }
 
 std::optional<Rect> rect(const QVariantMap& values, const QString& name) {
@@ -80,12 +85,15 @@ std::optional<PointerContext> decode(const QVariantMap& values, QString* error) 
     if (!values.contains(QStringLiteral("window-id"))) {
         return context;
     }
-    const QVariant id = values.value(QStringLiteral("window-id"));
+    const QVariant idValue = values.value(QStringLiteral("window-id"));
+    const auto id = numeric(idValue);
     const auto pid = integer(values, QStringLiteral("pid"));
     const QVariant wayland = values.value(QStringLiteral("wayland"));
     const auto frame = rect(values, QStringLiteral("frame"));
     const auto buffer = rect(values, QStringLiteral("buffer"));
-    const QString bad = id.typeId() != QMetaType::ULongLong   ? QStringLiteral("window-id")
+    const bool usableId = idValue.typeId() == QMetaType::ULongLong ||
+                          (id && *id >= 0 && *id <= 0x1p53 && std::trunc(*id) == *id);
+    const QString bad = !usableId                             ? QStringLiteral("window-id")
                         : !pid                                ? QStringLiteral("pid")
                         : wayland.typeId() != QMetaType::Bool ? QStringLiteral("wayland")
                         : !frame                              ? QStringLiteral("frame")
@@ -97,9 +105,11 @@ std::optional<PointerContext> decode(const QVariantMap& values, QString* error) 
     }
     // A process the shell does not know is 0 (or -1 in older shells).
     context.window =
-        CompositorWindow{id.toULongLong(), std::max(0, *pid),
+        CompositorWindow{idValue.typeId() == QMetaType::ULongLong ? idValue.toULongLong()
+                                                                  : static_cast<std::uint64_t>(*id),
+                         std::max(0, *pid),
                          wayland.toBool() ? ClientKind::wayland : ClientKind::x11, *frame, *buffer};
     return context;
 }
 
-} // namespace skerra::ShellEyeContext
+} // namespace skerra::EyeContext

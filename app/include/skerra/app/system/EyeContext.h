@@ -7,7 +7,7 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace skerra::ShellEyeContext {
+namespace skerra::EyeContext {
 
 // The pointer's context as Skerra's compositor extension sends it (a{sv}: "x", "y", "scale"
 // as doubles, "logical-layout" as a boolean, and for the window under the pointer
@@ -16,4 +16,4 @@ namespace skerra::ShellEyeContext {
 // missing, mistyped or out of range; a window given in part counts as garbage too.
 std::optional<PointerContext> decode(const QVariantMap& values, QString* error);
 
-} // namespace skerra::ShellEyeContext
+} // namespace skerra::EyeContext

@@ -1,0 +1,151 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced after skerra-lib.sh by the tiers that run Skerra under a Wayland compositor with
+# Skerra's part in it (gnome.sh, kwin.sh): Skerra started as a Wayland client, the fixtures
+# started and found among the compositor's windows, and the check that Control–Alt–Space
+# reads exactly a paragraph with the reader placed by the rule. A tier defines `windows`
+# first: the compositor's windows as a JSON list of {title, pid, above, frame, buffer}, the
+# rectangles as [x, y, width, height] in the layout.
+
+window_of() { windows | jq -c --argjson pid "$1" 'map(select(.pid == $pid)) | first // empty'; }
+has_window() { [ -n "$(window_of "$1")" ]; }
+panel_shown() { "$probe" --named "Skerra Reader" --pid "$skerra_pid" >/dev/null 2>&1; }
+panel_hidden() { ! panel_shown; }
+service_up() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
+}
+# start_wayland_skerra: Skerra as a Wayland client, its sample shown and gone, toggling.
+start_wayland_skerra() {
+    mkdir -p "$XDG_CONFIG_HOME/skerra"
+    printf '%s\n' '{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 600}' \
+        >"$XDG_CONFIG_HOME/skerra/preferences.json"
+    QT_QPA_PLATFORM=wayland "$skerra" >"$work/skerra.log" 2>&1 &
+    skerra_pid=$!
+    if ! wait_until 20 service_up || ! wait_until 20 has_word; then
+        fail "skerra starts with its sample" "$(cat "$work/skerra.log")"
+        finish
+    fi
+    wait_until 10 panel_hidden || { xdotool key Escape; wait_until 5 panel_hidden; }
+}
+
+# watch_words SECONDS: each new current word, one a line, until the panel hides.
+watch_words() {
+    local deadline last="" word
+    deadline=$(awk -v s="$1" -v now="$(seconds)" 'BEGIN { printf "%.2f", now + s }')
+    while awk -v d="$deadline" -v now="$(seconds)" 'BEGIN { exit !(now < d) }'; do
+        word="$(current_word)"
+        if [ -n "$word" ] && [ "$word" != "$last" ]; then
+            printf '%s\n' "$word"
+            last="$word"
+        fi
+        panel_shown || break
+        sleep 0.05
+    done
+}
+is_ordered_subsequence() {
+    local seen="$1"
+    shift
+    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
+        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
+        END { exit bad }' "$seen"
+}
+
+# reads_paragraph NAME FIXTURE_JSON INDEX X Y: with the pointer at (X, Y), Control–Alt–Space
+# shows the paragraph's words, first to last and only those, and the reader's frame sits as
+# the rule puts it (centred on the pointer, its top 24 pixels below it, 16 inside the screen).
+reads_paragraph() {
+    local name="$1" report="$2" index="$3" x="$4" y="$5"
+    local text
+    text="$(jq -r ".paragraphs[$index].text" "$report")"
+    # shellcheck disable=SC2206
+    local words=($text)
+    xdotool mousemove "$x" "$y"
+    sleep 0.3
+    xdotool key ctrl+alt+space
+    if ! wait_until 6 has_word; then
+        fail "$name: reads the paragraph under the pointer" "nothing shown"
+        return
+    fi
+    # The shell moves the reader once it is shown.
+    local reader=""
+    placed() {
+        reader="$(windows | jq -c 'map(select(.title == "Skerra Reader")) | first // empty')"
+        [ -n "$reader" ] && jq -e --argjson x "$1" --argjson y "$2" '
+            .frame as [$fx, $fy, $fw, $fh] | .above and
+            ((($fx + $fw / 2) - $x | fabs) <= 2 or $fx == 16 or $fx + $fw == 1008) and
+            ((($fy - $y - 24) | fabs) <= 2 or ($y - 24 - ($fy + $fh) | fabs) <= 2)' <<<"$reader" >/dev/null
+    }
+    local placed_by_rule=no
+    if wait_until 3 placed "$x" "$y"; then placed_by_rule=yes; fi
+    watch_words 40 >"$work/seen.txt"
+    # The words are looked at through the accessibility bus, slower than they pass on a busy
+    # machine: every word seen is the paragraph's, in order, the last one last, and the capture
+    # took as many words as the paragraph has.
+    local captured
+    captured="$(grep -oE 'Captured [0-9]+ words' "$work/skerra.log" | tail -n 1 | grep -oE '[0-9]+')"
+    if [ "$captured" = "${#words[@]}" ] &&
+        [ "$(tail -n 1 "$work/seen.txt")" = "${words[${#words[@]} - 1]}" ] &&
+        is_ordered_subsequence "$work/seen.txt" "${words[@]}"; then
+        pass "$name: reads the paragraph under the pointer"
+    else
+        fail "$name: reads the paragraph under the pointer" \
+            "expected ${#words[@]} words: $text; captured ${captured:-none}; seen: $(tr '\n' ' ' <"$work/seen.txt")"
+    fi
+    if [ "$placed_by_rule" = yes ]; then
+        pass "$name: the reader is placed by the rule and kept above"
+    else
+        placed "$x" "$y"
+        fail "$name: the reader is placed by the rule and kept above" "pointer $x,$y; reader $reader"
+    fi
+    wait_until 5 panel_hidden
+    sleep 0.5
+}
+
+# start_fixture NAME ENV...: starts a fixture window and waits for its report and its window.
+start_fixture() {
+    local name="$1"
+    shift
+    env "$@" --report "$work/$name.json" >"$work/$name.log" 2>&1 &
+    fixture_pid=$!
+    started+=("$fixture_pid")
+    if ! wait_until 20 test -s "$work/$name.json" || ! wait_until 10 has_window "$fixture_pid" ||
+        ! wait_until 20 "$probe" --find "$(jq -r '.paragraphs[1].text' "$work/$name.json" | cut -c1-40)" --pid "$fixture_pid"; then
+        fail "$name fixture started" "$(cat "$work/$name.log")"
+        return 1
+    fi
+    sleep 0.5
+}
+stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
+
+# The middle of a paragraph's first line, in the layout: its window-relative place moved by
+# where the toolkit's coordinates start (GTK 3 on Wayland: its surface; Qt: below its own
+# title bar, inside its border).
+paragraph_point() { # paragraph_point FIXTURE_JSON INDEX ORIGIN_X ORIGIN_Y
+    jq -r --argjson ox "$3" --argjson oy "$4" ".paragraphs[$2].firstLine |
+        \"\(\$ox + .[0][0] + (.[1][0] / 2 | floor)) \(\$oy + .[0][1] + (.[1][1] / 2 | floor))\"" "$1"
+}
+
+
+# reads_gtk4_editor: GNOME's text editor (GTK 4) as a Wayland client reads its first paragraph.
+reads_gtk4_editor() {
+    # A text file of two paragraphs; the point is the first paragraph's first characters, where
+    # the editor itself says they are (relative to its frame) moved by the frame's place.
+    gte_text="The sensor above the old pier reads the tide every ten minutes and writes it into the keepers' log."
+    printf '%s\n\nA second paragraph follows, so that the first one has a neighbour to keep apart from.\n' \
+        "$gte_text" >"$work/notes.txt"
+    jq -n --arg t "$gte_text" '{paragraphs: [{text: $t}]}' >"$work/gte.json"
+    GDK_BACKEND=wayland gnome-text-editor --standalone "$work/notes.txt" >"$work/gte.log" 2>&1 &
+    fixture_pid=$!
+    started+=("$fixture_pid")
+    gte_range() { "$probe" --range "The sensor above the old" --pid "$fixture_pid" 2>/dev/null | jq -ce '.windowBounds'; }
+    if wait_until 20 has_window "$fixture_pid" && wait_until 20 gte_range >/dev/null; then
+        sleep 0.5
+        read -r px py <<<"$(jq -r --argjson frame "$(window_of "$fixture_pid" | jq -c .frame)" \
+            '"\($frame[0] + .[0][0] + (.[1][0] / 2 | floor)) \($frame[1] + .[0][1] + (.[1][1] / 2 | floor))"' \
+            <<<"$(gte_range)")"
+        reads_paragraph "GTK 4 (Wayland)" "$work/gte.json" 0 "$px" "$py"
+    else
+        fail "GTK 4 text editor started" "$(tail -n 5 "$work/gte.log")"
+    fi
+    stop_fixture
+}
