@@ -22,10 +22,10 @@ desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xs
     # A terminal on VTE, and KDE's editor component in KWrite (about 130 small KDE Frameworks
     # packages, some 35 MB).
     xfce4-terminal kwrite)
-# GNOME Shell runs nested for the GNOME tier, on a private system bus with a stand-in login
-# manager, with Xwayland for its X11 clients; without their recommendations (about 75
-# packages instead of 340).
-lean_desktop_packages=(gnome-shell python3-dbusmock xwayland)
+# GNOME Shell and KWin run nested for the GNOME and KWin tiers (the shell on a private system
+# bus with a stand-in login manager), with Xwayland for their X11 clients; without their
+# recommendations (about 95 packages instead of 400).
+lean_desktop_packages=(gnome-shell python3-dbusmock xwayland kwin-wayland)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
 package_packages=(appstream desktop-file-utils lintian man-db)

@@ -29,9 +29,14 @@ fail_details() {
 # without it runs.
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 socket="wayland-skerra-kwin-$$"
-x11_sockets_before="$(ls /tmp/.X11-unix 2>/dev/null)"
+# KWin starts the program it is given once its X server is up, with that server in DISPLAY
+# and XAUTHORITY: it writes them down for the Xwayland client below.
+printf '#!/bin/sh\nprintf "%%s\\n" "$DISPLAY" "$XAUTHORITY" >"%s.partial" && mv "%s.partial" "%s"\n' \
+    "$work/xwayland.env" "$work/xwayland.env" "$work/xwayland.env" >"$work/tell-x11.sh"
+chmod +x "$work/tell-x11.sh"
 env -u GDK_BACKEND -u QT_QPA_PLATFORM "$work/kwin_wayland" --x11-display "$DISPLAY" \
-    --socket "$socket" --width 1024 --height 768 --xwayland >"$work/kwin.log" 2>&1 &
+    --socket "$socket" --width 1024 --height 768 --xwayland "$work/tell-x11.sh" \
+    >"$work/kwin.log" 2>&1 &
 started+=($!)
 kwin_scripting() { # kwin_scripting METHOD ARGS...
     local method="$1"
@@ -46,11 +51,11 @@ fi
 export WAYLAND_DISPLAY="$socket"
 
 # The windows, as a one-shot script prints them into KWin's log.
-windows_serial=0
 windows() {
-    windows_serial=$((windows_serial + 1))
-    local name="skerra-test-windows-$windows_serial"
-    local marker="SKERRA-WINDOWS-$windows_serial"
+    local serial
+    serial="$(date +%s%N)"
+    local name="skerra-test-windows-$serial"
+    local marker="SKERRA-WINDOWS-$serial"
     cat >"$work/$name.js" <<JS
 function box(r) { return [r.x, r.y, r.width, r.height]; }
 print("$marker " + JSON.stringify(workspace.clientList().map(function (w) {
@@ -122,18 +127,22 @@ fi
 reads_gtk4_editor
 
 # --- GTK 3 through Xwayland -----------------------------------------------------------------
-# KWin's X server for X11 clients: the socket it added, with the key it keeps in the runtime
-# folder; its screen is KWin's layout.
+# KWin's X server for X11 clients, as it told the program it started; its screen is KWin's
+# layout.
 xwayland=""
-for display in $(ls /tmp/.X11-unix 2>/dev/null); do
-    grep -qx "$display" <<<"$x11_sockets_before" || xwayland=":${display#X}"
-done
-xauthority="$(ls "$XDG_RUNTIME_DIR"/xauth_* 2>/dev/null | head -n 1)"
+xauthority=""
+wait_until 10 test -s "$work/xwayland.env"
+{ read -r xwayland; read -r xauthority; } <"$work/xwayland.env" 2>/dev/null
 if [ -z "$xwayland" ]; then
     fail "KWin offers an X11 display" "$(grep -i xwayland "$work/kwin.log" | tail -n 3)"
 elif start_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 XAUTHORITY="$xauthority" \
     "$gtk_fixture"; then
-    read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 0 0)"
+    # The fixture wrote its report before KWin placed its window: its places are taken
+    # relative to its window and moved to where the window is now on KWin's X server.
+    x11_window="$(DISPLAY="$xwayland" XAUTHORITY="$xauthority" xdotool search --onlyvisible --pid "$fixture_pid" | tail -n 1)"
+    eval "$(DISPLAY="$xwayland" XAUTHORITY="$xauthority" xdotool getwindowgeometry --shell "$x11_window")"
+    read -r ox oy <<<"$(jq -r --argjson x "$X" --argjson y "$Y" '"\($x - .window[0][0]) \($y - .window[0][1])"' "$work/xwayland.json")"
+    read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 "$ox" "$oy")"
     reads_paragraph "GTK 3 (Xwayland)" "$work/xwayland.json" 1 "$px" "$py"
     stop_fixture
 fi
