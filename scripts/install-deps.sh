@@ -24,7 +24,8 @@ desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xs
     xfce4-terminal kwrite)
 # GNOME Shell and KWin run nested for the GNOME and KWin tiers (the shell on a private system
 # bus with a stand-in login manager), with Xwayland for their X11 clients; without their
-# recommendations (about 95 packages instead of 400).
+# recommendations (measured here: 72 packages in 22 s for the shell, 21 in 3 s for KWin
+# beside KWrite's KDE libraries, one for Xwayland).
 lean_desktop_packages=(gnome-shell python3-dbusmock xwayland kwin-wayland)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
