@@ -30,13 +30,15 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
         ->setEnabled(pointerReading);
     if (!pointerReading) {
         // What would give Skerra the pointer in this session.
-        QAction* hint = menu_->addAction(tr("Reading under the pointer needs Skerra's GNOME "
-                                            "Shell extension"));
+        QAction* hint = menu_->addAction(
+            tr("Reading under the pointer needs Skerra's GNOME Shell extension or KDE's KWin"));
         hint->setEnabled(false);
         hint->setToolTip(
-            tr("In a Wayland session only the desktop's own shell sees the pointer. On GNOME, "
-               "turn on Skerra's extension with 'gnome-extensions enable skerra@skerra.org' "
-               "(log out and in once after installing Skerra), then start Skerra again."));
+            tr("In a Wayland session only the compositor sees the pointer. On GNOME, turn on "
+               "Skerra's extension with 'gnome-extensions enable skerra@skerra.org' (log out "
+               "and in once after installing Skerra), then start Skerra again. On KDE Plasma, "
+               "Skerra loads its KWin script itself when it starts."));
+        menu_->setToolTipsVisible(true);
     }
     add(tr("Read at text cursor"), &Controller::captureTextCursor);
     add(tr("Try sample"), &Controller::showSample);

@@ -23,6 +23,10 @@ std::optional<PointerContext> CompositorEye::locate() {
         context = pressed_;
     } else if (present_) {
         context = askPointer();
+        // Where the compositor cannot be asked (KWin), the last press is the last place known.
+        if (!context) {
+            context = pressed_;
+        }
     }
     if (context && onContext) {
         onContext(*context);

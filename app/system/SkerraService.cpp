@@ -53,9 +53,9 @@ void SkerraService::Read() {
             sendErrorReply(QStringLiteral("org.skerra.Skerra.Error.NoPointerReading"),
                            QCoreApplication::translate(
                                "SkerraService",
-                               "reading under the pointer needs an X11 session, or Skerra's "
-                               "GNOME Shell extension turned on; use 'skerra --read-focus' to "
-                               "read at the text cursor"));
+                               "reading under the pointer needs an X11 session, Skerra's GNOME "
+                               "Shell extension turned on, or KDE's KWin; use 'skerra "
+                               "--read-focus' to read at the text cursor"));
         }
         return;
     }

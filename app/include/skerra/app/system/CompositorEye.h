@@ -25,8 +25,8 @@ public:
     bool present() const { return present_; }
 
     // The context the compositor sent with a shortcut's press, for a moment after it; else
-    // the pointer now where the compositor can be asked. Every context found is handed to
-    // `onContext` as well.
+    // the pointer now where the compositor can be asked, and the last press's where it
+    // cannot. Every context found is handed to `onContext` as well.
     std::optional<PointerContext> locate() override;
     std::function<void(const PointerContext&)> onContext;
 
