@@ -56,4 +56,5 @@ tests/desktop/session.sh --plain tests/desktop/launch.sh build/default
 tests/desktop/session.sh tests/desktop/textcursor.sh build/default
 tests/desktop/session.sh tests/desktop/wayland.sh build/default
 tests/desktop/session.sh tests/desktop/gnome.sh build/default
+SKERRA_GNOME_SCALE=2 tests/desktop/session.sh tests/desktop/gnome.sh build/default
 tests/desktop/session.sh tests/desktop/kwin.sh build/default

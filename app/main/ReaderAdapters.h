@@ -8,6 +8,7 @@
 #include "skerra/app/sound/TickPlayer.h"
 #include "skerra/app/sound/WordTickSound.h"
 #include "skerra/app/system/CompositorEye.h"
+#include "skerra/app/system/QtDesktop.h"
 
 #include <memory>
 
@@ -35,15 +36,18 @@ private:
     SourceHighlight& highlight_;
 };
 
-// The outline drawn by the compositor through Skerra's part in it (a Wayland session).
+// The outline drawn by the compositor through Skerra's part in it (a Wayland session), in the
+// compositor's layout.
 class CompositorOutline final : public SourceOutline {
 public:
-    explicit CompositorOutline(CompositorEye& eye)
-        : eye_(eye) {}
-    void show(const Rect& rect) override { eye_.showOutline(rect); }
+    CompositorOutline(CompositorEye& eye, const QtDesktop& desktop)
+        : eye_(eye)
+        , desktop_(desktop) {}
+    void show(const Rect& rect) override { eye_.showOutline(desktop_.accessibilityRect(rect)); }
 
 private:
     CompositorEye& eye_;
+    const QtDesktop& desktop_;
 };
 
 // Where captured rectangles are not in screen coordinates (a Wayland session) nothing is

@@ -38,6 +38,7 @@
 #include <QSystemTrayIcon>
 #include <QTextStream>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -276,28 +277,32 @@ int main(int argc, char** argv) {
     SourceHighlight highlight(scheduler);
     HighlightOutline highlightOutline(highlight);
     NoOutline noOutline;
+    QtDesktop desktop(pointerSource, eye ? QtDesktop::Layout::compositor : QtDesktop::Layout::x11);
     std::optional<CompositorOutline> compositorOutline;
     if (eye) {
-        compositorOutline.emplace(*eye);
+        compositorOutline.emplace(*eye, desktop);
     }
     SourceOutline& outline = x11   ? static_cast<SourceOutline&>(highlightOutline)
                              : eye ? static_cast<SourceOutline&>(*compositorOutline)
                                    : noOutline;
     WordTickSound wordTick;
     TickSoundPlayer tickPlayer(wordTick);
-    QtDesktop desktop(pointerSource);
 
     Controller controller(Controller::Services{
         preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler, x11, eye, pointerReading](ReadingModel& model, ReaderActions actions) {
+        [&scheduler, &desktop, x11, eye, pointerReading](ReadingModel& model,
+                                                         ReaderActions actions) {
             auto panel = std::make_unique<ReaderPanel>(
                 model, scheduler, ReaderPanel::desktopKeyGrab(),
                 x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
             panel->view().setPointerReading(pointerReading);
             if (eye) {
-                panel->placeOnDesktop = [eye](const QString& title, QPoint topLeft) {
-                    eye->placeWindow(title, topLeft);
+                panel->placeOnDesktop = [eye, &desktop](const QString& title, QPoint topLeft) {
+                    const Point placed = desktop.accessibilityPoint(
+                        Point{static_cast<double>(topLeft.x()), static_cast<double>(topLeft.y())});
+                    eye->placeWindow(title, QPoint(static_cast<int>(std::lround(placed.x)),
+                                                   static_cast<int>(std::lround(placed.y))));
                 };
             }
             // The panel runs its own dismissal for the view's close buttons.

@@ -4,7 +4,10 @@
 # started and found among the compositor's windows, and the check that Control–Alt–Space
 # reads exactly a paragraph with the reader placed by the rule. A tier defines `windows`
 # first: the compositor's windows as a JSON list of {title, pid, above, frame, buffer}, the
-# rectangles as [x, y, width, height] in the layout.
+# rectangles as [x, y, width, height] in the layout, and sets `scale`: layout pixels per
+# pixel of a native Wayland client and of Skerra's own windows (2 on a monitor of scale 2 in
+# a layout of physical pixels, else 1).
+scale=1
 
 window_of() { windows | jq -c --argjson pid "$1" 'map(select(.pid == $pid)) | first // empty'; }
 has_window() { [ -n "$(window_of "$1")" ]; }
@@ -55,6 +58,7 @@ is_ordered_subsequence() {
 # the rule puts it (centred on the pointer, its top 24 pixels below it, 16 inside the screen).
 reads_paragraph() {
     local name="$1" report="$2" index="$3" x="$4" y="$5"
+    [ "$scale" = 1 ] || name="$name at scale $scale"
     local text
     text="$(jq -r ".paragraphs[$index].text" "$report")"
     # shellcheck disable=SC2206
@@ -70,10 +74,11 @@ reads_paragraph() {
     local reader=""
     placed() {
         reader="$(windows | jq -c 'map(select(.title == "Skerra Reader")) | first // empty')"
-        [ -n "$reader" ] && jq -e --argjson x "$1" --argjson y "$2" '
+        [ -n "$reader" ] && jq -e --argjson x "$1" --argjson y "$2" --argjson s "$scale" '
             .frame as [$fx, $fy, $fw, $fh] | .above and
-            ((($fx + $fw / 2) - $x | fabs) <= 2 or $fx == 16 or $fx + $fw == 1008) and
-            ((($fy - $y - 24) | fabs) <= 2 or ($y - 24 - ($fy + $fh) | fabs) <= 2)' <<<"$reader" >/dev/null
+            ((($fx + $fw / 2) - $x | fabs) <= 2 * $s or $fx == 16 * $s or $fx + $fw == 1024 - 16 * $s) and
+            ((($fy - $y - 24 * $s) | fabs) <= 2 * $s or ($y - 24 * $s - ($fy + $fh) | fabs) <= 2 * $s)' \
+            <<<"$reader" >/dev/null
     }
     local placed_by_rule=no
     if wait_until 3 placed "$x" "$y"; then placed_by_rule=yes; fi
@@ -120,9 +125,10 @@ stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/nul
 # The middle of a paragraph's first line, in the layout: its window-relative place moved by
 # where the toolkit's coordinates start (GTK 3 on Wayland: its surface; Qt: below its own
 # title bar, inside its border).
-paragraph_point() { # paragraph_point FIXTURE_JSON INDEX ORIGIN_X ORIGIN_Y
-    jq -r --argjson ox "$3" --argjson oy "$4" ".paragraphs[$2].firstLine |
-        \"\(\$ox + .[0][0] + (.[1][0] / 2 | floor)) \(\$oy + .[0][1] + (.[1][1] / 2 | floor))\"" "$1"
+# A native client's pixels are `scale` layout pixels; SCALE is 1 for an X11 client.
+paragraph_point() { # paragraph_point FIXTURE_JSON INDEX ORIGIN_X ORIGIN_Y [SCALE]
+    jq -r --argjson ox "$3" --argjson oy "$4" --argjson s "${5:-$scale}" ".paragraphs[$2].firstLine |
+        \"\(\$ox + (.[0][0] + .[1][0] / 2) * \$s | floor) \(\$oy + (.[0][1] + .[1][1] / 2) * \$s | floor)\"" "$1"
 }
 
 
@@ -140,8 +146,8 @@ reads_gtk4_editor() {
     gte_range() { "$probe" --range "The sensor above the old" --pid "$fixture_pid" 2>/dev/null | jq -ce '.windowBounds'; }
     if wait_until 20 has_window "$fixture_pid" && wait_until 20 gte_range >/dev/null; then
         sleep 0.5
-        read -r px py <<<"$(jq -r --argjson frame "$(window_of "$fixture_pid" | jq -c .frame)" \
-            '"\($frame[0] + .[0][0] + (.[1][0] / 2 | floor)) \($frame[1] + .[0][1] + (.[1][1] / 2 | floor))"' \
+        read -r px py <<<"$(jq -r --argjson frame "$(window_of "$fixture_pid" | jq -c .frame)" --argjson s "$scale" \
+            '"\($frame[0] + (.[0][0] + .[1][0] / 2) * $s | floor) \($frame[1] + (.[0][1] + .[1][1] / 2) * $s | floor)"' \
             <<<"$(gte_range)")"
         reads_paragraph "GTK 4 (Wayland)" "$work/gte.json" 0 "$px" "$py"
     else

@@ -7,6 +7,8 @@
 # and Control–Alt–Space pressed: Skerra reads that paragraph, and the shell puts the reader
 # where the placement rule says. The extension answers no one but Skerra, and shows nothing
 # while Skerra is not running.
+# SKERRA_GNOME_SCALE=2 gives the shell's monitor a scale of 2 (in a layout of physical pixels,
+# the shell's default): Wayland clients then draw at twice their size, Xwayland ones do not.
 # Usage: tests/desktop/gnome.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -49,7 +51,9 @@ mkdir -p "$extensions"
 cp -r "$extension" "$extensions/"
 cp -r "$here/gnome/windows@skerra.test" "$extensions/"
 socket="wayland-skerra-gnome-$$"
+scale="${SKERRA_GNOME_SCALE:-1}"
 env -u GDK_BACKEND -u QT_QPA_PLATFORM MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+    MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
     gnome-shell --nested --wayland --wayland-display="$socket" >"$work/shell.log" 2>&1 &
 shell_pid=$!
 started+=("$shell_pid")
@@ -144,8 +148,8 @@ fi
 if start_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then
     # Qt's decorations: a border as wide on the left, right and bottom, the title bar on top.
     read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r --argjson size "$(jq -c .window "$work/qt.json")" '
-        .frame as [$x, $y, $w, $h] | (($w - $size[1][0]) / 2) as $border |
-        "\($x + $border) \($y + $h - $size[1][1] - $border)"')"
+        .frame as [$x, $y, $w, $h] | (($w - $size[1][0] * $s) / 2) as $border |
+        "\($x + $border) \($y + $h - $size[1][1] * $s - $border)"' --argjson s "$scale")"
     read -r px py <<<"$(paragraph_point "$work/qt.json" 1 "$ox" "$oy")"
     reads_paragraph "Qt 6 (Wayland)" "$work/qt.json" 1 "$px" "$py"
     stop_fixture
@@ -162,7 +166,7 @@ if [ -z "$xwayland" ]; then
     fail "GNOME Shell offers an X11 display" "$(grep -i xwayland "$work/shell.log" | tail -n 3)"
 elif start_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 \
     XAUTHORITY="$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)" "$gtk_fixture"; then
-    read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 0 0)"
+    read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 0 0 1)"
     reads_paragraph "GTK 3 (Xwayland)" "$work/xwayland.json" 1 "$px" "$py"
     stop_fixture
 fi

@@ -142,7 +142,7 @@ elif start_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 XAUTHORITY="$xau
     x11_window="$(DISPLAY="$xwayland" XAUTHORITY="$xauthority" xdotool search --onlyvisible --pid "$fixture_pid" | tail -n 1)"
     eval "$(DISPLAY="$xwayland" XAUTHORITY="$xauthority" xdotool getwindowgeometry --shell "$x11_window")"
     read -r ox oy <<<"$(jq -r --argjson x "$X" --argjson y "$Y" '"\($x - .window[0][0]) \($y - .window[0][1])"' "$work/xwayland.json")"
-    read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 "$ox" "$oy")"
+    read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 "$ox" "$oy" 1)"
     reads_paragraph "GTK 3 (Xwayland)" "$work/xwayland.json" 1 "$px" "$py"
     stop_fixture
 fi
