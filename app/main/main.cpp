@@ -90,7 +90,6 @@ int callRunningInstance(const QString& method) {
     return 0;
 }
 
-// The notices document: installed beside the program's data, or next to a built program.
 // Skerra's part in this session's compositor, where one answers: GNOME Shell's extension
 // (it appears once it has checked who holds Skerra's name), else KWin's script.
 CompositorEye* findCompositorEye(ShellEye& shell, KWinEye& kwin) {
@@ -107,6 +106,7 @@ CompositorEye* findCompositorEye(ShellEye& shell, KWinEye& kwin) {
     return nullptr;
 }
 
+// The notices document: installed beside the program's data, or next to a built program.
 std::optional<std::filesystem::path> noticesPath() {
     const QString name = QStringLiteral("THIRD_PARTY_NOTICES.md");
     const QDir programDir(QCoreApplication::applicationDirPath());

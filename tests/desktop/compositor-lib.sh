@@ -31,20 +31,6 @@ start_wayland_skerra() {
     wait_until 10 panel_hidden || { xdotool key Escape; wait_until 5 panel_hidden; }
 }
 
-# watch_words SECONDS: each new current word, one a line, until the panel hides.
-watch_words() {
-    local deadline last="" word
-    deadline=$(awk -v s="$1" -v now="$(seconds)" 'BEGIN { printf "%.2f", now + s }')
-    while awk -v d="$deadline" -v now="$(seconds)" 'BEGIN { exit !(now < d) }'; do
-        word="$(current_word)"
-        if [ -n "$word" ] && [ "$word" != "$last" ]; then
-            printf '%s\n' "$word"
-            last="$word"
-        fi
-        panel_shown || break
-        sleep 0.05
-    done
-}
 is_ordered_subsequence() {
     local seen="$1"
     shift
@@ -154,4 +140,20 @@ reads_gtk4_editor() {
         fail "GTK 4 text editor started" "$(tail -n 5 "$work/gte.log")"
     fi
     stop_fixture
+}
+
+# ignores_stranger_shortcut LOGICAL_LAYOUT: a shortcut report that does not come from the
+# compositor's connection starts no reading.
+ignores_stranger_shortcut() {
+    local before
+    before="$(grep -c 'Captured [0-9]* words' "$work/skerra.log")"
+    gdbus call --session --dest org.skerra.Skerra --object-path /org/skerra/Skerra \
+        --method org.skerra.Skerra.EyeShortcut '<Control><Alt>space' true \
+        "{'x': <100.0>, 'y': <100.0>, 'scale': <1.0>, 'logical-layout': <$1>}" >/dev/null 2>&1
+    sleep 1
+    if panel_hidden && [ "$(grep -c 'Captured [0-9]* words' "$work/skerra.log")" = "$before" ]; then
+        pass "a shortcut report from another client is ignored"
+    else
+        fail "a shortcut report from another client is ignored"
+    fi
 }

@@ -124,17 +124,7 @@ if eye >"$work/eye.out" 2>&1 || ! grep -q AccessDenied "$work/eye.out"; then
 else
     pass "the extension refuses every caller but Skerra"
 fi
-# A shortcut report that does not come from the shell is ignored.
-before="$(grep -c 'Captured [0-9]* words' "$work/skerra.log")"
-gdbus call --session --dest org.skerra.Skerra --object-path /org/skerra/Skerra \
-    --method org.skerra.Skerra.EyeShortcut '<Control><Alt>space' true \
-    "{'x': <100.0>, 'y': <100.0>, 'scale': <1.0>, 'logical-layout': <false>}" >/dev/null 2>&1
-sleep 1
-if panel_hidden && [ "$(grep -c 'Captured [0-9]* words' "$work/skerra.log")" = "$before" ]; then
-    pass "a shortcut report from another client is ignored"
-else
-    fail "a shortcut report from another client is ignored"
-fi
+ignores_stranger_shortcut false
 
 # --- GTK 3 on Wayland -----------------------------------------------------------------------
 if start_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then

@@ -88,16 +88,7 @@ else
     fail "Skerra loads its script, addressed to its own connection $owner" \
         "$(grep -m 1 'const skerra' "$script" 2>&1)"
 fi
-before="$(grep -c 'Captured [0-9]* words' "$work/skerra.log")"
-gdbus call --session --dest org.skerra.Skerra --object-path /org/skerra/Skerra \
-    --method org.skerra.Skerra.EyeShortcut '<Control><Alt>space' true \
-    "{'x': <100.0>, 'y': <100.0>, 'scale': <1.0>, 'logical-layout': <true>}" >/dev/null 2>&1
-sleep 1
-if panel_hidden && [ "$(grep -c 'Captured [0-9]* words' "$work/skerra.log")" = "$before" ]; then
-    pass "a shortcut report from another client is ignored"
-else
-    fail "a shortcut report from another client is ignored"
-fi
+ignores_stranger_shortcut true
 answer="$(gdbus call --session --dest org.skerra.Skerra --object-path /org/skerra/Skerra \
     --method org.skerra.Skerra.EyeReaderPlacement 'Skerra Reader' 2>&1)"
 if [ "$answer" = "(false, 0, 0)" ]; then

@@ -14,3 +14,18 @@ on_cleanup stop_skerra_at_exit
 fail_details() { [ ! -s "$work/skerra.log" ] || tail -n 8 "$work/skerra.log" | sed 's/^/     log: /'; }
 current_word() { "$probe" --named "Current word" --pid "$skerra_pid" 2>/dev/null | jq -r '.text // empty'; }
 has_word() { [ -n "$(current_word)" ]; }
+# watch_words SECONDS: each new current word, one a line, for up to SECONDS or until the
+# panel hides (the tier defines panel_shown).
+watch_words() {
+    local deadline last="" word
+    deadline=$(awk -v s="$1" -v now="$(seconds)" 'BEGIN { printf "%.2f", now + s }')
+    while awk -v d="$deadline" -v now="$(seconds)" 'BEGIN { exit !(now < d) }'; do
+        word="$(current_word)"
+        if [ -n "$word" ] && [ "$word" != "$last" ]; then
+            printf '%s\n' "$word"
+            last="$word"
+        fi
+        panel_shown || break
+        sleep 0.05
+    done
+}

@@ -46,21 +46,6 @@ start_skerra() {
     fi
 }
 
-# watch_words SECONDS: each new current word, one a line, until the panel hides.
-watch_words() {
-    local deadline last="" word
-    deadline=$(awk -v s="$1" -v now="$(seconds)" 'BEGIN { printf "%.2f", now + s }')
-    while awk -v d="$deadline" -v now="$(seconds)" 'BEGIN { exit !(now < d) }'; do
-        word="$(current_word)"
-        if [ -n "$word" ] && [ "$word" != "$last" ]; then
-            printf '%s\n' "$word"
-            last="$word"
-        fi
-        panel_shown || break
-        sleep 0.05
-    done
-}
-
 # reads_exactly NAME WORDS...: `skerra --read-focus` shows these words, first to last and
 # only these, then the reader goes.
 reads_exactly() {
