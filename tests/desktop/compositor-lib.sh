@@ -17,11 +17,12 @@ service_up() {
     gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
         --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
 }
-# start_wayland_skerra: Skerra as a Wayland client, its sample shown and gone, toggling.
+# start_wayland_skerra [PUSH_TO_READ]: Skerra as a Wayland client, its sample shown and gone,
+# toggling (or held with PUSH_TO_READ true).
 start_wayland_skerra() {
     mkdir -p "$XDG_CONFIG_HOME/skerra"
-    printf '%s\n' '{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 600}' \
-        >"$XDG_CONFIG_HOME/skerra/preferences.json"
+    printf '{"pushToRead": %s, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 600}\n' \
+        "${1:-false}" >"$XDG_CONFIG_HOME/skerra/preferences.json"
     QT_QPA_PLATFORM=wayland "$skerra" >"$work/skerra.log" 2>&1 &
     skerra_pid=$!
     if ! wait_until 20 service_up || ! wait_until 20 has_word; then

@@ -161,4 +161,29 @@ elif start_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 \
     stop_fixture
 fi
 
+# --- push to read: the shell tells the release -----------------------------------------------
+kill "$skerra_pid" 2>/dev/null
+wait "$skerra_pid" 2>/dev/null
+start_wayland_skerra true
+if start_fixture held GDK_BACKEND=wayland "$gtk_fixture"; then
+    read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
+    read -r px py <<<"$(paragraph_point "$work/held.json" 1 "$ox" "$oy")"
+    xdotool mousemove "$px" "$py"
+    sleep 0.3
+    xdotool keydown ctrl+alt+space
+    if wait_until 5 has_word && sleep 1.5 && panel_shown; then
+        pass "push to read: reads while the shortcut is held"
+    else
+        fail "push to read: reads while the shortcut is held"
+    fi
+    xdotool keyup space
+    xdotool keyup ctrl+alt
+    if wait_until 3 panel_hidden; then
+        pass "push to read: releasing the shortcut dismisses the reader"
+    else
+        fail "push to read: releasing the shortcut dismisses the reader"
+    fi
+    stop_fixture
+fi
+
 finish
