@@ -15,7 +15,8 @@
 namespace skerra {
 
 TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore& preferences,
-                   bool showIcon, bool pointerReading, bool textCursorShortcut, QObject* parent)
+                   bool showIcon, bool pointerReading, bool holdModes, bool textCursorShortcut,
+                   QObject* parent)
     : QObject(parent)
     , model_(model)
     , menu_(std::make_unique<QMenu>()) {
@@ -47,9 +48,9 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     holdModeItem_ = add(tr("Push to read"), &Controller::toggleHoldMode);
     modifierOnlyItem_ = add(tr("Hold Control–Alt only"), &Controller::toggleModifierOnly);
     // Both are ways of holding the pointer-reading shortcut, which exists only with pointer
-    // reading.
-    holdModeItem_->setVisible(pointerReading);
-    modifierOnlyItem_->setVisible(pointerReading);
+    // reading and can be held only where its releases are told.
+    holdModeItem_->setVisible(holdModes);
+    modifierOnlyItem_->setVisible(holdModes);
     if (textCursorShortcut) {
         textCursorShortcutItem_ = add(tr("Control–Alt–Enter reads at text cursor"),
                                       &Controller::toggleTextCursorShortcut);

@@ -245,6 +245,8 @@ int main(int argc, char** argv) {
     // compositor's eye; everything that offers it (the shortcut, its hold modes, the pointer's
     // menu entry) follows this alone.
     const bool pointerReading = x11 || eye;
+    // Holding the shortcut needs its releases.
+    const bool shortcutReleases = x11 || (eye && eye->tellsReleases());
     PointerSource& pointerSource = eye ? static_cast<PointerSource&>(*eye) : qtPointer;
     // Reading at the text cursor also finds the focus where the desktop marks none.
     accessibility.followFocus();
@@ -291,12 +293,12 @@ int main(int argc, char** argv) {
     Controller controller(Controller::Services{
         preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler, &desktop, x11, eye, pointerReading](ReadingModel& model,
-                                                         ReaderActions actions) {
+        [&scheduler, &desktop, x11, eye, pointerReading, shortcutReleases](ReadingModel& model,
+                                                                           ReaderActions actions) {
             auto panel = std::make_unique<ReaderPanel>(
                 model, scheduler, ReaderPanel::desktopKeyGrab(),
                 x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
-            panel->view().setPointerReading(pointerReading);
+            panel->view().setPointerReading(pointerReading && shortcutReleases);
             if (eye) {
                 panel->placeOnDesktop = [eye, &desktop](const QString& title, QPoint topLeft) {
                     const Point placed = desktop.accessibilityPoint(
@@ -314,7 +316,7 @@ int main(int argc, char** argv) {
                              std::move(actions.makeReadable));
             return std::make_unique<ReaderPanelSurface>(std::move(panel));
         },
-        noticesPath(), true, pointerReading, textCursorShortcut.get()});
+        noticesPath(), true, pointerReading, textCursorShortcut.get(), shortcutReleases});
 
     SkerraService service(controller);
     if (eye) {

@@ -77,7 +77,9 @@ if eye_loaded; then
 else
     pass "no script of Skerra's is loaded while Skerra is not running"
 fi
-start_wayland_skerra
+# Push to read is on, as a user coming from an X11 session may have left it: KWin tells no
+# releases, so the shortcut toggles all the same.
+start_wayland_skerra true
 owner="$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.GetNameOwner org.skerra.Skerra | grep -oE ':[0-9.]+')"
 script="$XDG_RUNTIME_DIR/skerra/kwin-eye.js"

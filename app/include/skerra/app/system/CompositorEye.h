@@ -40,6 +40,9 @@ public:
     void handleShortcut(const QString& sender, const QString& accelerator, bool pressed,
                         const QVariantMap& context);
 
+    // Whether the compositor tells the shortcuts' releases, so that they can be held.
+    virtual bool tellsReleases() const = 0;
+
     // Moves this program's window titled `title` there (layout coordinates) and keeps it
     // above.
     virtual void placeWindow(const QString& title, QPoint topLeft) = 0;

@@ -27,6 +27,8 @@ public:
     // the script cannot be written or loaded.
     bool load(QString* error);
 
+    // KWin tells no release of its shortcuts.
+    bool tellsReleases() const override { return false; }
     // Remembered for the script's question as the window appears.
     void placeWindow(const QString& title, QPoint topLeft) override;
     void showOutline(const Rect&) override {}

@@ -21,6 +21,8 @@ public:
     // is not turned on.
     bool find(std::chrono::milliseconds wait);
 
+    // When Control or Alt comes up.
+    bool tellsReleases() const override { return true; }
     void placeWindow(const QString& title, QPoint topLeft) override;
     void showOutline(const Rect& rect) override;
 
