@@ -32,14 +32,6 @@ start_wayland_skerra() {
     wait_until 10 panel_hidden || { xdotool key Escape; wait_until 5 panel_hidden; }
 }
 
-is_ordered_subsequence() {
-    local seen="$1"
-    shift
-    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
-        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
-        END { exit bad }' "$seen"
-}
-
 # reads_paragraph NAME FIXTURE_JSON INDEX X Y: with the pointer at (X, Y), Control–Alt–Space
 # shows the paragraph's words, first to last and only those, and the reader's frame sits as
 # the rule puts it (centred on the pointer, its top 24 pixels below it, 16 inside the screen).
@@ -156,5 +148,16 @@ ignores_stranger_shortcut() {
         pass "a shortcut report from another client is ignored"
     else
         fail "a shortcut report from another client is ignored"
+    fi
+}
+
+# reads_gtk3_wayland: the GTK 3 fixture as a Wayland client reads its second paragraph; its own
+# coordinates start at its whole surface.
+reads_gtk3_wayland() {
+    if start_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then
+        read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
+        read -r px py <<<"$(paragraph_point "$work/gtk3.json" 1 "$ox" "$oy")"
+        reads_paragraph "GTK 3 (Wayland)" "$work/gtk3.json" 1 "$px" "$py"
+        stop_fixture
     fi
 }

@@ -100,13 +100,8 @@ else
 fi
 
 # --- GTK 3 on Wayland -----------------------------------------------------------------------
-# KWin decorates the windows itself: a client's own coordinates start at its surface.
-if start_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then
-    read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
-    read -r px py <<<"$(paragraph_point "$work/gtk3.json" 1 "$ox" "$oy")"
-    reads_paragraph "GTK 3 (Wayland)" "$work/gtk3.json" 1 "$px" "$py"
-    stop_fixture
-fi
+# KWin decorates the windows itself.
+reads_gtk3_wayland
 
 # --- Qt 6 on Wayland ------------------------------------------------------------------------
 if start_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced after lib.sh's desktop_tier by the tiers that start the real `skerra` themselves:
-# its path, its process (stopped at exit), its log shown beside a failure, and the word the
-# reader shows, read back through the accessibility bus ("Current word").
+# its path, its process (stopped at exit), its log shown beside a failure, the word the
+# reader shows, read back through the accessibility bus ("Current word"), and the words seen
+# one after another while it reads.
 skerra="$build/app/skerra"
 probe="$build/tests/desktop/skerra-atspi-probe"
 skerra_pid=""
@@ -28,4 +29,14 @@ watch_words() {
         panel_shown || break
         sleep 0.05
     done
+}
+# is_ordered_subsequence SEEN_FILE WORDS...: every seen word is one of WORDS, in their order
+# (a busy desktop may skip a word between two looks). A word may be seen cut short: the
+# probe asks for the length and the text in two requests, and the word can change between.
+is_ordered_subsequence() {
+    local seen="$1"
+    shift
+    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
+        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
+        END { exit bad }' "$seen"
 }

@@ -71,17 +71,6 @@ reads_exactly() {
     settle
 }
 
-# is_ordered_subsequence SEEN_FILE WORDS...: every seen word is one of WORDS, in their order
-# (a busy desktop may skip a word between two looks). A word may be seen cut short: the
-# probe asks for the length and the text in two requests, and the word can change between.
-is_ordered_subsequence() {
-    local seen="$1"
-    shift
-    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
-        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
-        END { exit bad }' "$seen"
-}
-
 # settle: on Wayland the reader takes the focus when it shows and the compositor gives it
 # back when it hides; keys typed before then would go astray.
 settle() { if [ "$mode" = wayland ]; then sleep 1; fi; }
