@@ -171,24 +171,6 @@ Rect shifted(const Rect& rect, const WindowMapping& origin) {
     return WindowCoordinates::toLayout(rect, origin);
 }
 
-// The screen box of one character (by toolkit offset); a window-relative application's box is
-// asked in window coordinates and moved by its window's origin.
-Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
-    const std::optional<WindowMapping> origin = windowOrigin(node);
-    ErrorSlot error;
-    const RectPtr rect(atspi_text_get_character_extents(
-        textInterface, static_cast<gint>(offset),
-        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
-    if (error) {
-        return failed<Rect>();
-    }
-    const auto usable = usableRect(rect.get());
-    if (!usable) {
-        return none<Rect>();
-    }
-    return answer(origin ? shifted(*usable, *origin) : *usable);
-}
-
 // The character under a screen point of a window-relative application, which does not answer
 // the offset at a point: found from the characters' boxes.
 Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
@@ -199,7 +181,7 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
         if (failedRequest || !offset) {
             return std::nullopt;
         }
-        const Read<Rect> found = characterBox(node, textInterface, *offset);
+        const Read<Rect> found = NodeReads::characterBox(node, textInterface, *offset);
         failedRequest = found.status == ax::Statuses::cannotComplete;
         return found.value;
     };
@@ -220,7 +202,7 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
 Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
                            std::int64_t end) {
     const auto character = [&](std::int64_t offset) -> Read<Rect> {
-        return characterBox(node, textInterface, offset);
+        return NodeReads::characterBox(node, textInterface, offset);
     };
     const Read<Rect> first = character(start);
     if (!first.value) {
@@ -713,6 +695,22 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     }
     node.offsetsAtPoint[key] = result;
     return result;
+}
+
+Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
+    const std::optional<WindowMapping> origin = windowOrigin(node);
+    ErrorSlot error;
+    const RectPtr rect(atspi_text_get_character_extents(
+        textInterface, static_cast<gint>(offset),
+        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (error) {
+        return failed<Rect>();
+    }
+    const auto usable = usableRect(rect.get());
+    if (!usable) {
+        return none<Rect>();
+    }
+    return answer(origin ? shifted(*usable, *origin) : *usable);
 }
 
 Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {

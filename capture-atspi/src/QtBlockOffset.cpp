@@ -75,21 +75,20 @@ std::optional<BlockView> blockView(AtspiNode& node, AtspiText* textInterface) {
     view.text = &*node.text->value;
     view.frame = *frame.value;
     auto failedRequest = std::make_shared<bool>(false);
-    view.box = [text = view.text, textInterface,
+    // A native Wayland client's boxes are window-relative: moved to the screen like its frame.
+    view.box = [node = &node, text = view.text, textInterface,
                 failedRequest](std::int64_t index) -> std::optional<Rect> {
         const auto offset = text->fromUtf16(index);
         if (*failedRequest || !offset) {
             return std::nullopt;
         }
-        ErrorSlot error;
-        const RectPtr rect(atspi_text_get_character_extents(
-            textInterface, static_cast<gint>(*offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
-        if (error) {
+        const Read<Rect> box = NodeReads::characterBox(*node, textInterface, *offset);
+        if (box.status == ax::Statuses::cannotComplete) {
             // A view that stopped answering is not asked again for every block.
             *failedRequest = true;
             return std::nullopt;
         }
-        return usableRect(rect.get());
+        return box.value;
     };
     // Every block's first line reports the same place: the view's first line, moved up by the
     // scroll bar's value as though that counted pixels (it counts lines).

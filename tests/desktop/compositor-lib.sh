@@ -111,28 +111,69 @@ paragraph_point() { # paragraph_point FIXTURE_JSON INDEX ORIGIN_X ORIGIN_Y [SCAL
 }
 
 
-# reads_gtk4_editor: GNOME's text editor (GTK 4) as a Wayland client reads its first paragraph.
-reads_gtk4_editor() {
-    # A text file of two paragraphs; the point is the first paragraph's first characters, where
-    # the editor itself says they are (relative to its frame) moved by the frame's place.
-    gte_text="The sensor above the old pier reads the tide every ten minutes and writes it into the keepers' log."
+# write_notes: a text file of two paragraphs for the editors, $work/notes.txt, and what the
+# first one reads as, $work/notes.json.
+write_notes() {
+    local first="The sensor above the old pier reads the tide every ten minutes and writes it into the keepers' log."
     printf '%s\n\nA second paragraph follows, so that the first one has a neighbour to keep apart from.\n' \
-        "$gte_text" >"$work/notes.txt"
-    jq -n --arg t "$gte_text" '{paragraphs: [{text: $t}]}' >"$work/gte.json"
+        "$first" >"$work/notes.txt"
+    jq -n --arg t "$first" '{paragraphs: [{text: $t}]}' >"$work/notes.json"
+}
+# notes_range: where the editor says the first paragraph's first words are, relative to its
+# window, as [[x, y], [width, height]].
+notes_range() { "$probe" --range "The sensor above the old" --pid "$fixture_pid" 2>/dev/null | jq -ce '.windowBounds'; }
+
+# reads_gtk4_editor: GNOME's text editor (GTK 4) as a Wayland client reads its first paragraph;
+# the point is the paragraph's first words, where the editor says they are relative to its
+# frame, moved by the frame's place.
+reads_gtk4_editor() {
+    write_notes
     GDK_BACKEND=wayland gnome-text-editor --standalone "$work/notes.txt" >"$work/gte.log" 2>&1 &
     fixture_pid=$!
     started+=("$fixture_pid")
-    gte_range() { "$probe" --range "The sensor above the old" --pid "$fixture_pid" 2>/dev/null | jq -ce '.windowBounds'; }
-    if wait_until 20 has_window "$fixture_pid" && wait_until 20 gte_range >/dev/null; then
+    if wait_until 20 has_window "$fixture_pid" && wait_until 20 notes_range >/dev/null; then
         sleep 0.5
         read -r px py <<<"$(jq -r --argjson frame "$(window_of "$fixture_pid" | jq -c .frame)" --argjson s "$scale" \
             '"\($frame[0] + (.[0][0] + .[1][0] / 2) * $s | floor) \($frame[1] + (.[0][1] + .[1][1] / 2) * $s | floor)"' \
-            <<<"$(gte_range)")"
-        reads_paragraph "GTK 4 (Wayland)" "$work/gte.json" 0 "$px" "$py"
+            <<<"$(notes_range)")"
+        reads_paragraph "GTK 4 (Wayland)" "$work/notes.json" 0 "$px" "$py"
     else
         fail "GTK 4 text editor started" "$(tail -n 5 "$work/gte.log")"
     fi
     stop_fixture
+}
+
+# reads_qt5_editor: FeatherPad (Qt 5) as a Wayland client reads its first paragraph. Qt counts
+# from below the decorations it draws: found from the frame and the size its window states (a
+# border as wide on the left, right and bottom, the title bar on top).
+reads_qt5_editor() {
+    write_notes
+    QT_QPA_PLATFORM=wayland featherpad --standalone "$work/notes.txt" >"$work/featherpad.log" 2>&1 &
+    fixture_pid=$!
+    started+=("$fixture_pid")
+    local size
+    if wait_until 20 has_window "$fixture_pid" && wait_until 20 notes_range >/dev/null &&
+        size="$("$probe" --named "$work/notes.txt" --pid "$fixture_pid" 2>/dev/null | jq -ce '.bounds[1]')"; then
+        sleep 0.5
+        read -r px py <<<"$(window_of "$fixture_pid" | jq -r --argjson size "$size" --argjson r "$(notes_range)" --argjson s "$scale" '
+            .frame as [$x, $y, $w, $h] | (($w - $size[0] * $s) / 2) as $border | ($y + $h - $size[1] * $s - $border) as $top |
+            "\($x + $border + ($r[0][0] + $r[1][0] / 2) * $s | floor) \($top + ($r[0][1] + $r[1][1] / 2) * $s | floor)"')"
+        reads_paragraph "Qt 5 (Wayland)" "$work/notes.json" 0 "$px" "$py"
+    else
+        fail "Qt 5 text editor started" "$(tail -n 5 "$work/featherpad.log")"
+    fi
+    stop_fixture
+}
+
+# reads_gtk3_wayland: the GTK 3 fixture as a Wayland client reads its second paragraph; its own
+# coordinates start at its whole surface.
+reads_gtk3_wayland() {
+    if start_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then
+        read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
+        read -r px py <<<"$(paragraph_point "$work/gtk3.json" 1 "$ox" "$oy")"
+        reads_paragraph "GTK 3 (Wayland)" "$work/gtk3.json" 1 "$px" "$py"
+        stop_fixture
+    fi
 }
 
 # ignores_stranger_shortcut LOGICAL_LAYOUT: a shortcut report that does not come from the
@@ -148,16 +189,5 @@ ignores_stranger_shortcut() {
         pass "a shortcut report from another client is ignored"
     else
         fail "a shortcut report from another client is ignored"
-    fi
-}
-
-# reads_gtk3_wayland: the GTK 3 fixture as a Wayland client reads its second paragraph; its own
-# coordinates start at its whole surface.
-reads_gtk3_wayland() {
-    if start_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then
-        read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
-        read -r px py <<<"$(paragraph_point "$work/gtk3.json" 1 "$ox" "$oy")"
-        reads_paragraph "GTK 3 (Wayland)" "$work/gtk3.json" 1 "$px" "$py"
-        stop_fixture
     fi
 }

@@ -143,6 +143,9 @@ fi
 # --- GTK 4 on Wayland: GNOME's text editor -------------------------------------------------
 reads_gtk4_editor
 
+# --- Qt 5 on Wayland: FeatherPad ------------------------------------------------------------
+reads_qt5_editor
+
 # --- GTK 3 through Xwayland -----------------------------------------------------------------
 # The shell's X server for X11 clients, as it announced it, with the key it keeps in the
 # runtime folder; its screen is the shell's layout.

@@ -114,6 +114,9 @@ fi
 # --- GTK 4 on Wayland: GNOME's text editor -------------------------------------------------
 reads_gtk4_editor
 
+# --- Qt 5 on Wayland: FeatherPad ------------------------------------------------------------
+reads_qt5_editor
+
 # --- GTK 3 through Xwayland -----------------------------------------------------------------
 # KWin's X server for X11 clients, as it told the program it started; its screen is KWin's
 # layout.
