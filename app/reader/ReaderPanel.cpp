@@ -114,6 +114,9 @@ void ReaderPanel::present(QPointF near) {
     refreshTransparency();
     show();
     raise();
+    if (placeOnDesktop) {
+        placeOnDesktop(windowTitle(), geometry.topLeft());
+    }
     if (window_ == Window::focusedTool) {
         activateWindow();
         setFocus(Qt::ActiveWindowFocusReason);

@@ -9,8 +9,10 @@
 #include "skerra/core/CharacterSearch.h"
 #include "skerra/core/ListMarkers.h"
 #include "skerra/core/Utf16.h"
+#include "skerra/core/WindowCoordinates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace skerra::atspi {
@@ -53,8 +55,8 @@ Read<T> none() {
 
 // Where a window-relative application's window coordinates start on the screen, once its
 // window was hit-tested in this capture.
-std::optional<Point> windowOrigin(const AtspiNode& node) {
-    if (!node.app.profile->geometry.coordinatesRelativeToWindow) {
+std::optional<WindowMapping> windowOrigin(const AtspiNode& node) {
+    if (!node.app.windowRelative) {
         return std::nullopt;
     }
     const auto it = node.session->windowOrigins.find(node.app.processID);
@@ -165,29 +167,8 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
     return answer(united);
 }
 
-Rect shifted(const Rect& rect, Point origin) {
-    return Rect{rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height()};
-}
-
-// The screen box of one character (by toolkit offset); a window-relative application's box is
-// asked in window coordinates and moved by its window's origin.
-Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
-    const std::optional<Point> origin = windowOrigin(node);
-    ErrorSlot error;
-    const RectPtr rect(atspi_text_get_character_extents(
-        textInterface, static_cast<gint>(offset),
-        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
-    if (error) {
-        return failed<Rect>();
-    }
-    const auto usable = usableRect(rect.get());
-    if (!usable) {
-        return none<Rect>();
-    }
-    if (node.flatBoxes && *node.flatBoxes) {
-        return answer((*node.flatBoxes)->placed(*usable));
-    }
-    return answer(origin ? shifted(*usable, *origin) : *usable);
+Rect shifted(const Rect& rect, const WindowMapping& origin) {
+    return WindowCoordinates::toLayout(rect, origin);
 }
 
 // The character under a screen point of a window-relative application, which does not answer
@@ -200,7 +181,7 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
         if (failedRequest || !offset) {
             return std::nullopt;
         }
-        const Read<Rect> found = characterBox(node, textInterface, *offset);
+        const Read<Rect> found = NodeReads::characterBox(node, textInterface, *offset);
         failedRequest = found.status == ax::Statuses::cannotComplete;
         return found.value;
     };
@@ -221,7 +202,7 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
 Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
                            std::int64_t end) {
     const auto character = [&](std::int64_t offset) -> Read<Rect> {
-        return characterBox(node, textInterface, offset);
+        return NodeReads::characterBox(node, textInterface, offset);
     };
     const Read<Rect> first = character(start);
     if (!first.value) {
@@ -500,7 +481,7 @@ Read<Rect> extents(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || !hasComponent(node)) {
         return unsupported<Rect>();
     }
-    const std::optional<Point> origin = windowOrigin(node);
+    const std::optional<WindowMapping> origin = windowOrigin(node);
     const ComponentPtr component(atspi_accessible_get_component_iface(node.object.get()));
     ErrorSlot error;
     const RectPtr rect(component ? atspi_component_get_extents(component.get(),
@@ -681,11 +662,20 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
             node.offsetsAtPoint[key] = result;
             return result;
         }
+        // A native Wayland client is asked at the point in its window.
+        const std::optional<WindowMapping> origin = windowOrigin(node);
+        const Point asked =
+            origin ? WindowCoordinates::toClient(
+                         Point{static_cast<double>(x), static_cast<double>(y)}, *origin)
+                   : Point{static_cast<double>(x), static_cast<double>(y)};
         ErrorSlot error;
         const int offset =
-            textInterface ? atspi_text_get_offset_at_point(textInterface.get(), x, y,
-                                                           ATSPI_COORD_TYPE_SCREEN, error.out())
-                          : -1;
+            textInterface
+                ? atspi_text_get_offset_at_point(
+                      textInterface.get(), static_cast<gint>(std::floor(asked.x)),
+                      static_cast<gint>(std::floor(asked.y)),
+                      origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out())
+                : -1;
         if (!error && offset == 0 && textInterface && flatBoxPlacement(node, textInterface.get())) {
             // An editor component's view answers 0 everywhere (see FlatBoxPlacement).
             result = searchedOffset(node, textInterface.get(), *content.value, x, y);
@@ -720,6 +710,25 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     }
     node.offsetsAtPoint[key] = result;
     return result;
+}
+
+Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
+    const std::optional<WindowMapping> origin = windowOrigin(node);
+    ErrorSlot error;
+    const RectPtr rect(atspi_text_get_character_extents(
+        textInterface, static_cast<gint>(offset),
+        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (error) {
+        return failed<Rect>();
+    }
+    const auto usable = usableRect(rect.get());
+    if (!usable) {
+        return none<Rect>();
+    }
+    if (node.flatBoxes && *node.flatBoxes) {
+        return answer((*node.flatBoxes)->placed(*usable));
+    }
+    return answer(origin ? shifted(*usable, *origin) : *usable);
 }
 
 Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
@@ -762,14 +771,19 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         const auto placed = qtBlockRangeBounds(node, range);
         return placed ? answer(*placed) : none<Rect>();
     }
+    // A native Wayland client's boxes are relative to its window.
+    const std::optional<WindowMapping> origin = windowOrigin(node);
     ErrorSlot error;
-    const RectPtr rect(atspi_text_get_range_extents(textInterface.get(), static_cast<gint>(*start),
-                                                    static_cast<gint>(*end),
-                                                    ATSPI_COORD_TYPE_SCREEN, error.out()));
+    const RectPtr rect(atspi_text_get_range_extents(
+        textInterface.get(), static_cast<gint>(*start), static_cast<gint>(*end),
+        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
     if (error) {
         return failed<Rect>();
     }
-    const auto usable = usableRect(rect.get());
+    auto usable = usableRect(rect.get());
+    if (usable && origin) {
+        usable = shifted(*usable, *origin);
+    }
     if (usable) {
         return answer(*usable);
     }

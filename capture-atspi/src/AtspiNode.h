@@ -113,6 +113,9 @@ Read<std::vector<ax::Element>> children(AtspiNode& node);
 Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y);
 // The screen rectangle of a UTF-16 range of the node's own text.
 Read<Rect> rangeExtents(AtspiNode& node, TextRange range);
+// The screen box of one character by toolkit offset, asked of `textInterface` (the node's);
+// a window-relative application's box is asked relative to its window and moved to the screen.
+Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset);
 Read<std::string> name(AtspiNode& node);
 Read<std::string> description(AtspiNode& node);
 Read<double> headingLevel(AtspiNode& node);

@@ -145,21 +145,19 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
     view->frame = *frame.value;
     auto failedRequest = std::make_shared<bool>(false);
     const CharacterSearch::CharacterBox box =
-        [text = view->text, textInterface = view->textInterface.get(),
+        [node = &node, text = view->text, textInterface = view->textInterface.get(),
          failedRequest](std::int64_t index) -> std::optional<Rect> {
         const auto offset = text->fromUtf16(index);
         if (*failedRequest || !offset) {
             return std::nullopt;
         }
-        ErrorSlot error;
-        const RectPtr rect(atspi_text_get_character_extents(
-            textInterface, static_cast<gint>(*offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
-        if (error) {
+        const Read<Rect> answered = NodeReads::characterBox(*node, textInterface, *offset);
+        if (answered.status == ax::Statuses::cannotComplete) {
             // A view that stopped answering is not asked again for every block.
             *failedRequest = true;
             return std::nullopt;
         }
-        return usableRect(rect.get());
+        return answered.value;
     };
     // Every block's first line reports the same place: the view's first line, moved up by the
     // scroll bar's value as though that counted pixels (it counts lines). A block never laid

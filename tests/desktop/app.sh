@@ -43,22 +43,6 @@ stop_skerra() {
     skerra_pid=""
 }
 
-# watch_words SECONDS: prints each new current word, one a line, for up to SECONDS or until
-# the panel hides.
-watch_words() {
-    local deadline last="" word
-    deadline=$(awk -v s="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.2f", now + s }')
-    while awk -v d="$deadline" -v now="$(date +%s.%N)" 'BEGIN { exit !(now < d) }'; do
-        word="$(current_word)"
-        if [ -n "$word" ] && [ "$word" != "$last" ]; then
-            printf '%s\n' "$word"
-            last="$word"
-        fi
-        panel_shown || break
-        sleep 0.05
-    done
-}
-
 # is_ordered_subsequence SEEN_FILE WORDS...: every seen word is one of WORDS, in their order.
 is_ordered_subsequence() {
     local seen="$1"

@@ -46,21 +46,6 @@ start_skerra() {
     fi
 }
 
-# watch_words SECONDS: each new current word, one a line, until the panel hides.
-watch_words() {
-    local deadline last="" word
-    deadline=$(awk -v s="$1" -v now="$(seconds)" 'BEGIN { printf "%.2f", now + s }')
-    while awk -v d="$deadline" -v now="$(seconds)" 'BEGIN { exit !(now < d) }'; do
-        word="$(current_word)"
-        if [ -n "$word" ] && [ "$word" != "$last" ]; then
-            printf '%s\n' "$word"
-            last="$word"
-        fi
-        panel_shown || break
-        sleep 0.05
-    done
-}
-
 # reads_exactly NAME WORDS...: `skerra --read-focus` shows these words, first to last and
 # only these, then the reader goes.
 reads_exactly() {
@@ -84,17 +69,6 @@ reads_exactly() {
     fi
     wait_until 5 panel_hidden
     settle
-}
-
-# is_ordered_subsequence SEEN_FILE WORDS...: every seen word is one of WORDS, in their order
-# (a busy desktop may skip a word between two looks). A word may be seen cut short: the
-# probe asks for the length and the text in two requests, and the word can change between.
-is_ordered_subsequence() {
-    local seen="$1"
-    shift
-    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
-        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
-        END { exit bad }' "$seen"
 }
 
 # settle: on Wayland the reader takes the focus when it shows and the compositor gives it
