@@ -17,6 +17,17 @@
 
 namespace skerra::atspi {
 
+std::optional<WindowMapping> windowOrigin(const AtspiNode& node) {
+    if (!node.app.windowRelative) {
+        return std::nullopt;
+    }
+    const auto it = node.session->windowOrigins.find(node.app.processID);
+    if (it == node.session->windowOrigins.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 namespace {
 
 constexpr int childLimit = 1000;
@@ -51,19 +62,6 @@ Read<T> answer(T value) {
 template <typename T>
 Read<T> none() {
     return Read<T>{ax::Statuses::noValue, std::nullopt};
-}
-
-// Where a window-relative application's window coordinates start on the screen, once its
-// window was hit-tested in this capture.
-std::optional<WindowMapping> windowOrigin(const AtspiNode& node) {
-    if (!node.app.windowRelative) {
-        return std::nullopt;
-    }
-    const auto it = node.session->windowOrigins.find(node.app.processID);
-    if (it == node.session->windowOrigins.end()) {
-        return std::nullopt;
-    }
-    return it->second;
 }
 
 bool hasComponent(AtspiNode& node) {

@@ -122,6 +122,10 @@ Read<double> headingLevel(AtspiNode& node);
 
 } // namespace NodeReads
 
+// Where a window-relative application's window coordinates start on the screen, once its
+// window was hit-tested in this capture; absent for one that answers in screen coordinates.
+std::optional<WindowMapping> windowOrigin(const AtspiNode& node);
+
 // A rectangle of libatspi as the port's rectangle; absent when it is unusable (negative
 // sizes, or the (-1, -1, -1, -1) of hidden elements).
 std::optional<Rect> usableRect(const AtspiRect* rect);

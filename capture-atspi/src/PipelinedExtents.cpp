@@ -43,7 +43,8 @@ std::optional<Rect> extentsOf(DBusMessage* reply) {
 
 std::vector<std::optional<Rect>> pipelinedCharacterExtents(AtspiAccessible* object,
                                                            const std::vector<int>& offsets,
-                                                           int timeoutMilliseconds) {
+                                                           int timeoutMilliseconds,
+                                                           bool windowCoordinates) {
     std::vector<std::optional<Rect>> boxes(offsets.size());
     AtspiApplication* application = object != nullptr ? object->parent.app : nullptr;
     const char* path = object != nullptr ? object->parent.path : nullptr;
@@ -66,7 +67,8 @@ std::vector<std::optional<Rect>> pipelinedCharacterExtents(AtspiAccessible* obje
                 application->bus_name, path, "org.a11y.atspi.Text", "GetCharacterExtents"));
             DBusPendingCall* sent = nullptr;
             const dbus_int32_t at = offsets[i];
-            const dbus_uint32_t coordinates = ATSPI_COORD_TYPE_SCREEN;
+            const dbus_uint32_t coordinates =
+                windowCoordinates ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN;
             if (call &&
                 dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &at, DBUS_TYPE_UINT32,
                                          &coordinates, DBUS_TYPE_INVALID) &&

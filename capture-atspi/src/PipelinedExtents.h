@@ -9,13 +9,15 @@
 
 namespace skerra::atspi {
 
-// The screen boxes of the characters at many toolkit offsets of one text, asked all at once:
+// The boxes of the characters at many toolkit offsets of one text (relative to the window
+// with `windowCoordinates`, else on the screen), asked all at once:
 // every request is sent before the first answer is awaited, so the application answers them
 // one after another without a round trip between them. An entry is absent where its request
 // failed or timed out (after `timeoutMilliseconds`); all are absent where the object's
 // connection cannot be had.
 std::vector<std::optional<Rect>> pipelinedCharacterExtents(AtspiAccessible* object,
                                                            const std::vector<int>& offsets,
-                                                           int timeoutMilliseconds);
+                                                           int timeoutMilliseconds,
+                                                           bool windowCoordinates = false);
 
 } // namespace skerra::atspi

@@ -199,14 +199,23 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
     // The last characters of the blocks above the point, asked all at once: the view answers
     // them one after another, without a round trip each.
     const BlockRelativeText::CharacterBoxes boxes =
-        [text = view->text, object = node.object.get(),
+        [text = view->text, object = node.object.get(), origin = windowOrigin(node),
          timeout = node.session->timeoutMilliseconds()](const std::vector<std::int64_t>& indices) {
             std::vector<int> offsets;
             offsets.reserve(indices.size());
             for (const std::int64_t index : indices) {
                 offsets.push_back(static_cast<int>(text->fromUtf16(index).value_or(-1)));
             }
-            return pipelinedCharacterExtents(object, offsets, timeout);
+            std::vector<std::optional<Rect>> answered =
+                pipelinedCharacterExtents(object, offsets, timeout, origin.has_value());
+            if (origin) {
+                for (std::optional<Rect>& placed : answered) {
+                    if (placed) {
+                        placed = WindowCoordinates::toLayout(*placed, *origin);
+                    }
+                }
+            }
+            return answered;
         };
     view->blocks.emplace(text, layout, box, std::move(mayWrap), boxes);
     return view;
@@ -236,7 +245,10 @@ std::optional<Rect> qtBlockRangeBounds(AtspiNode& node, TextRange range) {
         return std::nullopt;
     }
     // Qt unites the boxes of the characters from the start to the end, both included.
-    const auto rangeBox = [view](std::int64_t start, std::int64_t end) -> std::optional<Rect> {
+    // A native Wayland client's boxes are window-relative: moved to the screen like its frame.
+    const std::optional<WindowMapping> origin = windowOrigin(node);
+    const auto rangeBox = [view, &origin](std::int64_t start,
+                                          std::int64_t end) -> std::optional<Rect> {
         const auto from = view->text->fromUtf16(start);
         const auto to = view->text->fromUtf16(end);
         if (!from || !to) {
@@ -245,11 +257,12 @@ std::optional<Rect> qtBlockRangeBounds(AtspiNode& node, TextRange range) {
         ErrorSlot error;
         const RectPtr rect(atspi_text_get_range_extents(
             view->textInterface.get(), static_cast<gint>(*from), static_cast<gint>(*to),
-            ATSPI_COORD_TYPE_SCREEN, error.out()));
+            origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
         if (error) {
             return std::nullopt;
         }
-        return usableRect(rect.get());
+        const std::optional<Rect> usable = usableRect(rect.get());
+        return usable && origin ? WindowCoordinates::toLayout(*usable, *origin) : usable;
     };
     return view->blocks->rangeBounds(range, rangeBox);
 }
