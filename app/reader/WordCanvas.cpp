@@ -40,10 +40,10 @@ void WordCanvas::setWord(const QString& word) {
     word_ = word;
     update();
     if (QAccessible::isActive()) {
+        // One event a word: the text the canvas exposes is the word, and a reader that
+        // follows it learns the new one from the text change.
         QAccessibleTextUpdateEvent textEvent(this, 0, previous, word_);
         QAccessible::updateAccessibility(&textEvent);
-        QAccessibleValueChangeEvent valueEvent(this, word_);
-        QAccessible::updateAccessibility(&valueEvent);
     }
 }
 
