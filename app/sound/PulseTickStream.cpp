@@ -544,9 +544,14 @@ void PulseTickStream::writeAt(std::span<const float> samples, std::int64_t frame
 }
 
 void PulseTickStream::restoreAfter(std::int64_t frame) {
-    // In the order of their frames, so that each one's silence covers none after it.
+    // In the order of their frames, so that each one's silence covers none after it. A click
+    // the server has read, or is about to, is not written again (it may be kept until the
+    // next wake): written behind what the server reads, its silence would cover what follows,
+    // a click just written at the head among it.
+    const auto now = static_cast<std::int64_t>(pa_rtclock_now());
     for (const Ahead& ahead : pending_) {
-        if (ahead.frame && !ahead.sounded && *ahead.frame > frame) {
+        if (ahead.frame && !ahead.sounded && *ahead.frame > frame &&
+            placement_.canTakeBack(*ahead.frame, now)) {
             writeAt(*ahead.samples, *ahead.frame, silenceFrames);
         }
     }
