@@ -514,11 +514,17 @@ void PulseTickStream::place(Ahead& ahead) {
     }
     case TickPlacement::Plan::atDeadline:
         // A playing stream gives the timing to place the click by; a resting one is woken
-        // for it now, while there is time.
+        // for it now, while there is time. A clock that has its reports is not asked again:
+        // the click is too close to what the server reads (as while a sound server whose
+        // output idled still plays ahead by seconds), the next report comes within a
+        // second, and asking at once would only bring the same answer, and the next, and
+        // wake this thread a thousand times a second for them.
         if (corked_ && warm_) {
             uncork();
         }
-        requestTiming();
+        if (placement_.wantsReport(now)) {
+            requestTiming();
+        }
         return;
     case TickPlacement::Plan::now:
         ahead.sounded = true;
