@@ -180,7 +180,22 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Qt puts each repaint of a window through a shared-memory image, and before it paints
+    // over a region it put it waits for the X server to answer a request, so that the server
+    // has read the image: a round trip, waking the main thread and Qt's X event thread, for
+    // every word the reader shows. The reader's repaints are small enough for the X connection
+    // to carry without an answer, so Skerra sends its images through it, unless the user's
+    // environment chose already. The setting is Skerra's alone: the programs it starts do not
+    // inherit it.
+    const char* const imageTransfer = "QT_XCB_NO_MITSHM";
+    const bool transferChosen = qEnvironmentVariableIsSet(imageTransfer);
+    if (!transferChosen) {
+        qputenv(imageTransfer, "1");
+    }
     QApplication application(argc, argv);
+    if (!transferChosen) {
+        qunsetenv(imageTransfer);
+    }
     const UserTranslation translation;
     QApplication::setApplicationName(QStringLiteral("skerra"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));

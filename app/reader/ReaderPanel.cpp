@@ -64,6 +64,8 @@ ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
     setAccessibleName(tr("Skerra Reader"));
     view_ = new ReaderView(model_, scheduler, this);
     connect(view_, &ReaderView::dismissRequested, this, &ReaderPanel::dismiss);
+    // Each word is a new image sent to the X server.
+    X11Desktop::widenSendBuffer();
     setFixedSize(view_->size());
     if (keys_) {
         keys_->onKeyPress = [this](const ReaderKeyPress& press) {
