@@ -21,7 +21,10 @@ desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xs
     geany mousepad
     # A terminal on VTE, and KDE's editor component in KWrite (about 130 small KDE Frameworks
     # packages, some 35 MB).
-    xfce4-terminal kwrite)
+    xfce4-terminal kwrite
+    # GNOME Web and the e-book reader Foliate, both on WebKitGTK (some 35 and 31 MB: each
+    # brings its own WebKitGTK, 4.1 and 4.0).
+    epiphany-browser foliate)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
 package_packages=(appstream desktop-file-utils lintian man-db)
