@@ -31,7 +31,8 @@ pending_checks=(
     "terminal selection near the foot of the screen"
     # WebKitGTK 2.50 (GNOME Web, Foliate) gives a list item its marker as a child object of
     # its own (a U+FFFC in the item's text), and a heading's section stops before the list;
-    # a selection is published neither by the page nor by the paragraph holding it.
+    # Skerra finds no selection on the page (its document answers none) and reads the
+    # paragraph under the pointer instead.
     "gnome_web list item"
     "gnome_web section of a heading with a list"
     "gnome_web selection over two paragraphs"
