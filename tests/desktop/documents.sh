@@ -99,8 +99,8 @@ launch() {
     # WebKitGTK publishes the page from a web process of its own, inside the window and the
     # accessible application of the process started.
     if [ -z "$window" ]; then
-        found="$current"
-        window="$(xdotool search --onlyvisible --pid "$found" 2>/dev/null | tail -1)"
+        window="$(xdotool search --onlyvisible --pid "$current" 2>/dev/null | tail -1)"
+        [ -n "$window" ] && found="$current"
     fi
     printf -v "${name}_pid" '%s' "$found"
     if [ -n "$window" ]; then
