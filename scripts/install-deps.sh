@@ -21,7 +21,10 @@ desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xs
     geany mousepad
     # A terminal on VTE, and KDE's editor component in KWrite (about 130 small KDE Frameworks
     # packages, some 35 MB).
-    xfce4-terminal kwrite)
+    xfce4-terminal kwrite
+    # GNOME Web and the e-book reader Foliate, both on WebKitGTK (some 35 and 31 MB: each
+    # brings its own WebKitGTK, 4.1 and 4.0).
+    epiphany-browser foliate)
 # GNOME Shell and KWin run nested for the GNOME and KWin tiers (the shell on a private system
 # bus with a stand-in login manager), with Xwayland for their X11 clients; without their
 # recommendations (measured here: 72 packages in 22 s for the shell, 21 in 3 s for KWin

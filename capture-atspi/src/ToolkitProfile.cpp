@@ -92,7 +92,9 @@ constexpr std::array table{
 };
 
 // The names toolkits report, exactly, and the row they belong to. GTK 3 says "gtk", GTK 4
-// "GTK". WebKitGTK ("WebKitGTK") is a web engine, not GTK: it has no row until measured.
+// "GTK". WebKitGTK ("WebKitGTK") is a web engine, not GTK, and has no row: 2.50 (GNOME Web,
+// Foliate) publishes a page from its web process, which is none of the desktop's
+// applications, so the page's objects take the fallback profile and its window says "gtk".
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> aliases{{
     {"gtk", "GTK"},
     {"GTK", "GTK"},

@@ -5,8 +5,10 @@
 # plugin), and the watch notes in gnome-text-editor (GTK 4, under a compositing window
 # manager), Geany (Scintilla in a GTK 3 notebook), FeatherPad (Qt 5) and KWrite (KDE's editor
 # component); a radio log printed in a terminal (VTE); the guide again in Evince at a large
-# window, zoomed and two pages side by side; a Sphinx and a DocBook manual in Chromium; and a
-# web page opened in Writer. Each application is started once, its window moved away
+# window, zoomed and two pages side by side; a Sphinx and a DocBook manual in Chromium; a
+# web page opened in Writer; and on WebKitGTK, a web page in GNOME Web and the guide as an
+# e-book in Foliate. Each application is started once (GNOME Web again with a selection the
+# page makes), its window moved away
 # from the screen's corner (window and screen coordinates then differ), and read through
 # `skerra-cli capture --at X,Y`: the paragraph under the pointer, a heading's section and a
 # selection. Points come from the applications' own character boxes (the probe's --range).
@@ -27,6 +29,16 @@ pending_checks=(
     # (the last rows of the log and the prompt), the columns are lost, and nothing published
     # tells them again.
     "terminal selection near the foot of the screen"
+    # WebKitGTK 2.50 (GNOME Web, Foliate) gives a list item its marker as a child object of
+    # its own (a U+FFFC in the item's text), and a heading's section stops before the list;
+    # Skerra finds no selection on the page (its document answers none) and reads the
+    # paragraph under the pointer instead.
+    "gnome_web list item"
+    "gnome_web section of a heading with a list"
+    "gnome_web selection over two paragraphs"
+    "foliate list item"
+    "foliate section of a heading with a list"
+    "foliate selection"
 )
 pending=0
 is_pending() {
@@ -82,9 +94,15 @@ launch() {
         fi
     done
     found="$("$probe" --find "$text" | jq -r .processID)"
-    printf -v "${name}_pid" '%s' "$found"
     current_published="$found"
     window="$(xdotool search --onlyvisible --pid "$found" 2>/dev/null | tail -1)"
+    # WebKitGTK publishes the page from a web process of its own, inside the window and the
+    # accessible application of the process started.
+    if [ -z "$window" ]; then
+        window="$(xdotool search --onlyvisible --pid "$current" 2>/dev/null | tail -1)"
+        [ -n "$window" ] && found="$current"
+    fi
+    printf -v "${name}_pid" '%s' "$found"
     if [ -n "$window" ]; then
         xdotool windowmove --sync "$window" "${place%,*}" "${place#*,}" 2>/dev/null
         sleep 0.5
@@ -559,6 +577,48 @@ if launch writer_html "The cottage has bedding" 20,10 env SAL_USE_VCLPLUGIN=gtk3
             mousemove "${to%,*}" "${to#*,}" sleep 0.2 mouseup 1 sleep 0.5
     expect "writer_html selection dragged inside a paragraph" "$(read_at writer_html "The cottage has bedding")" \
         '(.text | rtrimstr(" ")) == "nothing can be bought on the island. Pack for three" and .scope == "selection"'
+    close_app
+fi
+
+# --- GNOME Web and an e-book in Foliate (WebKitGTK) --------------------------------------
+# Both publish the page from WebKitGTK's web process, a process of its own.
+if launch gnome_web "Old charts are kept" 30,20 epiphany --private-instance \
+    "file://$here/pages/article.html"; then
+    expect "gnome_web paragraph with links" "$(read_at gnome_web "and anyone may")" \
+        '.text == "Old charts are kept in the harbour office next to the list of lights, and anyone may read them." and .scope == "paragraph"'
+    expect "gnome_web paragraph with characters outside the basic plane" "$(read_at gnome_web "so code point")" \
+        '.text == "Characters outside the basic plane 🙂 and 𝄞 sit in this paragraph, so code point and UTF-16 offsets differ after them."'
+    expect "gnome_web list item" "$(read_at gnome_web "Carry a compass")" \
+        '.text == "Carry a compass and a paper chart."'
+    expect "gnome_web section of a heading with a list" "$(read_at gnome_web "Weather")" \
+        '.text == "Weather\n\nFog comes in from the sea on calm summer mornings and lifts by noon.\n\nCheck the forecast before leaving.\n\nCarry a compass and a paper chart.\n\nTell someone ashore when you will be back." and .scope == "section"'
+    close_app
+fi
+if launch gnome_web "Old charts are kept" 30,20 epiphany --private-instance \
+    "file://$here/pages/article.html?select=intro,plain"; then
+    expect "gnome_web selection over two paragraphs" "$(read_at gnome_web "The outer archipelago")" \
+        '.text == "The outer archipelago is a maze of low granite islands, and every pilot learns its channels by heart before taking a boat through them at night.\nSkerra reads the paragraph under the pointer and flashes it word by word." and .scope == "selection"'
+    close_app
+fi
+
+# Foliate lays the book out in two columns, hyphenated at line ends.
+(cd "$here/documents/keepers-guide-epub" && python3 -m zipfile -c "$work/keepers-guide.epub" \
+    mimetype META-INF OEBPS)
+checks="Every morning, before breakfast, walk through the station in the same order so that nothing is forgotten. The checks take twenty minutes when all is well, and they are the part of the work that the harbourmaster reads most carefully."
+if launch foliate "The supply boat leaves" 40,30 foliate "$work/keepers-guide.epub"; then
+    expect "foliate paragraph" "$(read_at foliate "takes a little under")" \
+        --arg t "$supply" '.text == $t and .scope == "paragraph"'
+    expect "foliate paragraph with emphasis" "$(read_at foliate "Use that hour")" \
+        --arg t "$outgoing" '.text == $t and .scope == "paragraph"'
+    expect "foliate paragraph hyphenated at line ends" "$(read_at foliate "station in the same")" \
+        --arg t "$checks" '.text == $t and .scope == "paragraph"'
+    expect "foliate section of a heading" "$(read_at foliate "Arriving on the island")" \
+        --arg t "Arriving on the island"$'\n\n'"$supply"$'\n\n'"$outgoing" '.text == $t and .scope == "section"'
+    expect "foliate list item" "$(read_at foliate "Check that the generator")" \
+        '.text == "Check that the generator shed is dry and that the fuel gauge shows more than a quarter."'
+    expect "foliate section of a heading with a list" "$(read_at foliate "Daily checks")" \
+        --arg t "Daily checks"$'\n\n'"$checks" '(.text | startswith($t + "\n\nRead the thermometer")) and (.text | endswith("record the time of the call.")) and .scope == "section"'
+    select_word foliate considerable "takes a little under"
     close_app
 fi
 
