@@ -65,6 +65,8 @@ ElementRole elementRole(AtspiRole role, bool multiLine) {
         return ElementRole::image;
     case ATSPI_ROLE_PAGE:
         return ElementRole::page;
+    case ATSPI_ROLE_LANDMARK:
+        return ElementRole::landmark;
     default:
         break;
     }

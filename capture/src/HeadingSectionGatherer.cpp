@@ -132,8 +132,13 @@ std::optional<ax::Element> HeadingSectionGatherer::root(Walk& walk, const ax::El
         if (isOneOf(role, {ElementRole::webArea, ElementRole::textArea})) {
             return current;
         }
-        if (sectionMode && role == ElementRole::group && walk.ancestors.size() > 1 &&
-            access_.frame(current).height() > 1.8 * startHeight) {
+        // A region of the page (main content, sidebar, footer) that holds the section's
+        // text bounds it like a tall group: the last section of the main content does not
+        // run on into the sidebar. A region holding only the heading (a banner) does not.
+        const bool region = role == ElementRole::landmark;
+        if (sectionMode && walk.ancestors.size() > 1 &&
+            (region ||
+             (role == ElementRole::group && access_.frame(current).height() > 1.8 * startHeight))) {
             const std::vector<ax::Element> children = access_.children(current);
             const auto onPath = std::find_if(children.begin(), children.end(), [&](const auto& c) {
                 return std::find(walk.ancestors.begin(), walk.ancestors.end(), c) !=
@@ -141,22 +146,41 @@ std::optional<ax::Element> HeadingSectionGatherer::root(Walk& walk, const ax::El
             });
             if (onPath != children.end()) {
                 const auto i = static_cast<std::size_t>(onPath - children.begin());
+                const std::size_t from = i > siblingWindow ? i - siblingWindow : 0;
+                const auto textAfter = [&] {
+                    for (std::size_t k = i + 1; k < children.size() && k <= i + siblingWindow;
+                         ++k) {
+                        if (isOneOf(access_.role(children[k]),
+                                    {ElementRole::paragraph, ElementRole::group,
+                                     ElementRole::staticText})) {
+                            return true;
+                        }
+                    }
+                    return false;
+                };
+                // A heading before the pointed child, or (in a region) the pointed child itself.
+                const auto headedWithin = [&](std::size_t to) {
+                    for (std::size_t k = from; k < to; ++k) {
+                        if (headingLevel(children[k])) {
+                            return true;
+                        }
+                    }
+                    return false;
+                };
                 bool bounded = false;
-                if (!walk.enclosing) {
-                    for (std::size_t k = i + 1;
-                         k < children.size() && k <= i + siblingWindow && !bounded; ++k) {
-                        const ElementRole childRole = access_.role(children[k]);
-                        bounded = isOneOf(childRole, {ElementRole::paragraph, ElementRole::group,
-                                                      ElementRole::staticText});
-                    }
+                if (region) {
+                    // Its heading is here, and some text of the section besides the heading.
+                    const bool pointedAtText = walk.enclosing && !headingLevel(children[i]);
+                    bounded =
+                        (!walk.enclosing || headedWithin(i + 1)) && (pointedAtText || textAfter());
+                } else if (!walk.enclosing) {
+                    bounded = textAfter();
                 } else {
-                    const std::size_t from = i > siblingWindow ? i - siblingWindow : 0;
-                    for (std::size_t k = from; k < i && !bounded; ++k) {
-                        bounded = headingLevel(children[k]).has_value();
-                    }
+                    bounded = headedWithin(i);
                 }
                 if (bounded) {
-                    access_.recorder().note("section limited to containing text group");
+                    access_.recorder().note(region ? "section limited to its page region"
+                                                   : "section limited to containing text group");
                     return current;
                 }
             }

@@ -15,7 +15,7 @@ constexpr ElementRole allRoles[] = {
     ElementRole::webArea,    ElementRole::button,     ElementRole::menuItem,
     ElementRole::menu,       ElementRole::toolbar,    ElementRole::helpTag,
     ElementRole::scrollPane, ElementRole::list,       ElementRole::image,
-    ElementRole::page,
+    ElementRole::page,       ElementRole::landmark,
 };
 
 } // namespace
@@ -66,6 +66,8 @@ std::string_view name(ElementRole role) {
         return "AXImage";
     case ElementRole::page:
         return "AXPage";
+    case ElementRole::landmark:
+        return "AXLandmark";
     }
     return "AXUnknown";
 }

@@ -44,6 +44,7 @@ TEST(AtspiRoles, MapsTheRolesTheCaptureReactsTo) {
         {ATSPI_ROLE_SCROLL_PANE, false, ElementRole::scrollPane},
         {ATSPI_ROLE_LIST, false, ElementRole::list},
         {ATSPI_ROLE_PAGE, false, ElementRole::page},
+        {ATSPI_ROLE_LANDMARK, false, ElementRole::landmark},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AtspiRoles::elementRole(c.role, c.multiLine), c.expected) << "role " << c.role;
@@ -54,7 +55,7 @@ TEST(AtspiRoles, MapsTheRolesTheCaptureReactsTo) {
 }
 
 // A role the capture does not tell apart must never pass for one it reacts to (a scroll
-// pane read as a text area, a landmark as a window).
+// pane read as a text area, a form as a window).
 TEST(AtspiRoles, EveryOtherRoleIsUnknown) {
     const std::set<AtspiRole> told = {ATSPI_ROLE_LABEL,
                                       ATSPI_ROLE_STATIC,
@@ -75,6 +76,7 @@ TEST(AtspiRoles, EveryOtherRoleIsUnknown) {
                                       ATSPI_ROLE_LIST_ITEM,
                                       ATSPI_ROLE_LINK,
                                       ATSPI_ROLE_PAGE,
+                                      ATSPI_ROLE_LANDMARK,
                                       ATSPI_ROLE_HEADING,
                                       ATSPI_ROLE_DOCUMENT_WEB,
                                       ATSPI_ROLE_PUSH_BUTTON,

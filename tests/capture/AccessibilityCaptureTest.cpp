@@ -408,6 +408,48 @@ TEST(AccessibilityCapture, PageParagraphsAndSections) {
     EXPECT_EQ(error(harness.capture({500, 380})), CaptureError::positionUnavailable);
 }
 
+// A page's regions bound its sections: the last section of the main content stops before the
+// sidebar, while a heading alone in its banner still heads what follows it.
+TEST(AccessibilityCapture, SectionsStayInTheirPageRegion) {
+    const auto heading = [](const char* text, double y) {
+        return json{{"role", "AXHeading"},
+                    {"frame", {{20, y}, {400, 30}}},
+                    {"attributes", {{"AXHeadingLevel", 2}}},
+                    {"children", json::array({{{"role", "AXStaticText"},
+                                               {"frame", {{20, y}, {100, 30}}},
+                                               {"value", text}}})}};
+    };
+    const auto paragraph = [](const char* text, double y) {
+        return json{{"role", "AXParagraph"},
+                    {"frame", {{20, y}, {500, 20}}},
+                    {"children", json::array({{{"role", "AXStaticText"},
+                                               {"frame", {{20, y}, {300, 20}}},
+                                               {"value", text}}})}};
+    };
+    const auto region = [](double y, double height, json children) {
+        return json{{"role", "AXLandmark"},
+                    {"frame", {{0, y}, {1000, height}}},
+                    {"children", std::move(children)}};
+    };
+    const json page = {
+        {"role", "AXWebArea"},
+        {"frame", {{0, 0}, {1000, 800}}},
+        {"children",
+         json::array(
+             {region(0, 60, json::array({heading("Harbour", 10)})),
+              region(60, 300,
+                     json::array({paragraph("The quay opens at six.", 70), heading("Signs", 110),
+                                  paragraph("Red flags mean no swimming.", 150)})),
+              region(400, 100, json::array({paragraph("Tide tables by the door.", 410)}))})}};
+    SceneHarness harness(windowWith(json::array({page})));
+    const CapturedText signs = text(harness.capture({30, 120}, CaptureScope::section()));
+    EXPECT_EQ(utf8(signs.text), "Signs\n\nRed flags mean no swimming.");
+    const CapturedText last = text(harness.capture({30, 160}, CaptureScope::section()));
+    EXPECT_EQ(utf8(last.text), "Signs\n\nRed flags mean no swimming.");
+    const CapturedText banner = text(harness.capture({30, 20}, CaptureScope::section()));
+    EXPECT_EQ(utf8(banner.text), "Harbour\n\nThe quay opens at six.");
+}
+
 TEST(AccessibilityCapture, StaticTextElement) {
     SceneHarness harness(windowWith(json::array({{
         {"role", "AXStaticText"},

@@ -180,6 +180,12 @@ if start_page ""; then
         .method == "heading section" and .scope == "section"
         and (.text | startswith("Charts and lights\n\nOld charts are kept"))
         and (.text | contains("Weather\n\nFog comes in")) and (.text | contains("Signs") | not)'
+    # The last section of the page's main content ends there, before the sidebar.
+    point="$(start "$(rect "Characters outside")")"
+    expect "chromium last section of the main content at $point" \
+        "$("$cli" capture --at "$point" --scope section 2>&1)" \
+        --arg t "Signs"$'\n\n'"Characters outside the basic plane 🙂 and 𝄞 sit in this paragraph, so code point and UTF-16 offsets differ after them." \
+        '.method == "heading section" and .text == $t'
     point="$(start "$(rect "$intro")")"
     expect "chromium blocks:3 at $point" "$("$cli" capture --at "$point" --scope blocks:3 2>&1)" \
         --arg t "$intro"$'\n\n'"$plain"$'\n\n'"Charts and lights" \

@@ -32,6 +32,8 @@ enum class ElementRole {
     image,
     // A printed page of a document viewer: its text has a line feed after every line.
     page,
+    // A region of a page: its main content, its navigation, a sidebar.
+    landmark,
 };
 
 // What sets an element apart within its role; only password fields are told apart.
