@@ -109,11 +109,6 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
     // its document on the chain while it is on screen: its paragraphs' states are a few short
     // requests where the search of the whole window, its toolbars and sidebar, takes longer
     // than the rest of the capture. Only one element holds the focus, so the paragraph that
-    // says it does is the one the search would find.
-    // A word processor (Writer 7.4) gives the focus to the paragraph with the caret, listed by
-    // its document on the chain while it is on screen: its paragraphs' states are a few short
-    // requests where the search of the whole window, its toolbars and sidebar, takes longer
-    // than the rest of the capture. Only one element holds the focus, so the paragraph that
     // says it does is the one the search would find. The chain is taken as far as it was read.
     const auto focusedParagraph = [&]() -> std::optional<std::optional<ax::Element>> {
         NodePtr current = hit && hit->processID == application.processID
