@@ -24,31 +24,50 @@ void takeIfSpanning(std::size_t page, const PagePlace& known, Point point,
 
 std::optional<std::size_t> pageAt(Point point, std::size_t count, std::optional<std::size_t> anchor,
                                   const PlaceOf& place, const LinesLeftOf& linesLeft) {
-    std::vector<Candidate> spanning;
-    const PagePlace anchored = anchor && *anchor < count ? place(*anchor) : PagePlace{};
-    if (anchored.showing) {
-        takeIfSpanning(*anchor, anchored, point, spanning);
-        for (std::size_t page = *anchor; page-- > 0;) {
-            const PagePlace known = place(page);
-            if (!known.showing) {
-                break;
-            }
-            takeIfSpanning(page, known, point, spanning);
+    if (count == 0) {
+        return std::nullopt;
+    }
+    // A page on screen, looked for outwards from the anchor, nearest first.
+    const std::size_t from = anchor && *anchor < count ? *anchor : 0;
+    std::optional<std::size_t> shown;
+    PagePlace shownPlace;
+    const auto tryPage = [&](std::size_t page) {
+        if (PagePlace known = place(page); known.showing) {
+            shown = page;
+            shownPlace = std::move(known);
         }
-        for (std::size_t page = *anchor + 1; page < count; ++page) {
-            const PagePlace known = place(page);
-            if (!known.showing) {
-                break;
-            }
-            takeIfSpanning(page, known, point, spanning);
+    };
+    for (std::size_t distance = 0; !shown && distance < count; ++distance) {
+        if (from + distance < count) {
+            tryPage(from + distance);
         }
-        // In document order, as the walk below finds them.
-        std::sort(spanning.begin(), spanning.end());
-    } else {
-        for (std::size_t page = 0; page < count; ++page) {
-            takeIfSpanning(page, place(page), point, spanning);
+        if (!shown && distance > 0 && distance <= from) {
+            tryPage(from - distance);
         }
     }
+    if (!shown) {
+        return std::nullopt;
+    }
+    // The run of pages on screen around it: on the side of the anchor the pages up to it
+    // were asked for already, and were not.
+    std::vector<Candidate> spanning;
+    takeIfSpanning(*shown, shownPlace, point, spanning);
+    for (std::size_t page = *shown; *shown <= from && page-- > 0;) {
+        const PagePlace known = place(page);
+        if (!known.showing) {
+            break;
+        }
+        takeIfSpanning(page, known, point, spanning);
+    }
+    for (std::size_t page = *shown + 1; *shown >= from && page < count; ++page) {
+        const PagePlace known = place(page);
+        if (!known.showing) {
+            break;
+        }
+        takeIfSpanning(page, known, point, spanning);
+    }
+    // In document order, as a walk down the pages finds them.
+    std::sort(spanning.begin(), spanning.end());
     if (spanning.empty()) {
         return std::nullopt;
     }

@@ -110,17 +110,33 @@ TEST(PrintedPageSearchTest, PagesSideBySideTakeThePageWhoseLinesBeginNearestLeft
     EXPECT_EQ(document.at(800, rowY(60, 850), 121), std::nullopt);
 }
 
-TEST(PrintedPageSearchTest, WithoutACurrentPageOnScreenEveryPageIsAsked) {
+TEST(PrintedPageSearchTest, ACurrentPageOffScreenIsSearchedOutwardsToThePagesOnScreen) {
     const Document document{300, 1, 10, 11};
-    // A current page off screen (a caret left on another page), beyond the pages or none.
-    for (const auto anchor : {std::optional<std::size_t>{200}, std::optional<std::size_t>{300},
-                              std::optional<std::size_t>{}}) {
+    struct Case {
+        std::string name;
+        std::optional<std::size_t> anchor;
+        std::size_t mostAsked;
+    };
+    for (const Case& c : std::vector<Case>{
+             // A caret left on a page scrolled out of view: both ways, nearest first.
+             {"below the pages on screen", 200, 2 * (200 - 11) + 3},
+             {"above them", 2, 2 * (10 - 2) + 3},
+             // None, or one beyond the pages: from the first page down.
+             {"none", std::nullopt, 13},
+             {"beyond the last page", 300, 13},
+         }) {
+        SCOPED_TRACE(c.name);
         document.asked.clear();
-        EXPECT_EQ(document.at(300, rowY(11, 10), anchor), 11);
-        EXPECT_GE(document.asked.size(), 300U);
+        EXPECT_EQ(document.at(300, rowY(11, 10), c.anchor), 11);
+        EXPECT_LE(document.asked.size(), c.mostAsked);
     }
-    // Pages off screen are never taken, whatever their text's place.
+    // Pages off screen are never taken, whatever their text's place; without a page on screen
+    // every page is asked for.
     EXPECT_EQ(document.at(300, rowY(12, 10), std::nullopt), std::nullopt);
+    const Document hidden{300, 1, 400, 400};
+    EXPECT_EQ(hidden.at(300, rowY(12, 10), 150), std::nullopt);
+    EXPECT_EQ(std::set<std::size_t>(hidden.asked.begin(), hidden.asked.end()).size(), 300U);
+    EXPECT_EQ(Document({0, 1, 0, 0}).at(300, 0, std::nullopt), std::nullopt);
 }
 
 TEST(PrintedPageSearchTest, APageWithoutPrintedTextNeitherAnswersNorEndsTheRun) {

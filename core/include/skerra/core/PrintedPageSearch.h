@@ -29,8 +29,9 @@ using LinesLeftOf = std::function<std::optional<double>(std::size_t page)>;
 // Of pages side by side that all do, the one whose lines begin nearest left of the point
 // (a point left of every page's text takes the leftmost page). Absent when no page on screen
 // has text at that height (the point is between pages, or beside the document).
-// With an `anchor` on screen only the run of pages on screen around it is asked for; with
-// none, or one that is not on screen, every page is.
+// The pages are asked for outwards from the `anchor` (the first page without one) until one
+// is on screen, then the run of pages on screen around it: with an anchor on screen, only
+// the pages of that run and one beyond each end.
 std::optional<std::size_t> pageAt(Point point, std::size_t count, std::optional<std::size_t> anchor,
                                   const PlaceOf& place, const LinesLeftOf& linesLeft);
 
