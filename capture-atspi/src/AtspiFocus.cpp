@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiFocus.h"
 
+#include "ApplicationShapes.h"
 #include "AtspiCollection.h"
 
 #include <cstddef>
@@ -11,6 +12,9 @@ namespace skerra::atspi {
 namespace {
 
 constexpr std::size_t focusChainLimit = 12;
+// The most paragraphs of a word processor's document asked for their states: it lists those
+// on screen.
+constexpr std::size_t documentParagraphLimit = 64;
 
 // The focused element below `window`, asked of the application in one request where it
 // offers the Collection interface; absent when it does not, or does not answer.
@@ -101,6 +105,44 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         }
         return std::nullopt;
     };
+    // A word processor (Writer 7.4) gives the focus to the paragraph with the caret, listed by
+    // its document on the chain while it is on screen: its paragraphs' states are a few short
+    // requests where the search of the whole window, its toolbars and sidebar, takes longer
+    // than the rest of the capture. Only one element holds the focus, so the paragraph that
+    // says it does is the one the search would find. The chain is taken as far as it was read.
+    const auto focusedParagraph = [&]() -> std::optional<std::optional<ax::Element>> {
+        NodePtr current = hit && hit->processID == application.processID
+                              ? (hit->kind == AtspiNode::Kind::textRun ? hit->owner : hit)
+                              : nullptr;
+        for (std::size_t i = 0; i < focusChainLimit && current; ++i) {
+            if (current->kind != AtspiNode::Kind::object) {
+                break;
+            }
+            if (NodeReads::roleInHand(*current) == ATSPI_ROLE_DOCUMENT_TEXT &&
+                ApplicationShapes::isWordProcessorDocument(*current)) {
+                const auto list = NodeReads::children(*current);
+                if (!list.value || list.value->size() > documentParagraphLimit) {
+                    return std::nullopt;
+                }
+                for (const ax::Element& element : *list.value) {
+                    const NodePtr child = nodeOf(element);
+                    if (ApplicationShapes::isWordProcessorParagraph(*child) &&
+                        NodeReads::hasState(*child, ATSPI_STATE_FOCUSED)) {
+                        session.note("focus found among the paragraphs of the document");
+                        if (!child->parent) {
+                            child->parent =
+                                Read<ax::Element>{ax::Statuses::success, elementOf(current)};
+                        }
+                        return std::optional<ax::Element>(element);
+                    }
+                }
+                return std::nullopt;
+            }
+            current = current->parent && current->parent->value ? nodeOf(*current->parent->value)
+                                                                : nullptr;
+        }
+        return std::nullopt;
+    };
     std::optional<ax::Element> found;
     if (application.app.profile->focus.searchedAlongPage ||
         (hit && hit->app.profile->focus.searchedAlongPage)) {
@@ -117,7 +159,8 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
         if (!found) {
             found = asked().value_or(std::nullopt);
         }
-    } else if (auto answer = alreadyKnown(); answer || (answer = asked())) {
+    } else if (auto answer = alreadyKnown();
+               answer || (answer = focusedParagraph()) || (answer = asked())) {
         found = *answer;
     } else {
         found = onChain();

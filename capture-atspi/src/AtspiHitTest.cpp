@@ -4,7 +4,9 @@
 #include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
 #include "AtspiApplications.h"
+#include "DocumentViewerPages.h"
 #include "skerra/core/PageParagraphs.h"
+#include "skerra/core/PrintedPageSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -328,47 +330,45 @@ std::optional<double> printedTextLeft(AtspiNode& page, const std::u16string& tex
 // down the document. GTK's hit test goes by those boxes and answers the wrong page or none.
 // The page under the point is found from its printed characters, which Evince places right:
 // the showing page whose text spans the point's height; of pages side by side, the one whose
-// lines begin nearest left of the point. Goes when Evince reports a page's own place (its
-// sources still transform it twice).
+// lines begin nearest left of the point. Only the showing pages around the view's current
+// page are asked for. Goes when Evince reports a page's own place (its sources still
+// transform it twice).
 Verdict placePrintedPages(Level& level, int x, int y) {
     AtspiNode& current = *level.current;
     if (level.answeredAnother() ? !ApplicationShapes::isPrintedPage(*level.next)
                                 : !ApplicationShapes::isDocumentViewerView(current)) {
         return Verdict::carryOn;
     }
-    const auto list = NodeReads::children(current);
-    if (!list.value) {
+    DocumentViewerPages pages(current);
+    const auto count = pages.count();
+    if (!count) {
         return Verdict::carryOn;
     }
-    std::vector<std::pair<NodePtr, double>> spanning;
-    for (const ax::Element& element : *list.value) {
-        const NodePtr child = nodeOf(element);
-        if (!ApplicationShapes::isPrintedPage(*child) ||
-            !NodeReads::hasState(*child, ATSPI_STATE_SHOWING)) {
-            continue;
+    const auto printedPage = [&](std::size_t index) -> NodePtr {
+        NodePtr page = pages.page(index);
+        return page && ApplicationShapes::isPrintedPage(*page) ? page : nullptr;
+    };
+    const auto place = [&](std::size_t index) {
+        PrintedPageSearch::PagePlace known;
+        const NodePtr page = printedPage(index);
+        if (!page || !NodeReads::hasState(*page, ATSPI_STATE_SHOWING)) {
+            return known;
         }
-        const auto content = NodeReads::text(*child);
-        if (!content.value) {
-            continue;
+        known.showing = true;
+        if (const auto content = NodeReads::text(*page); content.value) {
+            known.span = printedTextSpan(*page, content.value->text());
         }
-        if (const auto span = printedTextSpan(*child, content.value->text());
-            span && span->minY() <= y && y < span->maxY()) {
-            spanning.emplace_back(child, span->minX());
-        }
-    }
-    if (spanning.size() > 1) {
-        for (auto& [page, left] : spanning) {
-            left = printedTextLeft(*page, NodeReads::text(*page).value->text()).value_or(left);
-        }
-        // Nearest left of the point first; a point left of every page's text takes the
-        // leftmost page.
-        std::sort(spanning.begin(), spanning.end(), [x](const auto& a, const auto& b) {
-            const bool aLeft = a.second <= x;
-            const bool bLeft = b.second <= x;
-            return aLeft != bLeft ? aLeft : (aLeft ? a.second > b.second : a.second < b.second);
-        });
-    }
-    const NodePtr found = spanning.empty() ? nullptr : spanning.front().first;
+        return known;
+    };
+    const auto linesLeft = [&](std::size_t index) -> std::optional<double> {
+        const NodePtr page = printedPage(index);
+        const auto content = page ? NodeReads::text(*page) : Read<ToolkitText>{};
+        return content.value ? printedTextLeft(*page, content.value->text()) : std::nullopt;
+    };
+    const auto index =
+        PrintedPageSearch::pageAt(Point{static_cast<double>(x), static_cast<double>(y)}, *count,
+                                  pages.current(), place, linesLeft);
+    const NodePtr found = index ? pages.page(*index) : nullptr;
     current.session->note(found ? "printed page found by the boxes of its characters"
                                 : "no printed page's text under the point");
     level.next = found ? found : level.current;
