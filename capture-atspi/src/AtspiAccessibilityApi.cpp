@@ -3,6 +3,7 @@
 
 #include "AtspiAnswers.h"
 #include "AtspiApplications.h"
+#include "AtspiCallReplay.h"
 #include "AtspiCaret.h"
 #include "AtspiDesktopFocus.h"
 #include "AtspiFocus.h"
@@ -27,6 +28,36 @@ namespace Statuses = ax::Statuses;
 
 AtspiAccessibilityApi::AtspiAccessibilityApi(std::int32_t ownProcessID)
     : session_(std::make_shared<AtspiSession>(ownProcessID)) {}
+
+AtspiAccessibilityApi::AtspiAccessibilityApi(std::shared_ptr<AtspiSession> session)
+    : session_(std::move(session)) {}
+
+std::variant<std::unique_ptr<AtspiAccessibilityApi>, std::string>
+AtspiAccessibilityApi::replaying(const nlohmann::json& calls) {
+    auto replay = AtspiCallReplay::fromEntries(calls);
+    if (auto* error = std::get_if<std::string>(&replay)) {
+        return std::move(*error);
+    }
+    // No process of a recording is this one.
+    auto session = std::make_shared<AtspiSession>(
+        -1, std::move(std::get<std::unique_ptr<AtspiCallReplay>>(replay)));
+    return std::unique_ptr<AtspiAccessibilityApi>(new AtspiAccessibilityApi(std::move(session)));
+}
+
+void AtspiAccessibilityApi::startRecording() {
+    const std::lock_guard lock(session_->mutex);
+    session_->startRecording();
+}
+
+nlohmann::json AtspiAccessibilityApi::takeRecording() {
+    const std::lock_guard lock(session_->mutex);
+    return session_->takeRecording();
+}
+
+std::vector<std::string> AtspiAccessibilityApi::unansweredRequests() const {
+    const std::lock_guard lock(session_->mutex);
+    return session_->unansweredRequests();
+}
 
 AtspiAccessibilityApi::~AtspiAccessibilityApi() {
     // The tracker's thread needs the lock to end.
@@ -104,7 +135,7 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
     const int py = static_cast<int>(std::floor(y));
     switch (node->kind) {
     case AtspiNode::Kind::systemWide: {
-        const auto window = session_->windows().windowUnderPoint(px, py);
+        const auto window = session_->calls().windowUnderPoint(px, py);
         if (!window.found) {
             return {Statuses::noValue, std::nullopt};
         }
@@ -121,7 +152,7 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
             it != session_->hits.end()) {
             return it->second;
         }
-        auto window = session_->windows().windowUnderPoint(px, py).found;
+        auto window = session_->calls().windowUnderPoint(px, py).found;
         if (window && window->processID != node->processID) {
             window.reset();
         }
@@ -192,7 +223,10 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             if (const auto known = session_->accessibilitySwitch().state()) {
                 return {Statuses::success, ax::Value{*known}};
             }
-            const auto enabled = AccessibilityBus::isEnabled();
+            // A recorded desktop had the switch on: its applications published their trees.
+            const auto enabled = session_->calls().reachesDesktop()
+                                     ? AccessibilityBus::isEnabled()
+                                     : std::optional<bool>(true);
             if (!enabled) {
                 return {Statuses::cannotComplete, std::nullopt};
             }
@@ -209,7 +243,7 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
                     return stringAnswer(Read<std::string>{Statuses::success, std::move(known)});
                 }
                 ErrorSlot error;
-                auto name = takeString(atspi_accessible_get_name(root, error.out()));
+                auto name = takeString(session_->calls().accessible_get_name(root, error.out()));
                 if (!error && name) {
                     session_->rememberName(root, *name);
                 }
@@ -410,7 +444,7 @@ ax::Status AtspiAccessibilityApi::setAttributeValue(const ax::Element& element,
         return Statuses::illegalArgument;
     }
     // The desktop's switch: applications that start from now on publish their trees.
-    if (!AccessibilityBus::setEnabled(*enable)) {
+    if (session_->calls().reachesDesktop() && !AccessibilityBus::setEnabled(*enable)) {
         return Statuses::cannotComplete;
     }
     session_->accessibilitySwitch().note(*enable);

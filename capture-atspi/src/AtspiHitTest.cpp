@@ -70,7 +70,7 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
         session.windowOrigins.count(first.app.processID) != 0) {
         return;
     }
-    const auto placed = session.windows().placement(window);
+    const auto placed = session.calls().placement(window);
     if (!placed || placed->width <= 0) {
         return;
     }
@@ -99,9 +99,10 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
 
 // One hit test below `node`; the status tells a failed request from an empty answer.
 std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
-    const ComponentPtr component(node.kind == AtspiNode::Kind::object
-                                     ? atspi_accessible_get_component_iface(node.object.get())
-                                     : nullptr);
+    const ComponentPtr component(
+        node.kind == AtspiNode::Kind::object
+            ? node.session->calls().accessible_get_component_iface(node.object.get())
+            : nullptr);
     if (!component) {
         return {Statuses::success, nullptr};
     }
@@ -116,8 +117,8 @@ std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
         space = ATSPI_COORD_TYPE_WINDOW;
     }
     ErrorSlot error;
-    AccessiblePtr hit(
-        atspi_component_get_accessible_at_point(component.get(), x, y, space, error.out()));
+    AccessiblePtr hit(node.session->calls().component_get_accessible_at_point(component.get(), x, y,
+                                                                              space, error.out()));
     if (error) {
         return {Statuses::cannotComplete, nullptr};
     }
@@ -380,7 +381,7 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     std::optional<std::optional<x11::WindowUnderPoint>> placement;
     const auto placed = [&]() -> const std::optional<x11::WindowUnderPoint>& {
         if (!placement) {
-            placement = window ? session.windows().placement(*window) : std::nullopt;
+            placement = window ? session.calls().placement(*window) : std::nullopt;
         }
         return *placement;
     };

@@ -46,13 +46,13 @@ std::int64_t scrolledLines(AtspiNode& node) {
         // Qt 5's scroll area shows its bars beside the view, in the same container.
         bar = verticalScrollBar(*nodeOf(*up.value), 1);
     }
-    const ValueInterfacePtr value(bar ? atspi_accessible_get_value_iface(bar->object.get())
-                                      : nullptr);
+    const ValueInterfacePtr value(
+        bar ? node.session->calls().accessible_get_value_iface(bar->object.get()) : nullptr);
     if (!value) {
         return 0;
     }
     ErrorSlot error;
-    const double current = atspi_value_get_current_value(value.get(), error.out());
+    const double current = node.session->calls().value_get_current_value(value.get(), error.out());
     return error || !(current > 0) ? 0 : static_cast<std::int64_t>(std::llround(current));
 }
 
@@ -75,14 +75,14 @@ std::optional<BlockView> blockView(AtspiNode& node, AtspiText* textInterface) {
     view.text = &*node.text->value;
     view.frame = *frame.value;
     auto failedRequest = std::make_shared<bool>(false);
-    view.box = [text = view.text, textInterface,
+    view.box = [text = view.text, textInterface, &calls = node.session->calls(),
                 failedRequest](std::int64_t index) -> std::optional<Rect> {
         const auto offset = text->fromUtf16(index);
         if (*failedRequest || !offset) {
             return std::nullopt;
         }
         ErrorSlot error;
-        const RectPtr rect(atspi_text_get_character_extents(
+        const RectPtr rect(calls.text_get_character_extents(
             textInterface, static_cast<gint>(*offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
         if (error) {
             // A view that stopped answering is not asked again for every block.
