@@ -5,6 +5,7 @@
 #include "skerra/capture/CaptureRecorder.h"
 #include "skerra/capture/CaptureRequest.h"
 #include "skerra/capture/ElementAccess.h"
+#include "skerra/capture/FieldStrategies.h"
 #include "skerra/capture/HeadingSectionGatherer.h"
 #include "skerra/capture/PageTextStrategy.h"
 #include "skerra/capture/SelectionStrategies.h"
@@ -26,7 +27,8 @@ public:
         , selection_(access)
         , sections_(access)
         , lines_(access)
-        , pages_(access) {}
+        , pages_(access)
+        , fields_(access, selection_) {}
 
     CaptureOutcome run(const CaptureRequest& request);
 
@@ -58,6 +60,7 @@ private:
     HeadingSectionGatherer sections_;
     SiblingLineStrategy lines_;
     PageTextStrategy pages_;
+    FieldStrategies fields_;
 
     // The working values of the capture.
     Point point_;
