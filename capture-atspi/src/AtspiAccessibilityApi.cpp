@@ -14,6 +14,7 @@
 #include "AtspiSession.h"
 #include "AtspiTextReads.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
+#include "skerra/capture/atspi/AtspiRoles.h"
 #include "skerra/core/Utf16.h"
 
 #include <cmath>
@@ -224,9 +225,8 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
                 return {Statuses::success, ax::Value{*known}};
             }
             // A recorded desktop had the switch on: its applications published their trees.
-            const auto enabled = session_->calls().reachesDesktop()
-                                     ? AccessibilityBus::isEnabled()
-                                     : std::optional<bool>(true);
+            const auto enabled = session_->calls().reachesDesktop() ? AccessibilityBus::isEnabled()
+                                                                    : std::optional<bool>(true);
             if (!enabled) {
                 return {Statuses::cannotComplete, std::nullopt};
             }
@@ -265,6 +265,14 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             return {NodeReads::role(target).status, std::nullopt};
         }
         return {Statuses::success, ax::Value{*role}};
+    }
+    if (attribute == ax::Attribute::roleDescription) {
+        // Only after the role: its name costs no request then.
+        const Read<AtspiRole> role = NodeReads::role(target);
+        if (!role.value) {
+            return {role.status, std::nullopt};
+        }
+        return stringAnswer(Read<std::string>{Statuses::success, AtspiRoles::name(*role.value)});
     }
     if (attribute == ax::Attribute::subrole) {
         if (isPassword(target)) {

@@ -18,9 +18,9 @@ namespace {
 constexpr std::size_t chainLimit = 12;
 constexpr int inlineBudget = 64;
 
-// A role as the notes name it: roles the capture does not tell apart are "unknown".
+// A role as the notes name it.
 std::string roleNote(ElementRole role) {
-    return role == ElementRole::unknown ? "unknown" : std::string(ElementRoles::name(role));
+    return std::string(ElementRoles::name(role));
 }
 
 bool isTrue(const std::optional<ax::Value>& value) {
@@ -37,6 +37,15 @@ bool isTrue(const std::optional<ax::Value>& value) {
 }
 
 } // namespace
+
+std::string CapturePipeline::chainRoleNote(std::size_t index) {
+    if (roles_[index] != ElementRole::unknown) {
+        return roleNote(roles_[index]);
+    }
+    // A role the capture does not tell apart keeps the platform's own name in the notes.
+    const auto own = access_.string(chain_[index], ax::Attribute::roleDescription);
+    return own && !own->empty() ? Utf16::toUtf8(*own) : "unknown";
+}
 
 CapturedText CapturePipeline::make(std::u16string text, const Rect& bounds, std::string method,
                                    std::int64_t blockCount) {
@@ -127,7 +136,7 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
     chain_ = std::move(*built);
     std::string joined;
     for (std::size_t i = 0; i < roles_.size(); ++i) {
-        joined += (i == 0 ? "" : ">") + roleNote(roles_[i]);
+        joined += (i == 0 ? "" : ">") + chainRoleNote(i);
     }
     recorder.setAncestors(chain_);
     recorder.note("roles=" + joined);

@@ -78,6 +78,9 @@ struct Recorded {
     const char* method;
     const char* text;
     Rect bounds;
+    // The chain's roles as the trace names them: a role outside the port's table by AT-SPI's
+    // own name.
+    const char* roles;
     // What the capture did for the toolkit (its profile, then each workaround that fired).
     std::vector<const char*> notes;
 };
@@ -92,6 +95,10 @@ TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
     EXPECT_EQ(captured->method, row.method);
     EXPECT_EQ(Utf16::toUtf8(captured->text), row.text);
     EXPECT_EQ(captured->bounds, row.bounds);
+    EXPECT_NE(std::find(replayed.notes.begin(), replayed.notes.end(), row.roles),
+              replayed.notes.end())
+        << row.roles << "\nin:\n"
+        << joined(replayed.notes);
     for (const char* note : row.notes) {
         EXPECT_TRUE(noted(replayed.notes, note)) << note << "\nin:\n" << joined(replayed.notes);
     }
@@ -109,18 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
             "paragraph",
             "Skerra reads the paragraph under the pointer and flashes it word by word.",
             {{12, 146}, {479, 17}},
+            "roles=AXTextArea>AXGroup",
             {"toolkit gtk: profile GTK 3", "range bounds from the boxes of its end characters"}},
         Recorded{
             "gtk3-label.json",
             "paragraph",
             "Status label of the fixture window",
             {{12, 12}, {219, 17}},
+            "roles=AXStaticText>AXGroup",
             {"toolkit gtk: profile GTK 3", "range bounds from the boxes of its end characters"}},
         // Qt 6.4's text edit answers a hit test with its viewport, which has no text.
         Recorded{"qt6-paragraph.json",
                  "paragraph",
                  "Skerra reads the paragraph under the pointer and flashes it word by word.",
                  {{656, 112}, {447, 14}},
+                 "roles=AXTextArea>AXGroup",
                  {"toolkit Qt: profile Qt 6",
                   "hit on an element without text in a text field: the field taken"}},
         // A Qt label has no Text interface: its text is its name.
@@ -128,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "text element",
                  "Status label of the fixture window",
                  {{651, 11}, {598, 14}},
+                 "roles=AXStaticText>AXGroup",
                  {"toolkit Qt: profile Qt 6"}},
         // Chromium's paragraph holds a link as an embedded object between static text leaves.
         Recorded{"chromium-links.json",
@@ -135,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Old charts are kept in the harbour office next to the list of lights, and "
                  "anyone may read them.",
                  {{16, 263}, {729, 22}},
+                 "roles=AXStaticText>AXLink>AXParagraph>landmark>AXWebArea",
                  {"toolkit Chromium: profile Chromium", "focus found along the page"}}),
     [](const testing::TestParamInfo<Recorded>& row) {
         std::string name = row.param.fixture;

@@ -12,6 +12,7 @@
 #include "skerra/capture/SiblingLineStrategy.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace skerra {
@@ -48,6 +49,8 @@ private:
     // given, else too large when a text over the passage limit was seen, else no text at the
     // position when some text was seen, else unavailable.
     CaptureOutcome failure(std::optional<CaptureError> error = std::nullopt);
+    // The role of the chain's element at `index` as the notes name it.
+    std::string chainRoleNote(std::size_t index);
     // Fills a passage's language from the element it was read at.
     void addLanguage(CaptureOutcome& outcome);
     CapturedText make(std::u16string text, const Rect& bounds, std::string method,
