@@ -28,22 +28,14 @@ record() {
     fi
 }
 
-start_fixture() { # NAME BINARY X,Y
-    local report="$work/$1.json"
-    "$2" --report "$report" --position "$3" >"$work/$1.log" 2>&1 &
-    started+=("$!")
-    wait_until 20 test -s "$report" &&
-        wait_until 20 "$probe" --find "$(jq -r '.paragraphs[0].text' "$report")" --pid "$!"
-}
-
 toolkit() { # NAME: its first paragraph, and its label
     local report="$work/$1.json"
     record "$1-paragraph" "$(start "$(jq -c '.paragraphs[0].firstLine' "$report")")"
     record "$1-label" "$(start "$(jq -c '.widgets.label.bounds' "$report")")"
 }
 
-start_fixture gtk3 "$gtk_fixture" 0,0 && toolkit gtk3
-start_fixture qt6 "$qt_fixture" 640,0 && toolkit qt6
+start_fixture gtk3 0,0 "$gtk_fixture" && toolkit gtk3
+start_fixture qt6 640,0 "$qt_fixture" && toolkit qt6
 
 rm -f "$work/chromium.pid"
 "$here/chromium.sh" --pid-file "$work/chromium.pid" article.html >"$work/chromium.log" 2>&1 &
