@@ -147,7 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "anyone may read them.",
                  {{16, 263}, {729, 22}},
                  "roles=AXStaticText>AXLink>AXParagraph>landmark>AXWebArea",
-                 {"toolkit Chromium: profile Chromium", "focus found along the page"}}),
+                 {"toolkit Chromium: profile Chromium", "focus found along the page"}},
+        // Gecko (Firefox ESR 153) puts the paragraph's text in the paragraph, with U+FFFC for
+        // the link: its runs are built between the embedded objects.
+        Recorded{"firefox-links.json",
+                 "inline paragraph",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 262}, {730, 21}},
+                 "roles=AXParagraph>landmark>AXWebArea",
+                 {"toolkit Gecko: profile Gecko"}},
+        // Gecko counts UTF-16 units and marks each character outside the BMP with U+FEFF.
+        Recorded{"firefox-astral.json",
+                 "inline paragraph",
+                 "Characters outside the basic plane \U0001F642 and \U0001D11E sit in this "
+                 "paragraph, so code point and UTF-16 offsets differ after them.",
+                 {{16, 514}, {730, 42}},
+                 "roles=AXStaticText>AXParagraph>landmark>AXWebArea",
+                 {"toolkit Gecko: profile Gecko"}}),
     [](const testing::TestParamInfo<Recorded>& row) {
         std::string name = row.param.fixture;
         name = name.substr(0, name.find('.'));

@@ -37,14 +37,25 @@ toolkit() { # NAME: its first paragraph, and its label
 start_fixture gtk3 0,0 "$gtk_fixture" && toolkit gtk3
 start_fixture qt6 640,0 "$qt_fixture" && toolkit qt6
 
-rm -f "$work/chromium.pid"
-"$here/chromium.sh" --pid-file "$work/chromium.pid" article.html >"$work/chromium.log" 2>&1 &
-started+=("$!")
-page_ready() { [ -s "$work/chromium.pid" ] && "$probe" --find "$1" --pid "$(cat "$work/chromium.pid")"; }
-rect() { "$probe" --find "$1" --pid "$(cat "$work/chromium.pid")" | jq -c '.bounds'; }
-if wait_until 40 page_ready "Skerra reads the paragraph"; then
-    record chromium-links "$(start "$(rect "harbour office")")"
-else
-    fail "chromium: reading page not published within 40 s" "$(tail -5 "$work/chromium.log")"
-fi
+# browser NAME: the browser on the reading page, until it ends; a paragraph with a link, and
+# one with characters outside the Basic Multilingual Plane.
+browser() {
+    rm -f "$work/$1.pid"
+    "$here/$1.sh" --pid-file "$work/$1.pid" article.html >"$work/$1.log" 2>&1 &
+    started+=("$!")
+    local wrapper=$!
+    page_ready() { [ -s "$work/$1.pid" ] && "$probe" --find "Skerra reads the paragraph" --pid "$(cat "$work/$1.pid")"; }
+    rect() { "$probe" --find "$2" --pid "$(cat "$work/$1.pid")" | jq -c '.bounds'; }
+    if wait_until 60 page_ready "$1"; then
+        record "$1-links" "$(start "$(rect "$1" "harbour office")")"
+        # Chromium counts code points, so its answers do not tell the two apart.
+        [ "$1" = chromium ] || record "$1-astral" "$(start "$(rect "$1" "Characters outside")")"
+    else
+        fail "$1: reading page not published within 60 s" "$(tail -5 "$work/$1.log")"
+    fi
+    kill "$wrapper" 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+browser chromium
+browser firefox
 finish
