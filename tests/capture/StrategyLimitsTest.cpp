@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The limits of the capture strategies, each a row against a scene built for it: how far the
-// selection's descent and the sibling-line strategy read before they give up.
+// selection's descent, the sibling-line strategy and the heading section's walk read before
+// they give up.
 #include "SceneHarness.h"
 #include "skerra/capture/SelectionStrategies.h"
 #include "skerra/capture/SiblingLineStrategy.h"
@@ -126,6 +127,74 @@ TEST(StrategyLimits, ASiblingLineIsReadWithinItsWindowAndPieces) {
         EXPECT_EQ(line.has_value(), row.read) << row.name;
         if (line && row.read) {
             EXPECT_EQ(Utf16::toUtf8(line->text), expected) << row.name;
+        }
+    }
+}
+
+json heading(const std::string& text, double y) {
+    return {{"role", "AXHeading"},
+            {"attributes", {{"AXHeadingLevel", 2}}},
+            {"frame", frame(20, y, 400, 30)},
+            {"children",
+             json::array(
+                 {{{"role", "AXStaticText"}, {"frame", frame(20, y, 60, 30)}, {"value", text}}})}};
+}
+
+// A page of a heading "Intro", then the body, then a heading "Next": `paragraphs` paragraphs
+// inside `groups` nested groups, or one line of `pieces` touching static texts.
+std::string sectionPage(int paragraphs, int groups, int pieces) {
+    json body = json::array();
+    double y = 60;
+    for (int i = 0; i < paragraphs; ++i, y += 25) {
+        body.push_back(
+            {{"role", "AXParagraph"},
+             {"frame", frame(20, y, 500, 20)},
+             {"children", json::array({{{"role", "AXStaticText"},
+                                        {"frame", frame(20, y, 300, 20)},
+                                        {"value", "Para " + std::to_string(i) + "."}}})}});
+    }
+    for (int i = 0; i < pieces; ++i) {
+        body.push_back({{"role", "AXStaticText"},
+                        {"frame", frame(20 + 30 * i, y, 30, 20)},
+                        {"value", "w" + std::to_string(i) + (i + 1 < pieces ? " " : "")}});
+    }
+    y += 40;
+    body.push_back(heading("Next", y));
+    for (int level = 0; level < groups; ++level) {
+        body = json::array(
+            {{{"role", "AXGroup"}, {"frame", frame(0, 60, 1000, y)}, {"children", body}}});
+    }
+    json page = json::array({heading("Intro", 20)});
+    page.insert(page.end(), body.begin(), body.end());
+    return sceneOf({{"role", "AXWebArea"}, {"frame", frame(0, 0, 1000, 4000)}, {"children", page}});
+}
+
+// The section of a heading is gathered in one walk of the page: at most 160 elements visited,
+// none deeper than 12 levels below the page, and lines of at most 16 pieces. A walk that stops
+// short reads no section; the pointer's heading is read on its own.
+TEST(StrategyLimits, TheSectionWalkStopsAfter160VisitsDepth12And16Pieces) {
+    struct Row {
+        const char* name;
+        int paragraphs;
+        int groups;
+        int pieces;
+        std::int64_t blocks; // of the heading section; 0 when none is read
+    };
+    for (const Row& row :
+         {Row{"5 paragraphs", 5, 0, 0, 6},
+          Row{"157 paragraphs: 160 visits with the headings and the page", 157, 0, 0, 158},
+          Row{"158 paragraphs: one visit too many", 158, 0, 0, 0},
+          Row{"paragraphs 11 levels down", 3, 10, 0, 4},
+          Row{"paragraphs 12 levels down", 3, 11, 0, 0}, Row{"a line of 16 pieces", 0, 0, 16, 2},
+          Row{"a line of 17 pieces", 0, 0, 17, 0}}) {
+        testing::SceneHarness harness(
+            testing::SceneHarness::parse(sectionPage(row.paragraphs, row.groups, row.pieces)));
+        const CapturedText read = testing::text(harness.capture({30, 30}));
+        if (row.blocks > 0) {
+            EXPECT_EQ(read.method, "heading section") << row.name;
+            EXPECT_EQ(read.blockCount, row.blocks) << row.name;
+        } else {
+            EXPECT_EQ(Utf16::toUtf8(read.text), "Intro") << row.name;
         }
     }
 }
