@@ -164,7 +164,46 @@ INSTANTIATE_TEST_SUITE_P(
                  "paragraph, so code point and UTF-16 offsets differ after them.",
                  {{16, 514}, {730, 42}},
                  "roles=AXStaticText>AXParagraph>landmark>AXWebArea",
-                 {"toolkit Gecko: profile Gecko"}}),
+                 {"toolkit Gecko: profile Gecko"}},
+        // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
+        Recorded{"evince-page.json",
+                 "page paragraph",
+                 "The supply boat leaves the harbour at seven on Mondays and Thursdays, weather "
+                 "permitting, and the crossing takes a little under two hours. Bring your own "
+                 "sleeping bag, dry clothes for three days and a torch with spare batteries; "
+                 "everything else is kept in the cottage. When the boat comes alongside, hand "
+                 "your luggage up first and step onto the jetty only when the skipper tells you "
+                 "to, because the swell around the northern rocks is considerable even on calm "
+                 "days.",
+                 {{87, 433}, {438, 190}},
+                 "roles=AXPage>document frame>AXScrollPane>AXGroup>AXGroup>split pane>AXGroup>"
+                 "AXGroup",
+                 {"toolkit gtk: profile GTK 3"}},
+        // LibreOffice Writer 7.4 puts the hyphens of its layout into a paragraph's text.
+        Recorded{
+            "writer-paragraph.json",
+            "inline paragraph",
+            "This guide is written for the volunteers who keep the small lighthouse on "
+            "Grundsk\u00e4r through the summer season. It collects what the older keepers "
+            "used to tell newcomers on the jetty, together with the instructions of the "
+            "harbourmaster, so that nobody has to learn the island\u2019s habits the hard "
+            "way. Read it once from beginning to end before your first watch, and keep it "
+            "in the drawer of the lamp room afterwards.",
+            {{323, 291}, {560, 189}},
+            "roles=AXStaticText>AXParagraph>AXGroup>AXScrollPane>AXGroup>root pane>AXGroup>"
+            "AXGroup",
+            {"toolkit gtk: profile GTK 3", "word processor paragraph: layout hyphens left out"}},
+        // Geany (GTK 3): the notebook's pages report no box, and the hit test stops there.
+        Recorded{"geany-notebook.json",
+                 "paragraph",
+                 "The sensor above the lamp room door failed twice after the thunderstorm on "
+                 "Tuesday night, and the light had to be switched on by hand with the red key. "
+                 "The technicians replaced the sensor on Friday; it has worked every evening "
+                 "since.",
+                 {{211, 235}, {1864, 19}},
+                 "roles=AXTextArea>AXGroup>page tab>page tab list>split pane>split pane>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "hit test searched the children of an answer without a box"}}),
     [](const testing::TestParamInfo<Recorded>& row) {
         std::string name = row.param.fixture;
         name = name.substr(0, name.find('.'));

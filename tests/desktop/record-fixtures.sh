@@ -58,4 +58,38 @@ browser() {
 }
 browser chromium
 browser firefox
+
+# document NAME TEXT POINT_TEXT COMMAND...: the application, until it ends, once it
+# publishes TEXT; the capture on the first characters of POINT_TEXT, from its own boxes.
+document() {
+    local name="$1" text="$2" at="$3" pid box
+    shift 3
+    command -v "$1" >/dev/null || command -v "$2" >/dev/null ||
+        { echo "skip $name: not installed"; return; }
+    "$@" >"$work/$name.log" 2>&1 &
+    started+=("$!")
+    local wrapper=$!
+    if wait_until 60 "$probe" --find "$text"; then
+        pid="$("$probe" --find "$text" | jq -r .processID)"
+        sleep 1 # laid out
+        box="$("$probe" --range "$at" --pid "$pid" | jq -c .bounds)"
+        record "$name" "$(jq -r '"\(.[0][0] + 3 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$box")"
+        kill "$pid" 2>/dev/null
+    else
+        fail "$name: \"$text\" not published within 60 s" "$(tail -3 "$work/$name.log")"
+    fi
+    kill "$wrapper" 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+documents="$here/documents"
+cp "$documents"/keepers-guide.pdf "$documents"/keepers-guide.fodt "$documents"/watch-notes.md "$work"/
+# A printed page (Evince, GTK 3): paragraphs from the line boxes.
+document evince-page "The supply boat leaves" "takes a little under" evince "$work/keepers-guide.pdf"
+# A word processor's paragraph (LibreOffice Writer): its layout's hyphens in the text.
+document writer-paragraph "This guide is written" "collects what the older" \
+    env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore --nologo \
+    -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"
+# A tabbed editor (Geany: Scintilla in a GTK 3 notebook, whose hidden pages have no box).
+document geany-notebook "The sensor above" "The sensor above" geany --new-instance --no-session \
+    --no-plugins --config="$work/geany" "$work/watch-notes.md"
 finish
