@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CaptureOptions.h"
 
+#include "skerra/core/IntegerConversion.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -69,6 +71,10 @@ CaptureOptions::parse(const std::vector<std::string>& args) {
             if (!x || !y) {
                 return std::string("--at expects X,Y, got '" + value + "'");
             }
+            if (!IntegerConversion::truncated<std::int32_t>(*x) ||
+                !IntegerConversion::truncated<std::int32_t>(*y)) {
+                return std::string("--at expects screen coordinates, got '" + value + "'");
+            }
             at = Point{*x, *y};
         } else if (option == "--scope") {
             options.scope = parseScope(value);
@@ -87,9 +93,10 @@ CaptureOptions::parse(const std::vector<std::string>& args) {
             options.pid = parsed;
         } else if (option == "--timeout") {
             options.timeout = number(value);
-            if (!options.timeout || *options.timeout <= 0) {
-                return std::string("--timeout expects a number of seconds above 0, got '" + value +
-                                   "'");
+            if (!options.timeout || *options.timeout <= 0 || *options.timeout > maximumTimeout) {
+                return std::string("--timeout expects a number of seconds above 0 and at most " +
+                                   std::to_string(static_cast<int>(maximumTimeout)) + ", got '" +
+                                   value + "'");
             }
         } else if (option == "--trace") {
             options.traceFolder = value;

@@ -14,12 +14,15 @@ namespace skerra::cli {
 
 // The arguments of `skerra-cli capture`.
 struct CaptureOptions {
+    // A capture that has not finished within an hour never will.
+    static constexpr double maximumTimeout = 3600;
+
     Point at;
     bool textCursor = false; // read at the focused element's text cursor, not at `at`
     std::optional<std::string> scenePath;
     std::optional<CaptureScope> scope;
     std::optional<std::int32_t> pid;
-    std::optional<double> timeout; // seconds, above 0
+    std::optional<double> timeout; // seconds, above 0 and at most maximumTimeout
     std::optional<std::string> traceFolder;
     // Writes the desktop's answers to this capture into a fixture file.
     std::optional<std::string> recordPath;

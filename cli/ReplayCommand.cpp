@@ -55,9 +55,20 @@ int replayTrace(const std::string& name, const json& document) {
             std::fprintf(stderr, "skerra-cli: %s: expected an object\n", where.c_str());
             return 2;
         }
+        const auto method = candidate.find("method");
+        if (method != candidate.end() && !method->is_string()) {
+            std::fprintf(stderr, "skerra-cli: %s.method: expected a string\n", where.c_str());
+            return 2;
+        }
+        const auto accepted = candidate.find("accepted");
+        if (accepted != candidate.end() && !accepted->is_boolean()) {
+            std::fprintf(stderr, "skerra-cli: %s.accepted: expected true or false\n",
+                         where.c_str());
+            return 2;
+        }
         json line{{"candidate", i},
-                  {"method", candidate.value("method", "")},
-                  {"accepted", candidate.value("accepted", false)}};
+                  {"method", method != candidate.end() ? *method : json("")},
+                  {"accepted", accepted != candidate.end() && accepted->get<bool>()}};
         const auto fixtureIt = candidate.find("fixture");
         if (fixtureIt == candidate.end() || fixtureIt->is_null()) {
             line["replayed"] = false;

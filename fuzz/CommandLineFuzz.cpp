@@ -36,8 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(std::isfinite(options.at.x) && std::isfinite(options.at.y),
                     "the capture point is finite");
         fuzz::check(!options.pid || *options.pid > 0, "a process identifier is positive");
-        fuzz::check(!options.timeout || (std::isfinite(*options.timeout) && *options.timeout > 0),
-                    "a timeout is a positive number of seconds");
+        fuzz::check(!options.timeout ||
+                        (*options.timeout > 0 && *options.timeout <= options.maximumTimeout),
+                    "a timeout is a positive number of seconds, at most an hour");
+        fuzz::check(std::abs(options.at.x) < 2147483648.0 && std::abs(options.at.y) < 2147483648.0,
+                    "the capture point is a screen position");
         fuzz::check(!options.scope || options.scope->kind != CaptureScope::Kind::blocks ||
                         options.scope->count >= 1,
                     "a block scope counts at least one block");

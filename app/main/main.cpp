@@ -166,14 +166,6 @@ int main(int argc, char** argv) {
     // The reader panel comes and goes; only the menu ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Turned on at start, not at the first capture: GTK 4, Qt 6 and Chromium read the
-    // desktop's accessibility switch when they start and Firefox follows it while running, so
-    // every application started from now on publishes its text. The bus keeps the switch as
-    // the desktop's toolkit-accessibility setting, for the next session too. Where the bus does
-    // not answer, the capture's own step tries again and reports what is wrong.
-    if (atspi::AccessibilityBus::isEnabled() != true) {
-        atspi::AccessibilityBus::setEnabled(true);
-    }
     const auto ownProcess = static_cast<std::int32_t>(::getpid());
     JsonPreferenceStore preferences(JsonPreferenceStore::defaultPath());
     if (const auto damaged = preferences.damagedCopy()) {
@@ -195,6 +187,12 @@ int main(int argc, char** argv) {
     // offers it (the shortcut, its hold modes, the pointer's menu entry) follows this alone.
     const bool pointerReading = x11;
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
+    // Turned on at start, not at the first capture: GTK 4, Qt 6, Firefox and Chromium read
+    // the desktop's accessibility switch when they start, so every application started from
+    // now on publishes its text. The bus keeps the switch as
+    // the desktop's toolkit-accessibility setting, for the next session too. Where the bus does
+    // not answer, the capture's own step tries again and reports what is wrong.
+    accessibility.turnSwitchOn();
     if (x11) {
         accessibility.openX11AtStart();
     }

@@ -42,15 +42,11 @@ void AccessibilitySwitch::follow(GDBusConnection* session) {
     }
 }
 
-namespace {
-
-std::chrono::nanoseconds bootNow() {
+std::chrono::nanoseconds AccessibilitySwitch::now() {
     timespec now{};
     ::clock_gettime(CLOCK_BOOTTIME, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
-
-} // namespace
 
 void AccessibilitySwitch::record(std::optional<bool> enabled) {
     if (enabled == true && enabled_ != true) {
@@ -61,7 +57,7 @@ void AccessibilitySwitch::record(std::optional<bool> enabled) {
             return;
         }
         seenGoingOn_ = enabled_ == false;
-        onSince_ = bootNow();
+        onSince_ = now();
     }
     enabled_ = enabled;
 }
@@ -70,6 +66,15 @@ void AccessibilitySwitch::note(bool enabled) {
     if (subscription_ != 0) {
         record(enabled);
     }
+}
+
+void AccessibilitySwitch::turnedOnAt(std::chrono::nanoseconds when) {
+    // Only while it is still on, and unless it was seen going off and on again since.
+    if (state() != true || (seenGoingOn_ && onSince_ && *onSince_ > when)) {
+        return;
+    }
+    onSince_ = when;
+    seenGoingOn_ = true;
 }
 
 std::optional<bool> AccessibilitySwitch::startedBefore(std::chrono::nanoseconds started) {

@@ -23,6 +23,11 @@ public:
     void follow(GDBusConnection* session);
     // The switch as a request read or set it.
     void note(bool enabled);
+    // This process turned the switch on at `when` (boot clock): it was off until then, so a
+    // process that started earlier started before it went on.
+    void turnedOnAt(std::chrono::nanoseconds when);
+    // The boot clock's time now, as `turnedOnAt` and `startedBefore` take it.
+    static std::chrono::nanoseconds now();
     // The switch as last read, set or announced; absent until it is known, and always when
     // nothing follows it.
     std::optional<bool> state();

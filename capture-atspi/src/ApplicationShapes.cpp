@@ -26,6 +26,11 @@ bool isPrintedPage(AtspiNode& node) {
     return node.kind == AtspiNode::Kind::object && NodeReads::role(node).value == ATSPI_ROLE_PAGE;
 }
 
+bool isDocumentViewerView(AtspiNode& node) {
+    return node.kind == AtspiNode::Kind::object &&
+           NodeReads::role(node).value == ATSPI_ROLE_DOCUMENT_FRAME && !NodeReads::hasText(node);
+}
+
 bool isEditorPageTab(AtspiNode& node) {
     return node.kind == AtspiNode::Kind::object &&
            NodeReads::role(node).value == ATSPI_ROLE_PAGE_TAB;

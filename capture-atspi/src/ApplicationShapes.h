@@ -22,9 +22,16 @@ bool isWordProcessorDocument(AtspiNode& node);
 // feed after every printed line. The capture reads it by lines and their boxes.
 bool isPrintedPage(AtspiNode& node);
 
+// A document viewer's view of its printed pages (Evince's): a document frame without text of
+// its own, its pages its children.
+bool isDocumentViewerView(AtspiNode& node);
+
 // A terminal's screen (VTE's): a terminal with text, the rows on screen with their soft wraps
 // joined. A shell's prompt line in it is a paragraph of its own.
 bool isTerminalScreen(AtspiNode& node);
+
+// An editor component's text view (KTextEditor's) is recognised by its flat character boxes,
+// measured: see FlatBoxPlacement.h.
 
 // A tab of a tabbed editor's notebook (Geany, gedit, mousepad on GTK 3): showing while its box
 // covers only the tab's label, and its content covers the page.

@@ -15,6 +15,7 @@
 #include "AtspiTextReads.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
+#include "skerra/core/IntegerConversion.h"
 #include "skerra/core/Utf16.h"
 
 #include <cmath>
@@ -73,6 +74,20 @@ void AtspiAccessibilityApi::openX11AtStart() {
     session_->openWindowsAtStart();
 }
 
+bool AtspiAccessibilityApi::turnSwitchOn() {
+    if (AccessibilityBus::isEnabled() == true) {
+        return true;
+    }
+    if (!AccessibilityBus::setEnabled(true)) {
+        return false;
+    }
+    // Taken once the bus has it: an application started until then may have read it off.
+    const auto when = AccessibilitySwitch::now();
+    const std::lock_guard lock(session_->mutex);
+    session_->switchTurnedOnAt(when);
+    return true;
+}
+
 void AtspiAccessibilityApi::followFocus() {
     const std::lock_guard lock(session_->mutex);
     followingFocus_ = true;
@@ -129,11 +144,14 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
         return {*request.refusal(), std::nullopt};
     }
     const NodePtr& node = request.node();
-    if (!std::isfinite(x) || !std::isfinite(y)) {
+    // Screen coordinates travel as 32-bit integers.
+    const auto column = IntegerConversion::truncated<int>(std::floor(static_cast<double>(x)));
+    const auto row = IntegerConversion::truncated<int>(std::floor(static_cast<double>(y)));
+    if (!column || !row) {
         return {Statuses::illegalArgument, std::nullopt};
     }
-    const int px = static_cast<int>(std::floor(x));
-    const int py = static_cast<int>(std::floor(y));
+    const int px = *column;
+    const int py = *row;
     switch (node->kind) {
     case AtspiNode::Kind::systemWide: {
         const auto window = session_->calls().windowUnderPoint(px, py);
@@ -369,8 +387,12 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         if (isPassword(*node)) {
             return {Statuses::noValue, std::nullopt};
         }
-        const auto offset = NodeReads::offsetAtPoint(*node, static_cast<int>(std::floor(point->x)),
-                                                     static_cast<int>(std::floor(point->y)));
+        const auto column = IntegerConversion::truncated<int>(std::floor(point->x));
+        const auto row = IntegerConversion::truncated<int>(std::floor(point->y));
+        if (!column || !row) {
+            return {Statuses::illegalArgument, std::nullopt};
+        }
+        const auto offset = NodeReads::offsetAtPoint(*node, *column, *row);
         if (!offset.value) {
             return toAnswer(Read<TextRange>{offset.status, std::nullopt});
         }

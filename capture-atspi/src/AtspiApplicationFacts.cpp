@@ -5,6 +5,7 @@
 #include "AtspiSession.h"
 #include "skerra/capture/atspi/AtspiAccessibilityApi.h"
 #include "skerra/capture/atspi/ProcessFacts.h"
+#include "skerra/core/IntegerConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,12 +42,15 @@ bool publishesNothing(AtspiCalls& calls, AtspiAccessible* application) {
 } // namespace
 
 std::optional<ApplicationFacts> AtspiAccessibilityApi::applicationFactsAt(Point point) {
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+    // Screen coordinates travel as 32-bit integers.
+    const auto column = IntegerConversion::truncated<int>(std::floor(point.x));
+    const auto row = IntegerConversion::truncated<int>(std::floor(point.y));
+    if (!column || !row) {
         return std::nullopt;
     }
     const std::lock_guard lock(session_->mutex);
-    const int x = static_cast<int>(std::floor(point.x));
-    const int y = static_cast<int>(std::floor(point.y));
+    const int x = *column;
+    const int y = *row;
     std::int32_t processID = 0;
     if (const auto window = session_->calls().windowUnderPoint(x, y).found) {
         processID = window->processID;

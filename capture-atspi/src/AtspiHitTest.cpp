@@ -4,7 +4,9 @@
 #include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
 #include "AtspiApplications.h"
+#include "skerra/core/PageParagraphs.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -268,11 +270,94 @@ Verdict searchHiddenNotebookPages(Level& level, int x, int y) {
     return Verdict::carryOn;
 }
 
-constexpr std::array<DescentStep, 4> descentSteps{
-    takeDeepestElement,
-    askAgainAfterLoad,
-    takeTextRunLeaf,
-    searchHiddenNotebookPages,
+// The box of one character of a page's text.
+std::optional<Rect> characterOf(AtspiNode& page, std::size_t offset) {
+    return NodeReads::rangeExtents(page, TextRange{static_cast<std::int64_t>(offset), 1}).value;
+}
+
+// From the top of a page's first printed character to the bottom of its last.
+std::optional<Rect> printedTextSpan(AtspiNode& page, const std::u16string& text) {
+    const auto first = text.find_first_not_of(u" \n\t");
+    const auto last = text.find_last_not_of(u" \n\t");
+    if (first == std::u16string::npos) {
+        return std::nullopt;
+    }
+    const auto firstBox = characterOf(page, first);
+    const auto lastBox = characterOf(page, last);
+    if (!firstBox || !lastBox) {
+        return std::nullopt;
+    }
+    return firstBox->united(*lastBox);
+}
+
+// Where the printed lines of a page begin, the leftmost of them.
+std::optional<double> printedTextLeft(AtspiNode& page, const std::u16string& text) {
+    std::optional<double> left;
+    for (const TextRange& line : PageParagraphs::lineRanges(text)) {
+        if (const auto box = characterOf(page, static_cast<std::size_t>(line.location))) {
+            left = std::min(left.value_or(box->minX()), box->minX());
+        }
+    }
+    return left;
+}
+
+// Evince (43.1) places a page's accessible by transforming the page's place in the view as
+// though it were a place on the page: the box it reports lies off to the right and below,
+// by the page's distance from the view's corner times the zoom, and further for each page
+// down the document. GTK's hit test goes by those boxes and answers the wrong page or none.
+// The page under the point is found from its printed characters, which Evince places right:
+// the showing page whose text spans the point's height; of pages side by side, the one whose
+// lines begin nearest left of the point. Goes when Evince reports a page's own place (its
+// sources still transform it twice).
+Verdict placePrintedPages(Level& level, int x, int y) {
+    AtspiNode& current = *level.current;
+    if (level.answeredAnother() ? !ApplicationShapes::isPrintedPage(*level.next)
+                                : !ApplicationShapes::isDocumentViewerView(current)) {
+        return Verdict::carryOn;
+    }
+    const auto list = NodeReads::children(current);
+    if (!list.value) {
+        return Verdict::carryOn;
+    }
+    std::vector<std::pair<NodePtr, double>> spanning;
+    for (const ax::Element& element : *list.value) {
+        const NodePtr child = nodeOf(element);
+        if (!ApplicationShapes::isPrintedPage(*child) ||
+            !NodeReads::hasState(*child, ATSPI_STATE_SHOWING)) {
+            continue;
+        }
+        const auto content = NodeReads::text(*child);
+        if (!content.value) {
+            continue;
+        }
+        if (const auto span = printedTextSpan(*child, content.value->text());
+            span && span->minY() <= y && y < span->maxY()) {
+            spanning.emplace_back(child, span->minX());
+        }
+    }
+    if (spanning.size() > 1) {
+        for (auto& [page, left] : spanning) {
+            left = printedTextLeft(*page, NodeReads::text(*page).value->text()).value_or(left);
+        }
+        // Nearest left of the point first; a point left of every page's text takes the
+        // leftmost page.
+        std::sort(spanning.begin(), spanning.end(), [x](const auto& a, const auto& b) {
+            const bool aLeft = a.second <= x;
+            const bool bLeft = b.second <= x;
+            return aLeft != bLeft ? aLeft : (aLeft ? a.second > b.second : a.second < b.second);
+        });
+    }
+    const NodePtr found = spanning.empty() ? nullptr : spanning.front().first;
+    current.session->note(found ? "printed page found by the boxes of its characters"
+                                : "no printed page's text under the point");
+    level.next = found ? found : level.current;
+    level.direct = true;
+    return Verdict::takeAndEnd;
+}
+
+constexpr std::array<DescentStep, 5> descentSteps{
+    takeDeepestElement, askAgainAfterLoad,         takeTextRunLeaf,
+    placePrintedPages,  searchHiddenNotebookPages,
 };
 
 // Qt 6 (6.4.2) answers a QTextEdit hit with its viewport (a filler without text); the text is

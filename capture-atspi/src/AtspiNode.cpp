@@ -185,6 +185,9 @@ Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t 
     if (!usable) {
         return none<Rect>();
     }
+    if (node.flatBoxes && *node.flatBoxes) {
+        return answer((*node.flatBoxes)->placed(*usable));
+    }
     return answer(origin ? shifted(*usable, *origin) : *usable);
 }
 
@@ -270,6 +273,7 @@ AtspiNode::~AtspiNode() {
     parent.reset();
     owner.reset();
     childSeen.reset();
+    qtBlocks.reset();
     object.reset();
 }
 
@@ -674,10 +678,15 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     if (content.value) {
         const TextPtr textInterface(
             node.session->calls().accessible_get_text_iface(node.object.get()));
-        if (node.app.profile->text.offsetAtPointFromCharacterBoxes) {
-            // GTK 4 (4.8.3) lets this request run into the timeout: the boxes are asked
-            // instead. Goes when GTK 4 answers the offset at a point.
-            result = textInterface && windowOrigin(node)
+        // GTK 4 (4.8.3) lets this request run into the timeout; Evince (43.1) answers a
+        // printed page's offset as though its view were not scrolled, a paragraph above or
+        // below the point once it is: the boxes, which both place right, are asked instead.
+        // Goes when GTK 4 answers the offset at a point and Evince counts its view's scroll.
+        if (node.app.profile->text.offsetAtPointFromCharacterBoxes ||
+            ApplicationShapes::isPrintedPage(node)) {
+            const bool placed =
+                !node.app.profile->geometry.coordinatesRelativeToWindow || windowOrigin(node);
+            result = textInterface && placed
                          ? searchedOffset(node, textInterface.get(), *content.value, x, y)
                          : none<std::int64_t>();
             if (result.value) {
@@ -691,13 +700,22 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
             textInterface ? node.session->calls().text_get_offset_at_point(
                                 textInterface.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out())
                           : -1;
+        if (!error && offset == 0 && textInterface && flatBoxPlacement(node, textInterface.get())) {
+            // An editor component's view answers 0 everywhere (see FlatBoxPlacement).
+            result = searchedOffset(node, textInterface.get(), *content.value, x, y);
+            if (result.value) {
+                node.session->note("offset at the point searched in the placed flat boxes");
+            }
+            node.offsetsAtPoint[key] = result;
+            return result;
+        }
         std::optional<std::int64_t> qtIndex;
         if (!error && offset < 0 && textInterface &&
             node.app.profile->text.offsetsRelativeToTextBlock) {
             // Qt 5's (5.15.8) plain-text views answer −1 everywhere. Goes with Qt 5.
-            qtIndex = qtBlockOffsetAt(node, textInterface.get(), x, y);
+            qtIndex = qtBlockOffsetAt(node, x, y);
             // Its character and range boxes are relative to their block too.
-            node.blockRelativeBoxes = qtIndex.has_value();
+            node.blockRelativeBoxes = node.blockRelativeBoxes || qtIndex.has_value();
             if (qtIndex) {
                 node.session->note("offset at the point found in its block of text");
             }
@@ -749,10 +767,14 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         return webRangeExtents(node, textInterface.get(), range);
     }
     const RangeBounds bounds = node.app.profile->geometry.rangeBounds;
-    if (bounds == RangeBounds::endCharacters ||
+    if (bounds == RangeBounds::endCharacters || (node.flatBoxes && *node.flatBoxes) ||
         (bounds == RangeBounds::endCharactersOfLongerRanges && *end - *start > 1)) {
         node.session->note("range bounds from the boxes of its end characters");
         return gtkRangeExtents(node, textInterface.get(), *start, *end);
+    }
+    if (node.blockRelativeBoxes) {
+        const auto placed = qtBlockRangeBounds(node, range);
+        return placed ? answer(*placed) : none<Rect>();
     }
     ErrorSlot error;
     const RectPtr rect(node.session->calls().text_get_range_extents(
@@ -762,10 +784,6 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         return failed<Rect>();
     }
     const auto usable = usableRect(rect.get());
-    if (usable && node.blockRelativeBoxes) {
-        const auto placed = qtBlockPlaced(node, textInterface.get(), *usable, range.location);
-        return placed ? answer(*placed) : none<Rect>();
-    }
     if (usable) {
         return answer(*usable);
     }

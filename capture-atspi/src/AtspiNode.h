@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AtspiSession.h"
+#include "FlatBoxPlacement.h"
 #include "skerra/capture/atspi/ToolkitText.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
 #include "skerra/core/Geometry.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace skerra::atspi {
+
+struct QtBlockView;
 
 // An answer read from an application: a status and, on success, perhaps a value.
 template <typename T>
@@ -70,8 +73,13 @@ struct AtspiNode {
     std::optional<bool> hasComponent;
     // A child whose parent was read as this node during the capture.
     AccessiblePtr childSeen;
-    // A Qt 5 plain-text view, whose boxes are relative to their own block of text.
+    // A Qt 5 plain-text view, whose boxes are relative to their own block of text, and the
+    // lines its blocks take as far as the capture counted them.
     bool blockRelativeBoxes = false;
+    // Measured once the view answered the offset 0 at a point: how its flat character boxes
+    // are placed, if they are flat.
+    std::optional<std::optional<FlatBoxPlacement>> flatBoxes;
+    std::shared_ptr<QtBlockView> qtBlocks;
 };
 
 using NodePtr = std::shared_ptr<AtspiNode>;

@@ -138,7 +138,17 @@ bool AtspiSession::ready() {
     if (const auto enabled = AccessibilityBus::isEnabled()) {
         switch_.note(*enabled);
     }
+    if (switchTurnedOnAt_) {
+        switch_.turnedOnAt(*switchTurnedOnAt_);
+    }
     return true;
+}
+
+void AtspiSession::switchTurnedOnAt(std::chrono::nanoseconds when) {
+    switchTurnedOnAt_ = when;
+    if (initialized_) {
+        switch_.turnedOnAt(when);
+    }
 }
 
 void AtspiSession::setTimeout(int milliseconds) {

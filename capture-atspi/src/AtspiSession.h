@@ -151,6 +151,9 @@ public:
 
     // The desktop's accessibility switch, followed from the start of the session.
     AccessibilitySwitch& accessibilitySwitch() { return switch_; }
+    // This process turned the switch on at `when` (boot clock), perhaps before the session
+    // started following it.
+    void switchTurnedOnAt(std::chrono::nanoseconds when);
 
 private:
     // Learns the toolkit of an application from its root object and remembers it.
@@ -184,6 +187,7 @@ private:
     AtspiCalls* calls_ = &libatspi_;
     bool openWindowsAtStart_ = false;
     AccessibilitySwitch switch_;
+    std::optional<std::chrono::nanoseconds> switchTurnedOnAt_;
 };
 
 // Marks a process silent when the requests made while it is alive took about as long as the

@@ -3,6 +3,8 @@
 
 #include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
+#include "TerminalScreen.h"
+#include "skerra/core/IntegerConversion.h"
 #include "skerra/core/Utf16.h"
 
 #include <algorithm>
@@ -132,8 +134,15 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
     }
     const RangePtr range(
         node.session->calls().text_get_selection(textInterface.get(), 0, error.out()));
-    const auto start = range ? content.value->toUtf16(range->start_offset) : std::nullopt;
-    const auto end = range ? content.value->toUtf16(range->end_offset) : std::nullopt;
+    std::optional<std::pair<int, int>> offsets;
+    if (range && !error) {
+        offsets = ApplicationShapes::isTerminalScreen(node)
+                      ? selectionOnScreen(node, textInterface.get(), range->start_offset,
+                                          range->end_offset)
+                      : std::pair{range->start_offset, range->end_offset};
+    }
+    const auto start = offsets ? content.value->toUtf16(offsets->first) : std::nullopt;
+    const auto end = offsets ? content.value->toUtf16(offsets->second) : std::nullopt;
     if (error || !start || !end || *end < *start) {
         node.selection =
             Read<Selection>{error ? Statuses::cannotComplete : Statuses::noValue, std::nullopt};
@@ -163,10 +172,11 @@ Read<TextRange> visibleRange(AtspiNode& node) {
     }
     const Rect& f = *frame.value;
     const auto length = static_cast<std::int64_t>(content.value->text().size());
-    const auto first = NodeReads::offsetAtPoint(node, static_cast<int>(f.minX()) + 1,
-                                                static_cast<int>(f.minY()) + 1);
-    const auto last = NodeReads::offsetAtPoint(node, static_cast<int>(f.maxX()) - 2,
-                                               static_cast<int>(f.maxY()) - 2);
+    using IntegerConversion::saturated;
+    const auto first =
+        NodeReads::offsetAtPoint(node, saturated<int>(f.minX() + 1), saturated<int>(f.minY() + 1));
+    const auto last =
+        NodeReads::offsetAtPoint(node, saturated<int>(f.maxX() - 2), saturated<int>(f.maxY() - 2));
     const std::int64_t start = first.value.value_or(0);
     const std::int64_t end = last.value ? std::min(*last.value + 2, length) : length;
     if (end < start) {

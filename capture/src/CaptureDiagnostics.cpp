@@ -127,6 +127,28 @@ void CaptureDiagnostics::pruneExisting() {
     }
 }
 
+namespace {
+
+// A file's modification time on the system clock. A file system can date a file further
+// from now than the clock reaches (some 292 years either side): such a date is the clock's
+// last moment, kept like any other from the future, or the distant past, which goes first.
+std::chrono::system_clock::time_point modificationTime(const timespec& modified) {
+    using Clock = std::chrono::system_clock;
+    using std::chrono::seconds;
+    constexpr auto latest = std::chrono::duration_cast<seconds>(Clock::duration::max()).count();
+    constexpr auto earliest = std::chrono::duration_cast<seconds>(Clock::duration::min()).count();
+    if (modified.tv_sec >= latest) {
+        return Clock::time_point::max();
+    }
+    if (modified.tv_sec <= earliest) {
+        return CaptureLogRecord::distantPast();
+    }
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        seconds(modified.tv_sec) + std::chrono::nanoseconds(modified.tv_nsec)));
+}
+
+} // namespace
+
 void CaptureDiagnostics::prune(const fs::path& folder, std::chrono::system_clock::time_point now) {
     std::vector<CaptureLogRecord> records;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -135,17 +157,17 @@ void CaptureDiagnostics::prune(const fs::path& folder, std::chrono::system_clock
         if (!CaptureLogRetention::isLogFileName(name) || entry.is_directory(kind)) {
             continue;
         }
-        std::error_code error;
-        const fs::file_time_type modified = entry.last_write_time(error);
-        if (error) {
-            if (error == std::errc::no_such_file_or_directory) {
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) != 0) {
+            const int error = errno;
+            if (error == ENOENT) {
                 records.push_back({name, CaptureLogRecord::distantPast()});
                 continue;
             }
-            throw fs::filesystem_error("cannot read the date of", entry.path(), error);
+            throw fs::filesystem_error("cannot read the date of", entry.path(),
+                                       std::error_code(error, std::generic_category()));
         }
-        records.push_back({name, std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-                                     std::chrono::file_clock::to_sys(modified))});
+        records.push_back({name, modificationTime(status.st_mtim)});
     }
     std::optional<fs::filesystem_error> first;
     for (const std::string& name : CaptureLogRetention::expired(records, now)) {

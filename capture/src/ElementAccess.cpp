@@ -203,6 +203,10 @@ InlineTextNode ElementAccess::inlineTree(const ax::Element& element, int depth, 
             }
             return InlineTextNode{role, {}, bounds, std::move(nodes), open()};
         }
+        if (role == ElementRole::group && bounds.width() <= 0) {
+            // Nothing inside and no width: read whole, without text (the target of a link).
+            return InlineTextNode{role, {}, bounds, {}, open()};
+        }
         return leaf(role, element, role != ElementRole::link, bounds);
     }
     return InlineTextNode{role, {}, Rect{}, {}, false};

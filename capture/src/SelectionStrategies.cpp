@@ -99,6 +99,10 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
     if (candidates.size() > selectionCandidates) {
         candidates.resize(selectionCandidates);
     }
+    // After a drag with the mouse, Writer (7.4) leaves the focus on its document's view, above
+    // the paragraph under the pointer: that paragraph holds the selection then.
+    const bool focusAbove = focused && access_.role(*focused) != ElementRole::webArea &&
+                            std::find(chain.begin(), chain.end(), *focused) != chain.end();
     std::vector<ax::Element> examined;
     for (const ax::Element& candidate : candidates) {
         if (std::find(examined.begin(), examined.end(), candidate) != examined.end()) {
@@ -108,7 +112,7 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
         const ElementRole role = access_.role(candidate);
         // An office document has no text of its own: its selection is held by the focused
         // paragraph or heading, the one with the caret.
-        const bool focusedBlock = focused && candidate == *focused &&
+        const bool focusedBlock = focused && (candidate == *focused || focusAbove) &&
                                   isOneOf(role, {ElementRole::paragraph, ElementRole::heading});
         if (!focusedBlock &&
             !isOneOf(role, {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox,
@@ -119,6 +123,9 @@ std::optional<CapturedText> SelectionStrategies::selectedText(const ax::Element&
             continue;
         }
         if (focusedBlock) {
+            if (candidate != *focused) {
+                access_.recorder().note("selection asked of the paragraph under the pointer");
+            }
             Rect rect = Rect::null();
             std::optional<std::u16string> text = blockSelection(candidate, rect);
             if (!text) {

@@ -57,6 +57,12 @@ bool collectRuns(const InlineTextNode& node, bool isRoot, Runs& runs) {
         }
         return true;
     }
+    if (!isRoot && node.role == groupRole && node.children.empty() && node.text.empty() &&
+        node.bounds.width() <= 0) {
+        // An empty group without width holds nothing: the target of a link (DocBook begins
+        // each heading with one, which Chromium publishes as an empty section).
+        return true;
+    }
     if (node.role == linkRole && node.children.empty()) {
         // An empty link spoils the paragraph, an empty static text does not.
         if (node.text.empty()) {

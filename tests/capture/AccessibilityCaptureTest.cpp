@@ -439,6 +439,28 @@ TEST(AccessibilityCapture, StaticTextElement) {
     EXPECT_EQ(element.method, "text element");
 }
 
+// A heading whose stated level no integer holds reads as a heading of no stated level.
+TEST(AccessibilityCapture, HeadingLevelsNoIntegerHoldsAreNoLevel) {
+    std::ifstream file(testing::scenePath("web-article.json"));
+    const std::string article{std::istreambuf_iterator<char>(file), {}};
+    const std::string stated = R"("attributes": {"AXHeadingLevel": 2})";
+    ASSERT_NE(article.find(stated), std::string::npos);
+    const auto withLevel = [&](const std::string& attributes) {
+        std::string changed = article;
+        changed.replace(changed.find(stated), stated.size(), attributes);
+        return SceneHarness::parse(changed);
+    };
+    SceneHarness unstated(withLevel(R"("attributes": {})"));
+    const CapturedText expected = text(unstated.capture({50, 70}, CaptureScope::section()));
+    for (const char* level : {"1e300", "-1e300", "9.3e18", "1.3e53"}) {
+        SCOPED_TRACE(level);
+        SceneHarness harness(withLevel(std::string(R"("attributes": {"AXValue": )") + level + "}"));
+        const CapturedText section = text(harness.capture({50, 70}, CaptureScope::section()));
+        EXPECT_EQ(utf8(section.text), utf8(expected.text));
+        EXPECT_EQ(section.method, expected.method);
+    }
+}
+
 // The language comes from the element under the pointer: its own, its nearest ancestor's,
 // or none; a traced capture records it.
 TEST(AccessibilityCapture, LanguageOfTheElementUnderThePointer) {

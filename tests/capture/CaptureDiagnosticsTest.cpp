@@ -3,8 +3,10 @@
 
 #include "skerra/core/MemoryPreferenceStore.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace skerra {
 namespace {
@@ -44,6 +46,27 @@ TEST(CaptureDiagnostics, PruneKeepsOtherFilesAndTheNewest200) {
     EXPECT_TRUE(fs::exists(folder / "1001.json"));
     EXPECT_TRUE(fs::exists(folder / "old.JSON"));
     EXPECT_TRUE(fs::exists(folder / "sub.json"));
+    fs::remove_all(folder);
+}
+
+// A file system may date a file further from now than the clock reaches: pruning goes on,
+// keeping a file from the far future and removing one from the far past.
+TEST(CaptureDiagnostics, PruneTakesDatesBeyondTheClock) {
+    const fs::path folder = fs::temp_directory_path() / ("skerra-prune-" + Uuid::random().string());
+    fs::create_directories(folder);
+    const auto dated = [&](const char* name, std::int64_t seconds) {
+        std::ofstream(folder / name) << "{}";
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
+    };
+    dated("far-future.json", std::int64_t{1} << 40);
+    dated("far-past.json", -(std::int64_t{1} << 40));
+    std::ofstream(folder / "now.json") << "{}";
+
+    CaptureDiagnostics::prune(folder, std::chrono::system_clock::now());
+    EXPECT_TRUE(fs::exists(folder / "far-future.json"));
+    EXPECT_FALSE(fs::exists(folder / "far-past.json"));
+    EXPECT_TRUE(fs::exists(folder / "now.json"));
     fs::remove_all(folder);
 }
 

@@ -314,6 +314,7 @@ if start_skerra "$hold"; then
     # Presses in a row, a hand's pause apart: every one reads the paragraph at its first
     # attempt; no attempt fails because an answer the application gave went astray.
     captured() { grep -c 'Captured [0-9]* words' "$work/skerra.log"; }
+    captured_at_least() { [ "$(captured)" -ge "$1" ]; }
     failed_attempts() {
         grep -lE '"result" *: *"unavailable"' "$XDG_DATA_HOME/Skerra/CaptureLogs"/*.json 2>/dev/null | wc -l
     }
@@ -321,7 +322,7 @@ if start_skerra "$hold"; then
     failed_before="$(failed_attempts)"
     for press in 1 2 3 4 5 6 7 8 9 10; do
         xdotool keydown ctrl+alt+space
-        wait_until 5 test "$(captured)" -ge "$((read_before + press))"
+        wait_until 5 captured_at_least "$((read_before + press))"
         xdotool keyup space
         xdotool keyup ctrl+alt
         wait_until 3 panel_hidden

@@ -22,26 +22,11 @@ require_tools "$cli" "$probe"
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
 pending_checks=(
-    # VTE answers a selection's offsets as though the rows scrolled out above the view were
-    # still in its text: the selected word is read from further down the screen.
-    "terminal selection"
-    # KTextEditor answers offset 0 at every point, and its character boxes flat at the top of
-    # their line, shifted right by the line-number border: the whole document is read.
-    "kwrite paragraph" "kwrite wrapped" "kwrite section" "kwrite paragraph of short lines"
-    # Evince, wider than its page, answers the page's extents off to the right and below:
-    # the hit test stops at the document view.
-    "evince 1240x960" "evince zoomed in" "evince page width" "evince two pages"
-    "evince page scrolled"
-    # A DocBook heading sits alone in the title-page blocks of its section: its section is
-    # not found, the heading reads alone.
-    "docbook section of a heading"
-    # A drag over ten words inside one paragraph reads the whole paragraph, not the words.
-    "writer_html selection dragged"
-    # FeatherPad (Qt 5), gnome-text-editor (GTK 4) and Geany, the pointer on the third of four
-    # short lines at the foot of the notes: "unavailable" (whether the point lies below the
-    # editors' views is not measured yet).
-    "featherpad paragraph of short lines" "gnome_text_editor paragraph of short lines"
-    "geany paragraph of short lines"
+    # VTE 0.70.6 reports a selection's offsets in the row as many rows further down as there
+    # are rows above the view, its columns cut to that row's length: where that row is shorter
+    # (the last rows of the log and the prompt), the columns are lost, and nothing published
+    # tells them again.
+    "terminal selection near the foot of the screen"
 )
 pending=0
 is_pending() {
@@ -104,10 +89,19 @@ at() {
     pid="${name}_pid"
     pid="${!pid}"
     local first=()
-    # KTextEditor answers its character boxes flat, at the top of their line, and no range
-    # boxes: the first character's box, and a point 8 pixels down its line.
-    [ "$name" = kwrite ] && first=(--first-character) && dy="${dy:-8}"
-    out="$("$probe" --range "$text" --pid "$pid" "${first[@]}")" || return 1
+    # KTextEditor answers its character boxes flat, at the top of their line, moved right by
+    # the width of the line-number border, and no range boxes: the first character's box,
+    # moved left by as much as the text's first character is reported right of the text's
+    # edge, and a point 8 pixels down its line.
+    if [ "$name" = kwrite ]; then
+        first=(--first-character)
+        dy="${dy:-8}"
+        local reported edge
+        reported="$("$probe" --range "# Watch notes" --pid "$pid" --first-character | jq '.bounds[0][0]')" &&
+            edge="$("$probe" --find "# Watch notes" --pid "$pid" | jq '.bounds[0][0]')" || return 1
+        dx=$((dx - (reported - edge)))
+    fi
+    out="$("$probe" --range "$text" --pid "$pid" "${first[@]}" "${range_options[@]}")" || return 1
     # GTK 4 answers screen boxes now and then with stray values (a width in the millions):
     # its window-relative box is used then.
     if jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' <<<"$out" >/dev/null; then
@@ -125,6 +119,9 @@ at() {
         | (if $dy == "" then .windowBounds[1][1] / 2 else ($dy | tonumber) end) as $d
         | "\($o[0] + $m[0] + .windowBounds[0][0] + $dx | floor),\($o[1] + $m[2] + .windowBounds[0][1] + $d | floor)"' <<<"$out"
 }
+
+# Options `at` gives the probe's --range besides (--skip K: TEXT where it is held the K+1st time).
+range_options=()
 
 # qt_at NAME TEXT [DX]: like `at` for a Qt 5 plain-text view of the watch notes, whose boxes
 # are relative to their own line of text (each paragraph's first line reports the view's first
@@ -178,8 +175,8 @@ read_at() {
     "$cli" capture --at "$point" "$@" 2>&1
 }
 
-# select_word NAME WORD: a double click on WORD selects it, and the capture reads the
-# selection from anywhere in its paragraph.
+# select_word NAME WORD TEXT [WHICH]: a double click on WORD selects it, and the capture at
+# TEXT reads the selection from anywhere in its paragraph (WHICH names the check further).
 select_word() {
     local point out attempt
     for attempt in 1 2; do
@@ -192,7 +189,7 @@ select_word() {
         # select once more.
         jq -e '.scope == "selection"' <<<"$out" >/dev/null 2>&1 && break
     done
-    expect "$1 selection" "$out" --arg t "$2" '.text == $t and .scope == "selection"'
+    expect "$1 selection${4:+ $4}" "$out" --arg t "$2" '.text == $t and .scope == "selection"'
 }
 
 # --- PDF in Evince -----------------------------------------------------------------------
@@ -216,15 +213,7 @@ if launch evince "The supply boat leaves" 40,30 evince "$work/keepers-guide.pdf"
 fi
 
 # --- LibreOffice Writer ------------------------------------------------------------------
-# A profile of its own, without the tip of the day, whose dialog comes up a few seconds
-# after the first start and takes the document out of the accessible tree's showing parts.
-mkdir -p "$work/libreoffice/user"
-cat >"$work/libreoffice/user/registrymodifications.xcu" <<'XCU'
-<?xml version="1.0" encoding="UTF-8"?>
-<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
-</oor:items>
-XCU
+libreoffice_profile "$work/libreoffice"
 guide="This guide is written for the volunteers who keep the small lighthouse on Grundskär through the summer season. It collects what the older keepers used to tell newcomers on the jetty, together with the instructions of the harbourmaster, so that nobody has to learn the island’s habits the hard way. Read it once from beginning to end before your first watch, and keep it in the drawer of the lamp room afterwards."
 if launch writer "This guide is written" 20,10 env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore \
     --nologo -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"; then
@@ -271,6 +260,14 @@ fi
 sensor="The sensor above the lamp room door failed twice after the thunderstorm on Tuesday night, and the light had to be switched on by hand with the red key. The technicians replaced the sensor on Friday; it has worked every evening since."
 fog="Fog came in from the south-west on Thursday afternoon and stayed until the next morning. The signal ran for fourteen hours without a break, and the generator used a little more than a third of its fuel."
 rota="Our new rota for the night watches: Monday and Thursday, Anna and Jussi. Tuesday, Friday and Sunday, Maria alone. Wednesday and Saturday, whoever came last."
+# tall_window NAME: the editor's window as high as the screen allows, so that the whole of the
+# notes shows: at the editors' first sizes the short lines at their foot lie below the view.
+tall_window() {
+    local pid="${1}_pid"
+    xdotool windowsize --sync "$(xdotool search --onlyvisible --pid "${!pid}" | tail -1)" \
+        800 720 2>/dev/null
+    sleep 0.5
+}
 editor_tests() { # NAME
     expect "$1 paragraph" "$(read_at "$1" "failed twice after")" \
         --arg t "$sensor" '.text == $t and .scope == "paragraph"'
@@ -279,11 +276,16 @@ editor_tests() { # NAME
     # The heading's own line (with its line feed: Geany's symbol list shows the heading too).
     expect "$1 section of a heading" "$(read_at "$1" "## Week 27"$'\n')" \
         --arg t "## Week 27"$'\n\n'"$sensor"$'\n\n'"$fog" '.text == $t and .scope == "section"'
-    # Four short lines between blank lines, the pointer on the third: one paragraph, its line
-    # ends read as spaces.
+    select_word "$1" thunderstorm "failed twice after"
+    # Four short lines between blank lines at the foot of the notes, the pointer on the third:
+    # one paragraph, its line ends read as spaces. The caret goes to the end first, which ends
+    # the selection and scrolls the view to where they show at any line height (FeatherPad's
+    # points are counted from an unscrolled view: its tall window shows the whole of the notes).
+    local pid="${1}_pid"
+    xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "${!pid}" | tail -1)" \
+        key ctrl+End sleep 0.5 2>/dev/null
     expect "$1 paragraph of short lines" "$(read_at "$1" "Tuesday, Friday and Sunday")" \
         --arg t "$rota" '(.text | gsub("\\s+"; " ")) == $t and .scope == "paragraph"'
-    select_word "$1" thunderstorm "failed twice after"
 }
 # Forty seasons of the notes' weeks (not the rota after them): a second Mousepad window, and
 # FeatherPad scrolled far down in a long file.
@@ -319,6 +321,7 @@ if launch gnome_text_editor "The sensor above" 60,40 gnome-text-editor --standal
     expect "gnome_text_editor top left of the text" \
         "$("$cli" capture --at "$(settled_at gnome_text_editor "# Watch notes" 1 1)" 2>&1)" \
         '(.text | startswith("# Watch notes, Grundskär\n\nNotes kept by the summer keepers")) and .scope == "section"'
+    tall_window gnome_text_editor
     editor_tests gnome_text_editor
     close_app
 fi
@@ -351,10 +354,12 @@ if [ -n "${window_manager:-}" ]; then
 fi
 if launch geany "The sensor above" 80,50 geany --new-instance --no-session --no-plugins \
     --config="$work/geany" "$work/watch-notes.md"; then
+    tall_window geany
     editor_tests geany
     close_app
 fi
 if launch featherpad "The sensor above" 100,60 featherpad --standalone "$work/watch-notes.md"; then
+    tall_window featherpad
     editor_tests featherpad
     # Scrolled to the end in a lower window: the lines above the view count (read from the
     # view's scroll bar), so the points down the view read the last paragraphs, not the first.
@@ -433,17 +438,18 @@ if launch terminal "keeper@grundskar" 40,30 xfce4-terminal --disable-server --ge
     # the scrollback, which is not read.
     expect "terminal scrollback not read" "$(read_at terminal "${monday:160:8}")" \
         --arg t "${monday:160}" '.text == $t'
-    select_word terminal passage "repeated at 15:05"
+    # A double click selects a word with the punctuation after it (a terminal's word
+    # characters include "."): words inside the sentence, and inside one row.
+    select_word terminal signal "repeated at 15:05"
+    select_word terminal buoys "repeated at 15:05" "near the foot of the screen"
     close_app
 fi
 
 # --- KDE's editor component (KTextEditor) ------------------------------------------------
 # KWrite, its line numbers shown, on the watch notes.
 if launch kwrite "The sensor above" 60,40 kwrite "$work/watch-notes.md"; then
-    # Tall enough for the whole of the notes: KTextEditor has no boxes for lines out of view.
-    xdotool windowsize --sync "$(xdotool search --onlyvisible --pid "$kwrite_pid" | tail -1)" \
-        800 720 2>/dev/null
-    sleep 0.5
+    # KTextEditor has no boxes for lines out of view either.
+    tall_window kwrite
     editor_tests kwrite
     close_app
 fi
@@ -456,6 +462,8 @@ evince_reads() { # WHAT
     expect "evince $1: paragraph" "$(read_at evince "takes a little under")" \
         --arg t "$supply" '.text == $t and .scope == "paragraph"'
 }
+lamp="The lamp room sits at the top of forty-two steps and holds the lantern, the rotating mechanism and the small desk with the logbook. Its glass must be kept clean on the inside at all times, because salt and condensation dim the beam far more than most people expect. Wipe the panes every morning with the soft cloths from the cupboard and a little fresh water, never with the paper towels from the kitchen, which leave scratches."
+observations="Observations are made at eight, at two and at eight in the evening. For each one, record the wind direction and force, the visibility, the state of the sea and the cloud cover, using the codes printed on the inside cover of the logbook. Estimate visibility by the marks on the chart pinned beside the window: if you can see the beacon on Yttre Hällen, visibility is more than six nautical miles; if you cannot see the church tower on the mainland, it is less than three."
 if launch evince "The supply boat leaves" 20,10 evince "$work/keepers-guide.pdf"; then
     window="$(xdotool search --onlyvisible --pid "$evince_pid" | tail -1)"
     xdotool windowsize --sync "$window" 1240 960 2>/dev/null
@@ -467,6 +475,13 @@ if launch evince "The supply boat leaves" 20,10 evince "$work/keepers-guide.pdf"
     evince_reads "page width"
     xdotool key d sleep 1
     evince_reads "two pages side by side"
+    # The first page stands alone on the right; a page down shows the second and the third
+    # side by side, each read from a point on its own text.
+    xdotool key Next sleep 1
+    expect "evince two pages side by side: left page" "$(read_at evince "The lamp room sits")" \
+        --arg t "$lamp" '.text == $t and .scope == "paragraph"'
+    expect "evince two pages side by side: right page" "$(read_at evince "Observations are made")" \
+        --arg t "$observations" '.text == $t and .scope == "paragraph"'
     xdotool key w d ctrl+Home sleep 0.5 key --repeat 4 --delay 100 Down sleep 1
     evince_reads "page scrolled half out of view"
     close_app
@@ -497,8 +512,12 @@ if manual docbook docbook-lamp.html "The lamp of Grundsk"; then
         '.text == "Draw the curtains of the lamp room in the morning, so that the sun cannot burn through the lenses."'
     expect "docbook note's paragraph" "$(read_at docbook "If the mantle flares")" \
         '.text == "If the mantle flares yellow, close the valve at once and let the vaporiser cool before you try again. A yellow flame blackens the glass in minutes."'
+    # The table of contents names the heading first, in a link and its text: the third element
+    # holding the words is the heading's text.
+    range_options=(--skip 2)
     expect "docbook section of a heading" "$(read_at docbook "Winding the clockwork")" \
         '(.text | startswith("Winding the clockwork\n\nThe weight runs down")) and .scope == "section"'
+    range_options=()
     close_app
 fi
 
@@ -511,7 +530,10 @@ if launch writer_html "The cottage has bedding" 20,10 env SAL_USE_VCLPLUGIN=gtk3
     --infilter="HTML (StarWriter)" --writer "$work/packing-list.html"; then
     expect "writer_html list item without its bullet" "$(read_at writer_html "Improve your chances")" \
         '.text == "Improve your chances of staying dry with a second pair of boots and thick woollen socks." and .scope == "paragraph"'
-    # Ten words dragged over with the mouse, inside one paragraph.
+    # Ten words dragged over with the mouse, inside one paragraph. Writer's boxes stay where
+    # they were before its window was moved until it gets a click: one on the list item first.
+    point="$(settled_at writer_html "Improve your chances")" &&
+        xdotool mousemove "${point%,*}" "${point#*,}" click 1 sleep 0.5
     from="$(settled_at writer_html "nothing can be bought" 1)" &&
         to="$("$probe" --range "three" --pid "$writer_html_pid" |
             jq -r '"\(.bounds[0][0] + .bounds[1][0] | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"')" &&

@@ -12,9 +12,10 @@
 # down to the reader showing the first word (or a notice). Before the presses, large
 # documents generated here (latency/large-documents.sh): the end of a 20,000-line file in
 # FeatherPad (Qt 5) and Mousepad (GTK 3), a paragraph near the end of a page of more than
-# 1 MB of HTML in Chromium and Firefox: the warm capture's median and 95th percentile and
-# its requests beside the floor's (where the application answers the floor's offset at a
-# point). Prints figures; checks nothing.
+# 1 MB of HTML in Chromium and Firefox, page 250 of a 300-page PDF in Evince and a paragraph
+# near the end of a 200-page document in Writer: the warm capture's median and 95th
+# percentile and its requests beside the floor's (where the application answers the floor's
+# offset at a point). Prints figures; checks nothing.
 # Usage: tests/desktop/latency.sh [BUILD_DIR] [RUNS] [PRESSES]   (defaults: build/default, 50, 30)
 #   SKERRA_LATENCY_PARTS: the parts to run, of "small,presses,large" (default: all three).
 set -uo pipefail

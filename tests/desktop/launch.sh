@@ -3,8 +3,8 @@
 # Applications as users start them, run inside `tests/desktop/session.sh --plain`: the
 # accessibility switch off and none of the variables or launch options that make toolkits
 # publish their text. GTK 3, Qt 6 and Firefox ESR start before Skerra; the real `skerra`
-# starts and turns the switch on; then each is read through `skerra-cli capture`: GTK 3 and
-# Firefox at once, Qt 6 after the one restart it needs, Chromium started from a menu entry
+# starts and turns the switch on; then each is read through `skerra-cli capture`: GTK 3 at
+# once, Qt 6 and Firefox after the one restart each needs, Chromium started from a menu entry
 # after Skerra, and Chromium started from the entry `skerra --make-readable` wrote in a
 # throw-away home (which `skerra --undo-make-readable` removes again).
 # Usage: tests/desktop/session.sh --plain tests/desktop/launch.sh [BUILD_DIR]
@@ -70,11 +70,15 @@ user_pref("browser.startup.homepage_override.mstone", "ignore");
 user_pref("trailhead.firstrun.didSeeAboutWelcome", true);
 user_pref("gfx.webrender.software", true);
 PREFS
-MOZ_ENABLE_WAYLAND=0 /usr/lib/firefox-esr/firefox-esr --no-remote --new-instance \
-    --profile "$firefox_profile" --width 1280 --height 400 "file://$work/page.html" \
-    >"$work/firefox.log" 2>&1 &
-started+=("$!")
-firefox_pid=$!
+# start_firefox: Firefox ESR on the page, with a fresh profile's defaults.
+start_firefox() {
+    MOZ_ENABLE_WAYLAND=0 /usr/lib/firefox-esr/firefox-esr --no-remote --new-instance \
+        --profile "$firefox_profile" --width 1280 --height 400 "file://$work/page.html" \
+        >"$work/firefox.log" 2>&1 &
+    started+=("$!")
+    firefox_pid=$!
+}
+start_firefox
 sleep 3
 
 # Skerra turns the switch on as it starts (its welcome sample shows beside the pointer, which
@@ -91,11 +95,20 @@ if wait_until 20 published "$gtk_pid" "$(jq -r '.paragraphs[0].text' "$work/gtk.
 else
     fail "gtk: tree not published within 20 s"
 fi
+# Firefox ESR 153 reads the switch as it starts and does not follow it while running
+# (measured: on 1, 3 or 5 s after its start, still silent 60 s later): one restart.
+if wait_until 10 published "$firefox_pid" "Launched from the menu" >/dev/null 2>&1; then
+    fail "firefox: started before skerra, already published (the docs say a restart is needed)"
+else
+    pass "firefox: started before skerra, silent until restarted"
+fi
+kill "$firefox_pid" 2>/dev/null
+wait "$firefox_pid" 2>/dev/null
+start_firefox
 if wait_until 60 published "$firefox_pid" "Launched from the menu"; then
-    pass "firefox started before skerra publishes its page once the switch is on"
     read_text firefox "$firefox_pid" "Launched from the menu"
 else
-    fail "firefox: page not published within 60 s of the switch" "$(tail -3 "$work/firefox.log")"
+    fail "firefox: restarted after skerra, page not published within 60 s" "$(tail -3 "$work/firefox.log")"
 fi
 kill "$firefox_pid" 2>/dev/null
 
@@ -163,7 +176,19 @@ if launch "$system/applications/chromium.desktop"; then
     else
         fail "chromium from its menu entry: page not published after skerra's request" "$out"
     fi
+    first_point="$(start "$("$probe" --find "Launched from the menu" --pid "$browser_pid" | jq -c '.bounds')")"
     stop_browser
+    # As a user meets it: a fresh Chromium, and the first capture anywhere in it is the one
+    # over its paragraph (where the page showed before), which asks for the page and reads it.
+    chromium_entry "$work/chromium-profile-fresh" >"$system/applications/chromium.desktop"
+    if launch "$system/applications/chromium.desktop"; then
+        wait_until 30 on_bus "$browser_pid" || fail "chromium: not on the accessibility bus within 30 s"
+        sleep 2 # the page is laid out
+        out="$("$cli" capture --at "$first_point" 2>&1)"
+        expect "chromium: the first capture, over its paragraph, reads it" "$out" \
+            --arg t "$paragraph" '.text == $t and .scope == "paragraph"'
+        stop_browser
+    fi
 fi
 
 # The one-click fix in a throw-away home: the override, what it holds, that Chromium started

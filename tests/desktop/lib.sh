@@ -151,3 +151,16 @@ is_ordered_subsequence() {
         { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
         END { exit bad }' "$seen"
 }
+
+# libreoffice_profile DIR: a LibreOffice profile of its own in DIR, without the tip of the
+# day, whose dialog comes up a few seconds after the first start and takes the document out
+# of the accessible tree's showing parts.
+libreoffice_profile() {
+    mkdir -p "$1/user"
+    cat >"$1/user/registrymodifications.xcu" <<'XCU'
+<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+XCU
+}

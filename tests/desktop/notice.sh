@@ -85,6 +85,10 @@ as_started chromium --no-sandbox --disable-gpu --no-first-run --no-default-brows
     "file://$(realpath "$here/pages/article.html")" >"$work/chromium.log" 2>&1 &
 chromium_pid=$!
 started+=("$chromium_pid")
+# Chromium reads the switch as it starts: its window up, it has read it off.
+chromium_shown() { [ -n "$(xdotool search --onlyvisible --class chromium 2>/dev/null)" ]; }
+wait_until 60 chromium_shown ||
+    fail "Chromium did not show its window" "$(tail -n 5 "$work/chromium.log")"
 
 # The reader publishes its own texts for this test to read them (its own switch is the test's
 # eye, not the applications').
@@ -124,8 +128,7 @@ else
 fi
 
 # --- Chromium started before the switch, without its accessibility option ------------------
-chromium_window() { xdotool search --onlyvisible --class chromium 2>/dev/null | head -n 1; }
-if wait_until 60 test -n "$(chromium_window)"; then
+if chromium_shown; then
     sleep 3 # the page is laid out
     if press_over 350 600; then
         expect_notice "Chromium started before accessibility: the notice names it and says restart once" \
@@ -133,8 +136,6 @@ if wait_until 60 test -n "$(chromium_window)"; then
     else
         fail "the reader shows over Chromium"
     fi
-else
-    fail "Chromium did not show its window" "$(tail -n 5 "$work/chromium.log")"
 fi
 xdotool key Escape
 wait_until 3 panel_hidden

@@ -10,6 +10,8 @@ check "capture without --at" 2 "$cli" capture --scene "$scenes/text-editor.json"
 check "capture at a point and the text cursor" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --text-cursor
 check "capture at the text cursor with nothing focused" 1 "$cli" capture --scene "$scenes/text-editor.json" --text-cursor --scope paragraph
 check "capture bad --at" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30
+check "capture --at off any screen" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 1e30,60
+check "capture --timeout beyond an hour" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --timeout 1e300
 check "capture bad scope" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --scope blocks:0
 check "capture missing scene" 2 "$cli" capture --scene "$scenes/missing.json" --at 30,60
 # A recorded AT-SPI capture answered offline, and what is not a fixture.

@@ -6,6 +6,8 @@ printf '{"operation": "normalize", "source": "a\\u0000b"' >"$replay_dir/truncate
 printf '{"operation": "summarise", "source": "x"}' >"$replay_dir/unknown-operation.json"
 printf '[1, 2]' >"$replay_dir/array.json"
 printf '{"operation": "paragraph", "source": "x", "selectionStart": 1e5555}' >"$replay_dir/huge-number.json"
+printf '{"candidates": [{"accepted": "No fixture."}]}' >"$replay_dir/accepted-text.json"
+printf '{"candidates": [{"method": 7, "accepted": true}]}' >"$replay_dir/method-number.json"
 
 # Runs CMD... and compares its standard output with $replay_expected exactly.
 replay_prints() {
@@ -31,6 +33,8 @@ check replay-malformed-json 2 "$cli" replay "$replay_dir/truncated.json"
 check replay-number-too-large 2 "$cli" replay "$replay_dir/huge-number.json"
 check replay-unknown-operation 2 "$cli" replay "$replay_dir/unknown-operation.json"
 check replay-not-an-object 2 "$cli" replay "$replay_dir/array.json"
+check replay-trace-accepted-not-a-truth-value 2 "$cli" replay "$replay_dir/accepted-text.json"
+check replay-trace-method-not-a-string 2 "$cli" replay "$replay_dir/method-number.json"
 check replay-no-arguments 2 "$cli" replay
 check replay-two-case-keys 2 "$cli" replay "$replay_data/fixtures/two-case-keys.json"
 replay_reason() {

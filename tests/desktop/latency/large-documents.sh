@@ -44,7 +44,14 @@ large_view_point() {
 large_row() {
     local warm
     warm="$("$harness" --at "$2" --runs "$large_runs")"
-    row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2"
+    if jq -e '.floorRead == false' <<<"$warm" >/dev/null 2>&1; then
+        # A floor that found no offset at the point (Qt 5's plain-text views, GTK 3's
+        # notebooks answer none to a plain hit test) read nothing: its figures are left out.
+        row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2" |
+            awk -F '\t' -v OFS='\t' '{ $2 = $3 = $6 = $10 = $12 = "-"; print }'
+    else
+        row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2"
+    fi
     jq -r --arg k "$1" '"\($k): \(.text // .error | tostring | .[0:70])"' <<<"$warm" >&2
 }
 
@@ -73,25 +80,89 @@ large_editor() {
     wait "$pid" 2>/dev/null
 }
 
+# large_point SECONDS X PATTERN: the first point down the view at X whose capture reads a
+# passage matching PATTERN (a jq regular expression), tried for up to SECONDS while the
+# document loads.
+# (A walk of a long page's tree for the paragraph's text asks for every element above it,
+# several requests each, and outlasts any wait.)
+large_point() {
+    local y deadline=$((SECONDS + $1))
+    while ((SECONDS <= deadline)); do
+        for ((y = 60; y < 760; y += 15)); do
+            if "$harness" --at "$2,$y" --runs 0 2>/dev/null |
+                jq -e --arg p "$3" '.text // "" | test($p)' >/dev/null 2>&1; then
+                echo "$2,$y"
+                return
+            fi
+        done
+        sleep 2
+    done
+    return 1
+}
+
 # large_browser KIND SCRIPT: a paragraph near the end of the large page, scrolled to.
 large_browser() {
-    local kind="$1" wrapper pid found point
+    local kind="$1" wrapper point
     "$here/$2" --pid-file "$work/$kind.pid" "$work/large.html" "#deep" >"$work/$kind.log" 2>&1 &
     wrapper=$!
     started+=("$wrapper")
-    if wait_until 120 test -s "$work/$kind.pid" && pid="$(cat "$work/$kind.pid")" &&
-        wait_until 120 registered "$pid" &&
-        wait_until 120 "$probe" --find "Paragraph 2351. The tide" --pid "$pid"; then
-        sleep 2
-        found="$("$probe" --find "Paragraph 2351. The tide" --pid "$pid")"
-        point="$(jq -r '"\(.bounds[0][0] + 30 | floor),\(.bounds[0][1] + 8 | floor)"' <<<"$found")"
+    if wait_until 120 test -s "$work/$kind.pid" && wait_until 120 registered "$(cat "$work/$kind.pid")" &&
+        point="$(large_point 120 40 '^Paragraph 2[34][0-9][0-9][.] The tide')"; then
         large_row "$kind" "$point"
     else
-        echo "$kind: did not show the large page"
+        echo "$kind: no paragraph near the end of the large page read within 120 s"
     fi
     kill "$wrapper" 2>/dev/null
     wait "$wrapper" 2>/dev/null
 }
+
+# large_evince: a paragraph of page 250 of the 300-page guide, opened there.
+large_evince() {
+    local pid window point
+    evince --page-index=250 "$work/guide.pdf" >"$work/evince.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    if wait_until 60 registered "$pid" && sleep 1 &&
+        window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)" && [ -n "$window" ]; then
+        # As high as the screen allows, no wider than the page (as the documents tier opens it).
+        xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 610 760 2>/dev/null
+        sleep 1
+    fi
+    if point="$(large_point 20 305 '^Page 250, paragraph [1-5][.] Near')"; then
+        large_row evince "$point"
+    else
+        echo "evince: no paragraph of page 250 read within 20 s"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+# large_writer: a paragraph near the end of the 200-page guide in Writer (its GTK 3 plugin).
+large_writer() {
+    local wrapper pid="" window point
+    libreoffice_profile "$work/libreoffice"
+    env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore --nologo \
+        -env:UserInstallation="file://$work/libreoffice" --writer "$work/guide.fodt" >"$work/writer.log" 2>&1 &
+    wrapper=$!
+    started+=("$wrapper")
+    if wait_until 120 "$probe" --find "Paragraph 1. Near the end"; then
+        pid="$("$probe" --find "Paragraph 1. Near the end" | jq -r .processID)"
+        window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
+        xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1000 760 2>/dev/null
+        sleep 1
+        xdotool mousemove 500 400 click 1 sleep 0.3 key ctrl+End sleep 3
+    fi
+    if [ -n "$pid" ] && point="$(large_point 30 500 '^Paragraph 1[5-8][0-9][0-9][.] Near')"; then
+        large_row writer "$point"
+    else
+        echo "writer: no paragraph near the end of the guide read within 30 s"
+    fi
+    kill "$wrapper" $pid 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+
+# large_wanted NAME: the application is among those SKERRA_LARGE picks (all by default).
+large_wanted() { [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox,evince,writer}," == *",$1,"* ]]; }
 
 large_documents() {
     echo
@@ -99,13 +170,19 @@ large_documents() {
     header
     "$here/documents/large-notes.sh" "$work/notes.txt"
     large_page "$work/large.html"
-    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,featherpad,* ]] &&
+    "$here/documents/large-guide.sh" pdf "$work/guide.pdf"
+    "$here/documents/large-guide.sh" fodt "$work/guide.fodt"
+    large_wanted featherpad &&
         large_editor featherpad featherpad --standalone
-    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,mousepad,* ]] &&
+    large_wanted mousepad &&
         large_editor mousepad mousepad
-    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,chromium,* ]] &&
+    large_wanted chromium &&
         large_browser chromium chromium.sh
-    [[ ",${SKERRA_LARGE:-featherpad,mousepad,chromium,firefox}," == *,firefox,* ]] &&
+    large_wanted firefox &&
         large_browser firefox firefox.sh
+    large_wanted evince &&
+        large_evince
+    large_wanted writer &&
+        large_writer
     echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 }

@@ -269,7 +269,7 @@ bool isVisibleInGtk4(AtspiAccessible* element) {
 }
 
 AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& budget, int depth,
-                        bool byName) {
+                        bool byName, int& skip) {
     if (budget-- <= 0 || depth > maximumDepth) {
         return {};
     }
@@ -278,13 +278,14 @@ AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& 
         const AccessiblePtr candidate = child(element, i);
         if (candidate) {
             if (AccessiblePtr found =
-                    findBelow(candidate.get(), needle, budget, depth + 1, byName)) {
+                    findBelow(candidate.get(), needle, budget, depth + 1, byName, skip)) {
                 return found;
             }
         }
     }
     const bool matches = byName ? name(element) == needle : mentions(element, needle);
-    if (matches && (isShowing(element) || isVisibleInGtk4(element)) && usable(extents(element))) {
+    if (matches && (isShowing(element) || isVisibleInGtk4(element)) && usable(extents(element)) &&
+        skip-- <= 0) {
         return AccessiblePtr(static_cast<AtspiAccessible*>(g_object_ref(element)));
     }
     return {};
@@ -292,12 +293,13 @@ AccessiblePtr findBelow(AtspiAccessible* element, std::string_view needle, int& 
 
 } // namespace
 
-AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int budget) {
-    return findBelow(root, needle, budget, 0, false);
+AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int skip, int budget) {
+    return findBelow(root, needle, budget, 0, false, skip);
 }
 
 AccessiblePtr findNamed(AtspiAccessible* root, std::string_view accessibleName, int budget) {
-    return findBelow(root, accessibleName, budget, 0, true);
+    int skip = 0;
+    return findBelow(root, accessibleName, budget, 0, true, skip);
 }
 
 void visitShowing(AtspiAccessible* root,

@@ -63,8 +63,9 @@ std::string toolkitName(AtspiAccessible* element);
 bool isChromium(AtspiAccessible* element);
 
 // The deepest showing element below `root` whose text (or name, when it has no text) contains
-// `needle`, visiting at most `budget` elements.
-AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int budget = 20000);
+// `needle`, after the first `skip` such elements, visiting at most `budget` elements.
+AccessiblePtr findText(AtspiAccessible* root, std::string_view needle, int skip = 0,
+                       int budget = 20000);
 
 // The deepest showing element below `root` whose accessible name is exactly `accessibleName`.
 AccessiblePtr findNamed(AtspiAccessible* root, std::string_view accessibleName, int budget = 20000);

@@ -5,8 +5,9 @@
 //   skerra-atspi-probe --at X,Y [--time N]   element under the point (and the timing of N reads)
 //   skerra-atspi-probe --find TEXT [--pid N] deepest showing element whose text contains TEXT
 //   skerra-atspi-probe --named NAME [--pid N] deepest showing element named exactly NAME
-//   skerra-atspi-probe --range TEXT [--pid N]  where TEXT lies: the screen box of its characters
-//                                              in the deepest showing element holding it
+//   skerra-atspi-probe --range TEXT [--pid N] [--skip K]  where TEXT lies: the screen box of
+//                                              its characters in the deepest showing element
+//                                              holding it (after the first K such elements)
 //   skerra-atspi-probe --tree --pid N        role and name of every showing element of N
 //   skerra-atspi-probe --list                the applications on the accessibility bus
 // Prints one JSON object. Exit status: 0 found, 1 nothing found, 2 bad usage, 3 no bus.
@@ -43,14 +44,17 @@ struct Options {
     // --range gives the first character's box, also when it has no height (KTextEditor draws
     // its boxes flat, at the top of their line).
     bool firstCharacter = false;
+    // --range: the elements holding the text passed over first (a heading named in a table
+    // of contents above it).
+    int skip = 0;
 };
 
 int usage(const std::string& message) {
-    std::cerr
-        << "skerra-atspi-probe: " << message
-        << "\nusage: skerra-atspi-probe --at X,Y [--time N] | --find TEXT [--pid N] | "
-           "--named NAME [--pid N] | --range TEXT [--pid N] [--first-character] | --tree --pid N | "
-           "--list\n";
+    std::cerr << "skerra-atspi-probe: " << message
+              << "\nusage: skerra-atspi-probe --at X,Y [--time N] | --find TEXT [--pid N] | "
+                 "--named NAME [--pid N] | --range TEXT [--pid N] [--first-character] [--skip K] | "
+                 "--tree --pid N | "
+                 "--list\n";
     return 2;
 }
 
@@ -102,6 +106,12 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
             options.named = value;
         } else if (argument == "--range") {
             options.range = value;
+        } else if (argument == "--skip") {
+            const auto count = parseInt(value);
+            if (!count || *count < 0) {
+                return "--skip takes a count, got \"" + value + "\"";
+            }
+            options.skip = *count;
         } else if (argument == "--pid") {
             const auto process = parseInt(value);
             if (!process || *process < 1) {
@@ -272,12 +282,14 @@ int codePoints(std::string_view utf8) {
     }));
 }
 
-AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, bool byName);
+AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, bool byName,
+                     int skip = 0);
 
 // Where `needle` lies on screen. Toolkits that refuse screen coordinates (GTK 4) give the
 // box relative to their window as "windowBounds" instead, for the caller to place.
-int range(const std::string& needle, std::optional<pid_t> processID, bool firstCharacter) {
-    const AccessiblePtr found = findIn(needle, processID, false);
+int range(const std::string& needle, std::optional<pid_t> processID, bool firstCharacter,
+          int skip) {
+    const AccessiblePtr found = findIn(needle, processID, false, skip);
     const auto content = found ? AtspiTree::text(found.get()) : std::nullopt;
     const std::size_t at = content ? content->find(needle) : std::string::npos;
     if (at == std::string::npos) {
@@ -312,7 +324,8 @@ int find(const std::string& needle, std::optional<pid_t> processID, bool byName)
     return 0;
 }
 
-AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, bool byName) {
+AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, bool byName,
+                     int skip) {
     AccessiblePtr found;
     forEachApplication([&](AtspiAccessible* application) {
         skerra::atspi::ErrorSlot error;
@@ -322,7 +335,7 @@ AccessiblePtr findIn(const std::string& needle, std::optional<pid_t> processID, 
             return;
         }
         found = byName ? AtspiTree::findNamed(application, needle)
-                       : AtspiTree::findText(application, needle);
+                       : AtspiTree::findText(application, needle, skip);
     });
     return found;
 }
@@ -387,7 +400,7 @@ int main(int argc, char** argv) {
     } else if (options.named) {
         status = find(*options.named, options.processID, true);
     } else if (options.range) {
-        status = range(*options.range, options.processID, options.firstCharacter);
+        status = range(*options.range, options.processID, options.firstCharacter, options.skip);
     } else if (options.tree) {
         if (!options.processID) {
             atspi_exit();

@@ -43,6 +43,10 @@ public:
     // captures need opens when the accessibility bus is first reached, not in the first
     // capture. Elsewhere (a Wayland session) no X connection is made until a capture asks.
     void openX11AtStart();
+    // Turns the desktop's accessibility switch on if it is off, and remembers when: a Qt 6 or
+    // Chromium application started before then read it off and needs one restart, which a
+    // capture that finds no text there then says. False when the bus refused.
+    bool turnSwitchOn();
 
     // Writes down every request the captures send to libatspi and the X server, and each
     // reply, from now on: the "calls" of a fixture (see AtspiFixture).
