@@ -2,6 +2,7 @@
 #include "AtspiCallRecorder.h"
 
 #include "AtspiCallJson.h"
+#include "skerra/capture/atspi/AtspiHandles.h"
 
 namespace skerra::atspi {
 
@@ -286,6 +287,26 @@ GArray* AtspiCallRecorder::collection_get_matches(AtspiCollection* collection, A
     write("collection_get_matches", collection, json::array({order, count, traverse != FALSE}),
           std::move(reply), error);
     return matches;
+}
+
+std::vector<std::optional<AtspiRect>>
+AtspiCallRecorder::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets,
+                                          int timeoutMilliseconds) {
+    std::vector<std::optional<AtspiRect>> rects =
+        inner_.characterExtentsAtOnce(text, offsets, timeoutMilliseconds);
+    // One request each, as asked one at a time: a replay answers them either way.
+    for (std::size_t i = 0; i < offsets.size() && i < rects.size(); ++i) {
+        ErrorSlot failed;
+        GError** error = failed.out();
+        if (!rects[i]) {
+            g_set_error_literal(error, g_quark_from_static_string("skerra-atspi"), 0,
+                                "no answer to a request sent with others");
+        }
+        write("text_get_character_extents", text,
+              json::array({offsets[i], ATSPI_COORD_TYPE_SCREEN}),
+              rects[i] ? rectReply(&*rects[i]) : json(), error);
+    }
+    return rects;
 }
 
 x11::LookupResult AtspiCallRecorder::windowUnderPoint(int x, int y) {

@@ -599,6 +599,19 @@ GArray* AtspiCallReplay::collection_get_matches(AtspiCollection* collection, Ats
     return matches;
 }
 
+std::vector<std::optional<AtspiRect>>
+AtspiCallReplay::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets, int) {
+    std::vector<std::optional<AtspiRect>> rects;
+    rects.reserve(offsets.size());
+    for (const gint offset : offsets) {
+        ErrorSlot error;
+        const RectPtr rect(
+            text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, error.out()));
+        rects.push_back(rect && !error ? std::optional<AtspiRect>(*rect) : std::nullopt);
+    }
+    return rects;
+}
+
 x11::LookupResult AtspiCallReplay::windowUnderPoint(int x, int y) {
     const json* reply = answer("windowUnderPoint", nullptr, json::array({x, y}), nullptr);
     x11::LookupResult result;

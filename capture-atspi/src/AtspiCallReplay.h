@@ -74,6 +74,9 @@ public:
     GArray* collection_get_matches(AtspiCollection* collection, AtspiMatchRule* rule,
                                    AtspiCollectionSortOrder order, gint count, gboolean traverse,
                                    GError** error) override;
+    std::vector<std::optional<AtspiRect>> characterExtentsAtOnce(AtspiText* text,
+                                                                 const std::vector<gint>& offsets,
+                                                                 int timeoutMilliseconds) override;
     x11::LookupResult windowUnderPoint(int x, int y) override;
     std::optional<x11::WindowUnderPoint> placement(const x11::WindowUnderPoint& window) override;
     std::optional<pid_t> clientProcess(int x, int y) override;

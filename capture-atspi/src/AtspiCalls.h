@@ -6,6 +6,7 @@
 #include <atspi/atspi.h>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 namespace skerra::atspi {
 
@@ -71,6 +72,15 @@ public:
     virtual GArray* collection_get_matches(AtspiCollection* collection, AtspiMatchRule* rule,
                                            AtspiCollectionSortOrder order, gint count,
                                            gboolean traverse, GError** error) = 0;
+
+    // The screen boxes text_get_character_extents answers at each of `offsets`, asked all at
+    // once: every request is sent before the first answer is awaited, so the application
+    // answers them one after another without a round trip between them. Each is written and
+    // answered as a text_get_character_extents request of its own. An entry is absent where
+    // its request failed or went unanswered for `timeoutMilliseconds`.
+    virtual std::vector<std::optional<AtspiRect>>
+    characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets,
+                           int timeoutMilliseconds) = 0;
 
     // The X11 window under a point, as x11::X11WindowLookup answers.
     virtual x11::LookupResult windowUnderPoint(int x, int y) = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LibatspiCalls.h"
 
+#include "PipelinedExtents.h"
+
 namespace skerra::atspi {
 
 AtspiAccessible* LibatspiCalls::get_desktop(gint index) {
@@ -137,6 +139,14 @@ GArray* LibatspiCalls::collection_get_matches(AtspiCollection* collection, Atspi
                                               AtspiCollectionSortOrder order, gint count,
                                               gboolean traverse, GError** error) {
     return atspi_collection_get_matches(collection, rule, order, count, traverse, error);
+}
+
+std::vector<std::optional<AtspiRect>>
+LibatspiCalls::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets,
+                                      int timeoutMilliseconds) {
+    // The text view is the accessible object itself, as in libatspi.
+    return pipelinedCharacterExtents(reinterpret_cast<AtspiAccessible*>(text), offsets,
+                                     timeoutMilliseconds);
 }
 
 x11::LookupResult LibatspiCalls::windowUnderPoint(int x, int y) {

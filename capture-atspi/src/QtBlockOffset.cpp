@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtBlockOffset.h"
 
-#include "PipelinedExtents.h"
 #include "skerra/core/BlockRelativeText.h"
 #include "skerra/core/IntegerConversion.h"
 
@@ -202,14 +201,21 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
     // The last characters of the blocks above the point, asked all at once: the view answers
     // them one after another, without a round trip each.
     const BlockRelativeText::CharacterBoxes boxes =
-        [text = view->text, object = node.object.get(),
+        [text = view->text, textInterface = view->textInterface.get(), session = node.session.get(),
          timeout = node.session->timeoutMilliseconds()](const std::vector<std::int64_t>& indices) {
-            std::vector<int> offsets;
+            std::vector<gint> offsets;
             offsets.reserve(indices.size());
             for (const std::int64_t index : indices) {
-                offsets.push_back(static_cast<int>(text->fromUtf16(index).value_or(-1)));
+                offsets.push_back(static_cast<gint>(text->fromUtf16(index).value_or(-1)));
             }
-            return pipelinedCharacterExtents(object, offsets, timeout);
+            const std::vector<std::optional<AtspiRect>> rects =
+                session->calls().characterExtentsAtOnce(textInterface, offsets, timeout);
+            std::vector<std::optional<Rect>> placed;
+            placed.reserve(rects.size());
+            for (const std::optional<AtspiRect>& rect : rects) {
+                placed.push_back(rect ? usableRect(&*rect) : std::nullopt);
+            }
+            return placed;
         };
     view->blocks.emplace(text, layout, box, std::move(mayWrap), boxes);
     return view;
