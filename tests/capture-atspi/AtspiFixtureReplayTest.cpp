@@ -203,7 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{211, 235}, {1864, 19}},
                  "roles=AXTextArea>AXGroup>page tab>page tab list>split pane>split pane>AXGroup",
                  {"toolkit gtk: profile GTK 3",
-                  "hit test searched the children of an answer without a box"}}),
+                  "hit test searched the children of an answer without a box"}},
+        // Qt 5.15's plain-text view places every block's first line on the view's first and
+        // answers no offset below it: the offset is found in its block, below the lines the
+        // long blocks above wrap into, counted from their last characters' boxes asked all at
+        // once.
+        Recorded{"qt5-blocks.json",
+                 "paragraph",
+                 "Visitors may climb the tower only with a keeper beside them.",
+                 {{4, 238}, {468, 18}},
+                 "roles=AXTextArea>AXGroup>layered pane>AXGroup>split pane>AXGroup",
+                 {"toolkit Qt: profile Qt 5", "offset at the point found in its block of text"}}),
     [](const testing::TestParamInfo<Recorded>& row) {
         std::string name = row.param.fixture;
         name = name.substr(0, name.find('.'));

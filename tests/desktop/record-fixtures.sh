@@ -59,8 +59,10 @@ browser() {
 browser chromium
 browser firefox
 
-# document NAME TEXT POINT_TEXT COMMAND...: the application, until it ends, once it
-# publishes TEXT; the capture on the first characters of POINT_TEXT, from its own boxes.
+# [lines_below=N] document NAME TEXT POINT_TEXT COMMAND...: the application, until it ends,
+# once it publishes TEXT; the capture on the first characters of POINT_TEXT, from its own
+# boxes, or N lines of their height below them (where the application places every block's
+# first line on the first).
 document() {
     local name="$1" text="$2" at="$3" pid box
     shift 3
@@ -73,7 +75,8 @@ document() {
         pid="$("$probe" --find "$text" | jq -r .processID)"
         sleep 1 # laid out
         box="$("$probe" --range "$at" --pid "$pid" | jq -c .bounds)"
-        record "$name" "$(jq -r '"\(.[0][0] + 3 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$box")"
+        record "$name" "$(jq -r --argjson below "${lines_below:-0}" \
+            '"\(.[0][0] + 3 | floor),\(.[0][1] + .[1][1] * ($below + 0.5) | floor)"' <<<"$box")"
         kill "$pid" 2>/dev/null
     else
         fail "$name: \"$text\" not published within 60 s" "$(tail -3 "$work/$name.log")"
@@ -86,10 +89,24 @@ cp "$documents"/keepers-guide.pdf "$documents"/keepers-guide.fodt "$documents"/w
 # A printed page (Evince, GTK 3): paragraphs from the line boxes.
 document evince-page "The supply boat leaves" "takes a little under" evince "$work/keepers-guide.pdf"
 # A word processor's paragraph (LibreOffice Writer): its layout's hyphens in the text.
+libreoffice_profile "$work/libreoffice"
 document writer-paragraph "This guide is written" "collects what the older" \
     env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore --nologo \
     -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"
 # A tabbed editor (Geany: Scintilla in a GTK 3 notebook, whose hidden pages have no box).
 document geany-notebook "The sensor above" "The sensor above" geany --new-instance --no-session \
     --no-plugins --config="$work/geany" "$work/watch-notes.md"
+# A Qt 5 plain-text view (FeatherPad): offsets in the block of text, and the lines the long
+# blocks above the point wrap into, from the boxes of their last characters asked all at once.
+# Each block's first line reports the view's first: the point is set 8 lines down, where the
+# third block shows at FeatherPad's first window size (two blocks of three lines above it).
+cat >"$work/lamp-notes.txt" <<'TEXT'
+The lamp is lit half an hour before sunset and put out half an hour after sunrise; write both times in the log, with the weather and the state of the sea, before you do anything else on the watch.
+
+The generator is started by hand every Sunday at noon and run for twenty minutes under load, whether or not the mains failed during the week, and the fuel left is read off the gauge and noted.
+
+Visitors may climb the tower only with a keeper beside them.
+TEXT
+lines_below=8 document qt5-blocks "The lamp is lit" "Visitors may climb" \
+    featherpad --standalone "$work/lamp-notes.txt"
 finish
