@@ -22,27 +22,36 @@ desktop_packages=(xvfb xauth dbus dbus-x11 at-spi2-core xdotool x11-utils x11-xs
     # A terminal on VTE, and KDE's editor component in KWrite (about 130 small KDE Frameworks
     # packages, some 35 MB).
     xfce4-terminal kwrite)
+# GNOME Shell and KWin run nested for the GNOME and KWin tiers (the shell on a private system
+# bus with a stand-in login manager), with Xwayland for their X11 clients; without their
+# recommendations (measured here: 72 packages in 22 s for the shell, 21 in 3 s for KWin
+# beside KWrite's KDE libraries, one for Xwayland).
+lean_desktop_packages=(gnome-shell python3-dbusmock xwayland kwin-wayland)
 # The libFuzzer targets, and the checks of the desktop metadata and the Debian package.
 fuzz_packages=(clang libclang-rt-dev)
 package_packages=(appstream desktop-file-utils lintian man-db)
 
 case "${1:-all}" in
     build) wanted=("${build_packages[@]}") ;;
-    desktop) wanted=("${desktop_packages[@]}") ;;
+    desktop) wanted=("${desktop_packages[@]}"); lean=("${lean_desktop_packages[@]}") ;;
     fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
     package) wanted=("${package_packages[@]}") ;;
     all) wanted=("${build_packages[@]}" "${desktop_packages[@]}" "${fuzz_packages[@]}"
-        "${package_packages[@]}") ;;
+        "${package_packages[@]}"); lean=("${lean_desktop_packages[@]}") ;;
     *) echo "usage: $0 [build|desktop|fuzz|package|all]" >&2; exit 2 ;;
 esac
 
-missing=()
-for package in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+lean=("${lean[@]+"${lean[@]}"}")
+absent() { # absent PACKAGE...: those not installed
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            echo "$package"
+    done
+}
+mapfile -t missing < <(absent "${wanted[@]}")
+mapfile -t missing_lean < <(absent "${lean[@]+"${lean[@]}"}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=()
@@ -52,7 +61,9 @@ else
     echo "install-deps: missing packages (${missing[*]}) and neither root nor sudo" >&2
     exit 1
 fi
-echo "install-deps: installing ${missing[*]}"
+echo "install-deps: installing ${missing[*]} ${missing_lean[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] || "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+[ ${#missing_lean[@]} -eq 0 ] ||
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_lean[@]}"

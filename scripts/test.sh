@@ -11,7 +11,9 @@
 #   6. desktop tests: real GTK, Qt and Chromium windows on a headless X11 desktop, the
 #      document applications (Evince, LibreOffice Writer, GTK 4, Geany, Qt 5 editors), the
 #      tray application itself driven by keys and its tray menu, and reading at the text
-#      cursor on that desktop and on weston nested in it (Wayland clients).
+#      cursor on that desktop and on weston nested in it (Wayland clients), and reading under
+#      the pointer in GNOME Shell and in KWin nested in it, through Skerra's extension and
+#      script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh all
@@ -53,3 +55,6 @@ tests/desktop/session.sh tests/desktop/notice.sh build/default
 tests/desktop/session.sh --plain tests/desktop/launch.sh build/default
 tests/desktop/session.sh tests/desktop/textcursor.sh build/default
 tests/desktop/session.sh tests/desktop/wayland.sh build/default
+tests/desktop/session.sh tests/desktop/gnome.sh build/default
+SKERRA_GNOME_SCALE=2 tests/desktop/session.sh tests/desktop/gnome.sh build/default
+tests/desktop/session.sh tests/desktop/kwin.sh build/default

@@ -104,6 +104,7 @@ void Controller::start() {
     installCallbacks();
     trayMenu_ = std::make_unique<TrayMenu>(*this, model_, services_.preferences, services_.trayIcon,
                                            services_.pointerReading,
+                                           services_.pointerReading && services_.shortcutReleases,
                                            services_.textCursorShortcut != nullptr);
     updateShortcutLabels();
 
@@ -130,8 +131,8 @@ void Controller::start() {
 }
 
 void Controller::registerShortcutAtStart() {
-    const ShortcutStatus status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
-        model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
+    const ShortcutStatus status = shortcut_->registerShortcut(
+        ShortcutPolicy::usesModifierChord(pushToRead(), modifierOnly()));
     updateShortcutLabels();
     if (status != ShortcutStatus::ok) {
         qCCritical(lcCapture, "Global shortcut registration failed: %s", describe(status));
@@ -225,8 +226,8 @@ void Controller::modeChanged() {
     triggerState_.reset();
     dismissReader();
     if (shortcut_) {
-        const ShortcutStatus status = shortcut_->registerShortcut(ShortcutPolicy::usesModifierChord(
-            model_.pushToReadEnabled(), model_.modifierOnlyEnabled()));
+        const ShortcutStatus status = shortcut_->registerShortcut(
+            ShortcutPolicy::usesModifierChord(pushToRead(), modifierOnly()));
         if (status != ShortcutStatus::ok) {
             qCCritical(lcCapture, "Shortcut update failed: %s", describe(status));
         }
@@ -267,9 +268,16 @@ void Controller::stopWordTick() {
 
 // ---- the shortcut
 
+bool Controller::pushToRead() const {
+    return services_.shortcutReleases && model_.pushToReadEnabled();
+}
+
+bool Controller::modifierOnly() const {
+    return services_.shortcutReleases && model_.modifierOnlyEnabled();
+}
+
 void Controller::shortcutPressed() {
-    const auto mode =
-        model_.pushToReadEnabled() ? ReadingTrigger::Mode::hold : ReadingTrigger::Mode::toggle;
+    const auto mode = pushToRead() ? ReadingTrigger::Mode::hold : ReadingTrigger::Mode::toggle;
     handle(triggerState_.press(mode, reader().isVisible(), isCapturing_));
 }
 
@@ -471,10 +479,9 @@ void Controller::delayedCapture() {
 
 void Controller::updateShortcutLabels() {
     if (trayMenu_) {
-        trayMenu_->setToolTip(
-            services_.pointerReading
-                ? ShortcutTexts::tooltip(model_.pushToReadEnabled(), model_.modifierOnlyEnabled())
-                : ShortcutTexts::tooltipAtTextCursor());
+        trayMenu_->setToolTip(services_.pointerReading
+                                  ? ShortcutTexts::tooltip(pushToRead(), modifierOnly())
+                                  : ShortcutTexts::tooltipAtTextCursor());
     }
 }
 
@@ -489,10 +496,9 @@ void Controller::prepareLoad() {
 
 void Controller::showSample() {
     prepareLoad();
-    const QString text =
-        services_.pointerReading
-            ? ShortcutTexts::welcomeSample(model_.pushToReadEnabled(), model_.modifierOnlyEnabled())
-            : ShortcutTexts::welcomeSampleAtTextCursor();
+    const QString text = services_.pointerReading
+                             ? ShortcutTexts::welcomeSample(pushToRead(), modifierOnly())
+                             : ShortcutTexts::welcomeSampleAtTextCursor();
     model_.load(text.toStdU16String(), tr("Sample"), false);
     reader().present(services_.desktop.pointerLocation());
 }

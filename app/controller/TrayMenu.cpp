@@ -15,7 +15,8 @@
 namespace skerra {
 
 TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore& preferences,
-                   bool showIcon, bool pointerReading, bool textCursorShortcut, QObject* parent)
+                   bool showIcon, bool pointerReading, bool holdModes, bool textCursorShortcut,
+                   QObject* parent)
     : QObject(parent)
     , model_(model)
     , menu_(std::make_unique<QMenu>()) {
@@ -28,6 +29,18 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     };
     add(tr("Read under pointer in 2 seconds"), &Controller::delayedCapture)
         ->setEnabled(pointerReading);
+    if (!pointerReading) {
+        // What would give Skerra the pointer in this session.
+        QAction* hint = menu_->addAction(
+            tr("Reading under the pointer needs Skerra's GNOME Shell extension or KDE's KWin"));
+        hint->setEnabled(false);
+        hint->setToolTip(
+            tr("In a Wayland session only the compositor sees the pointer. On GNOME, turn on "
+               "Skerra's extension with 'gnome-extensions enable skerra@skerra.org' (log out "
+               "and in once after installing Skerra), then start Skerra again. On KDE Plasma, "
+               "Skerra loads its KWin script itself when it starts."));
+        menu_->setToolTipsVisible(true);
+    }
     add(tr("Read at text cursor"), &Controller::captureTextCursor);
     add(tr("Try sample"), &Controller::showSample);
     add(tr("Read clipboard"), &Controller::readClipboard);
@@ -35,9 +48,9 @@ TrayMenu::TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore&
     holdModeItem_ = add(tr("Push to read"), &Controller::toggleHoldMode);
     modifierOnlyItem_ = add(tr("Hold Control–Alt only"), &Controller::toggleModifierOnly);
     // Both are ways of holding the pointer-reading shortcut, which exists only with pointer
-    // reading.
-    holdModeItem_->setVisible(pointerReading);
-    modifierOnlyItem_->setVisible(pointerReading);
+    // reading and can be held only where its releases are told.
+    holdModeItem_->setVisible(holdModes);
+    modifierOnlyItem_->setVisible(holdModes);
     if (textCursorShortcut) {
         textCursorShortcutItem_ = add(tr("Control–Alt–Enter reads at text cursor"),
                                       &Controller::toggleTextCursorShortcut);

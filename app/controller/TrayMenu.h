@@ -23,11 +23,12 @@ class TrayMenu final : public QObject {
 
 public:
     // `showIcon` false: the menu is built but no icon is put in the tray (a desktop without
-    // a tray, or tests). `pointerReading` false: the pointer entry is disabled and the
-    // hold-to-read entries are hidden (a Wayland session). `textCursorShortcut`: the switch of
-    // the Control–Alt–Enter shortcut is shown.
+    // a tray, or tests). `pointerReading` false: the pointer entry is disabled (a Wayland
+    // session without Skerra's part in the compositor). `holdModes` false: the hold-to-read
+    // entries are hidden (no shortcut, or one whose releases are not told).
+    // `textCursorShortcut`: the switch of the Control–Alt–Enter shortcut is shown.
     TrayMenu(Controller& controller, ReadingModel& model, PreferenceStore& preferences,
-             bool showIcon, bool pointerReading, bool textCursorShortcut,
+             bool showIcon, bool pointerReading, bool holdModes, bool textCursorShortcut,
              QObject* parent = nullptr);
     ~TrayMenu() override;
 

@@ -7,6 +7,8 @@
 #include "skerra/app/reader/SourceOutline.h"
 #include "skerra/app/sound/TickPlayer.h"
 #include "skerra/app/sound/WordTickSound.h"
+#include "skerra/app/system/CompositorEye.h"
+#include "skerra/app/system/QtDesktop.h"
 
 #include <memory>
 
@@ -32,6 +34,20 @@ public:
 
 private:
     SourceHighlight& highlight_;
+};
+
+// The outline drawn by the compositor through Skerra's part in it (a Wayland session), in the
+// compositor's layout.
+class CompositorOutline final : public SourceOutline {
+public:
+    CompositorOutline(CompositorEye& eye, const QtDesktop& desktop)
+        : eye_(eye)
+        , desktop_(desktop) {}
+    void show(const Rect& rect) override { eye_.showOutline(desktop_.accessibilityRect(rect)); }
+
+private:
+    CompositorEye& eye_;
+    const QtDesktop& desktop_;
 };
 
 // Where captured rectangles are not in screen coordinates (a Wayland session) nothing is

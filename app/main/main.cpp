@@ -8,13 +8,17 @@
 #include "skerra/app/controller/WorkerCaptureClient.h"
 #include "skerra/app/model/JsonPreferenceStore.h"
 #include "skerra/app/reader/ReaderView.h"
+#include "skerra/app/shortcut/CompositorShortcutMonitor.h"
 #include "skerra/app/shortcut/NoShortcutMonitor.h"
 #include "skerra/app/system/GraphicalSession.h"
+#include "skerra/app/system/KWinEye.h"
 #include "skerra/app/system/PortalShortcut.h"
 #include "skerra/app/system/QtDesktop.h"
 #include "skerra/app/system/QtLogSink.h"
 #include "skerra/app/system/ReadableLaunchers.h"
+#include "skerra/app/system/ShellEye.h"
 #include "skerra/app/system/SkerraService.h"
+#include "skerra/app/system/X11PointerSource.h"
 #include "skerra/app/timing/BootScheduler.h"
 #include "skerra/app/x11/X11ShortcutMonitor.h"
 #include "skerra/capture/AccessibilityCapture.h"
@@ -33,6 +37,8 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTextStream>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -82,6 +88,22 @@ int callRunningInstance(const QString& method) {
         return 1;
     }
     return 0;
+}
+
+// Skerra's part in this session's compositor, where one answers: GNOME Shell's extension
+// (it appears once it has checked who holds Skerra's name), else KWin's script.
+CompositorEye* findCompositorEye(ShellEye& shell, KWinEye& kwin) {
+    if (shell.find(std::chrono::milliseconds(5000))) {
+        return &shell;
+    }
+    QString error;
+    if (kwin.load(&error)) {
+        return &kwin;
+    }
+    if (!error.isEmpty()) {
+        printTo(stderr, QStringLiteral("skerra: %1\n").arg(error));
+    }
+    return nullptr;
 }
 
 // The notices document: installed beside the program's data, or next to a built program.
@@ -158,7 +180,22 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Qt puts each repaint of a window through a shared-memory image, and before it paints
+    // over a region it put it waits for the X server to answer a request, so that the server
+    // has read the image: a round trip, waking the main thread and Qt's X event thread, for
+    // every word the reader shows. The reader's repaints are small enough for the X connection
+    // to carry without an answer, so Skerra sends its images through it, unless the user's
+    // environment chose already. The setting is Skerra's alone: the programs it starts do not
+    // inherit it.
+    const char* const imageTransfer = "QT_XCB_NO_MITSHM";
+    const bool transferChosen = qEnvironmentVariableIsSet(imageTransfer);
+    if (!transferChosen) {
+        qputenv(imageTransfer, "1");
+    }
     QApplication application(argc, argv);
+    if (!transferChosen) {
+        qunsetenv(imageTransfer);
+    }
     const UserTranslation translation;
     QApplication::setApplicationName(QStringLiteral("skerra"));
     QApplication::setApplicationVersion(QString::fromLatin1(version));
@@ -183,9 +220,6 @@ int main(int argc, char** argv) {
     // shortcuts, the reader's key grab and the outline are not started, and the reader is a
     // tool window the compositor places and focuses.
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    // Reading under the pointer needs the global pointer and key grabs of X11; everything that
-    // offers it (the shortcut, its hold modes, the pointer's menu entry) follows this alone.
-    const bool pointerReading = x11;
     atspi::AtspiAccessibilityApi accessibility(ownProcess);
     // Turned on at start, not at the first capture: GTK 4, Qt 6, Firefox and Chromium read
     // the desktop's accessibility switch when they start, so every application started from
@@ -196,6 +230,37 @@ int main(int argc, char** argv) {
     if (x11) {
         accessibility.openX11AtStart();
     }
+    // In a Wayland session the compositor sees the pointer for Skerra through Skerra's part in
+    // it: GNOME Shell's extension, which answers only the process holding Skerra's bus name (so
+    // the name is claimed first), or KWin's script, which Skerra loads itself.
+    X11PointerSource qtPointer;
+    ShellEye shellEye;
+    KWinEye kwinEye;
+    CompositorEye* eye = nullptr;
+    if (!x11) {
+        QString claimError;
+        if (SkerraService::claimName(&claimError) == SkerraService::PublishResult::alreadyRunning) {
+            printTo(stderr, QStringLiteral("skerra: %1\n")
+                                .arg(QCoreApplication::translate(
+                                    "main", "Skerra is already running; use its tray "
+                                            "menu or 'skerra --read'")));
+            return 0;
+        }
+        eye = findCompositorEye(shellEye, kwinEye);
+        if (eye) {
+            accessibility.useCompositorWindows();
+            eye->onContext = [&accessibility](const PointerContext& context) {
+                accessibility.noteCompositorWindow(context);
+            };
+        }
+    }
+    // Reading under the pointer needs the global pointer and key grabs of X11, or the
+    // compositor's eye; everything that offers it (the shortcut, its hold modes, the pointer's
+    // menu entry) follows this alone.
+    const bool pointerReading = x11 || eye;
+    // Holding the shortcut needs its releases.
+    const bool shortcutReleases = x11 || (eye && eye->tellsReleases());
+    PointerSource& pointerSource = eye ? static_cast<PointerSource&>(*eye) : qtPointer;
     // Reading at the text cursor also finds the focus where the desktop marks none.
     accessibility.followFocus();
     AccessibilityCapture capture(accessibility, clock, preferences, diagnostics, log, ownProcess);
@@ -206,25 +271,55 @@ int main(int argc, char** argv) {
         shortcutMonitor = std::make_unique<X11ShortcutMonitor>();
         textCursorShortcut =
             std::make_unique<X11ShortcutMonitor>(nullptr, X11ShortcutMonitor::Key::enter);
+    } else if (eye) {
+        auto hotKey = std::make_unique<CompositorShortcutMonitor>(
+            *eye, QStringLiteral("<Control><Alt>space"));
+        auto textCursorKey = std::make_unique<CompositorShortcutMonitor>(
+            *eye, QStringLiteral("<Control><Alt>Return"));
+        eye->onShortcut = [hotKey = hotKey.get(), textCursorKey = textCursorKey.get()](
+                              const QString& accelerator, bool pressed) {
+            for (CompositorShortcutMonitor* monitor : {hotKey, textCursorKey}) {
+                if (monitor->accelerator() == accelerator) {
+                    monitor->report(pressed);
+                }
+            }
+        };
+        shortcutMonitor = std::move(hotKey);
+        textCursorShortcut = std::move(textCursorKey);
     } else {
         shortcutMonitor = std::make_unique<NoShortcutMonitor>();
     }
     SourceHighlight highlight(scheduler);
     HighlightOutline highlightOutline(highlight);
     NoOutline noOutline;
-    SourceOutline& outline = x11 ? static_cast<SourceOutline&>(highlightOutline) : noOutline;
+    QtDesktop desktop(pointerSource, eye ? QtDesktop::Layout::compositor : QtDesktop::Layout::x11);
+    std::optional<CompositorOutline> compositorOutline;
+    if (eye) {
+        compositorOutline.emplace(*eye, desktop);
+    }
+    SourceOutline& outline = x11   ? static_cast<SourceOutline&>(highlightOutline)
+                             : eye ? static_cast<SourceOutline&>(*compositorOutline)
+                                   : noOutline;
     WordTickSound wordTick;
     TickSoundPlayer tickPlayer(wordTick);
-    QtDesktop desktop;
 
     Controller controller(Controller::Services{
         preferences, scheduler, captureClient, diagnostics, *shortcutMonitor, outline, tickPlayer,
         desktop,
-        [&scheduler, x11, pointerReading](ReadingModel& model, ReaderActions actions) {
+        [&scheduler, &desktop, x11, eye, pointerReading, shortcutReleases](ReadingModel& model,
+                                                                           ReaderActions actions) {
             auto panel = std::make_unique<ReaderPanel>(
                 model, scheduler, ReaderPanel::desktopKeyGrab(),
                 x11 ? ReaderPanel::Window::overlay : ReaderPanel::Window::focusedTool);
-            panel->view().setPointerReading(pointerReading);
+            panel->view().setPointerReading(pointerReading && shortcutReleases);
+            if (eye) {
+                panel->placeOnDesktop = [eye, &desktop](const QString& title, QPoint topLeft) {
+                    const Point placed = desktop.accessibilityPoint(
+                        Point{static_cast<double>(topLeft.x()), static_cast<double>(topLeft.y())});
+                    eye->placeWindow(title, QPoint(static_cast<int>(std::lround(placed.x)),
+                                                   static_cast<int>(std::lround(placed.y))));
+                };
+            }
             // The panel runs its own dismissal for the view's close buttons.
             QObject::connect(&panel->view(), &ReaderView::enableAccessRequested,
                              std::move(actions.enableAccess));
@@ -234,9 +329,20 @@ int main(int argc, char** argv) {
                              std::move(actions.makeReadable));
             return std::make_unique<ReaderPanelSurface>(std::move(panel));
         },
-        noticesPath(), true, pointerReading, textCursorShortcut.get()});
+        noticesPath(), true, pointerReading, textCursorShortcut.get(), shortcutReleases});
 
     SkerraService service(controller);
+    if (eye) {
+        service.onEyeShortcut = [eye](const QString& sender, const QString& accelerator,
+                                      bool pressed, const QVariantMap& context) {
+            eye->handleShortcut(sender, accelerator, pressed, context);
+        };
+    }
+    if (kwinEye.present()) {
+        service.onReaderPlacement = [&kwinEye](const QString& sender, const QString& title) {
+            return kwinEye.placementFor(sender, title);
+        };
+    }
     QString busError;
     if (const auto published = service.publish(&busError);
         published != SkerraService::PublishResult::published) {
@@ -261,7 +367,7 @@ int main(int argc, char** argv) {
     controller.start();
     // Without X11 the desktop's GlobalShortcuts portal, where there is one, gives the key.
     PortalShortcut portalShortcut;
-    if (!x11) {
+    if (!x11 && !eye) {
         portalShortcut.onActivated = [&controller] {
             controller.readAtTextCursorFromCommand();
         };

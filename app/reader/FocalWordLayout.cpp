@@ -108,4 +108,12 @@ FocalWordLayout FocalWordLayout::compute(const QString& word, QSizeF canvas) {
     return layout;
 }
 
+QRectF FocalWordLayout::drawnArea(QSizeF canvas) const {
+    if (isEmpty()) {
+        return {};
+    }
+    const double reach = fontSize() * 0.25;
+    return {originX - reach, 0, fullWidth + 2 * reach, canvas.height()};
+}
+
 } // namespace skerra

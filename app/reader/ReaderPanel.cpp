@@ -64,6 +64,8 @@ ReaderPanel::ReaderPanel(ReadingModel& model, Scheduler& scheduler,
     setAccessibleName(tr("Skerra Reader"));
     view_ = new ReaderView(model_, scheduler, this);
     connect(view_, &ReaderView::dismissRequested, this, &ReaderPanel::dismiss);
+    // Each word is a new image sent to the X server.
+    X11Desktop::widenSendBuffer();
     setFixedSize(view_->size());
     if (keys_) {
         keys_->onKeyPress = [this](const ReaderKeyPress& press) {
@@ -114,6 +116,9 @@ void ReaderPanel::present(QPointF near) {
     refreshTransparency();
     show();
     raise();
+    if (placeOnDesktop) {
+        placeOnDesktop(windowTitle(), geometry.topLeft());
+    }
     if (window_ == Window::focusedTool) {
         activateWindow();
         setFocus(Qt::ActiveWindowFocusReason);

@@ -244,10 +244,10 @@ SettingsPopover::SettingsPopover(ReadingModel& model, QWidget* parent)
           &ReadingModel::translucentBackgroundEnabledChanged,
           &ReadingModel::backgroundOpacityChanged, &ReadingModel::scopeIsChangingChanged,
           &ReadingModel::scopeLabelChanged, &ReadingModel::documentChanged,
-          &ReadingModel::scopeMessageChanged, &ReadingModel::sourceNameChanged,
-          &ReadingModel::indexChanged}) {
+          &ReadingModel::scopeMessageChanged, &ReadingModel::sourceNameChanged}) {
         connect(&model_, signal, this, &SettingsPopover::refresh);
     }
+    connect(&model_, &ReadingModel::indexChanged, this, &SettingsPopover::refreshPosition);
     setReaderPalette(palette_);
     refresh();
 }
@@ -305,7 +305,10 @@ void SettingsPopover::refresh() {
     scopeRow_->setEnabled(!model_.scopeIsChanging());
 
     const QString source = QString::fromStdU16String(model_.document().source());
-    if (passage_->toPlainText() != source) {
+    if (passageSource_ != source) {
+        // Set again, the passage would tell an accessibility client of all its text as
+        // removed and inserted.
+        passageSource_ = source;
         passage_->setPlainText(source);
         QTextCursor cursor(passage_->document());
         cursor.select(QTextCursor::Document);
@@ -317,13 +320,17 @@ void SettingsPopover::refresh() {
     scopeMessage_->setText(model_.scopeMessage().value_or(QString()));
 
     sourceName_->setText(model_.sourceName());
-    const auto count = static_cast<std::int64_t>(model_.document().tokens().size());
-    const std::int64_t shown = std::min(model_.index() + 1, count);
-    position_->setText(tr("%1 / %2 words").arg(shown).arg(count));
+    refreshPosition();
     refreshing_ = false;
     if (isVisible()) {
         adjustSize();
     }
+}
+
+void SettingsPopover::refreshPosition() {
+    const auto count = static_cast<std::int64_t>(model_.document().tokens().size());
+    const std::int64_t shown = std::min(model_.index() + 1, count);
+    position_->setText(tr("%1 / %2 words").arg(shown).arg(count));
 }
 
 void SettingsPopover::showAbove(const QWidget* anchor) {

@@ -37,13 +37,15 @@ void WordCanvas::setWord(const QString& word) {
         return;
     }
     const QString previous = word_;
+    const QRect before = drawn_;
     word_ = word;
-    update();
+    layOut();
+    update(QRegion(before).united(drawn_));
     if (QAccessible::isActive()) {
+        // One event a word: the text the canvas exposes is the word, and a reader that
+        // follows it learns the new one from the text change.
         QAccessibleTextUpdateEvent textEvent(this, 0, previous, word_);
         QAccessible::updateAccessibility(&textEvent);
-        QAccessibleValueChangeEvent valueEvent(this, word_);
-        QAccessible::updateAccessibility(&valueEvent);
     }
 }
 
@@ -54,8 +56,18 @@ void WordCanvas::setDark(bool dark) {
     }
 }
 
+void WordCanvas::resizeEvent(QResizeEvent* event) {
+    layOut();
+    QWidget::resizeEvent(event);
+}
+
+void WordCanvas::layOut() {
+    layout_ = FocalWordLayout::compute(word_, size());
+    drawn_ = layout_.drawnArea(size()).toAlignedRect();
+}
+
 void WordCanvas::paintEvent(QPaintEvent*) {
-    const FocalWordLayout layout = FocalWordLayout::compute(word_, size());
+    const FocalWordLayout& layout = layout_;
     if (layout.isEmpty()) {
         return;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PulseTickStream.h"
 
+#include "skerra/app/sound/TickStreamWakes.h"
+
 #include <algorithm>
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -30,12 +32,13 @@ constexpr std::uint32_t outputBytes = bytesPerSecond * 2 / 1000;
 // from the start the first click of a fresh stream was lost in 4 of 11 runs of the reader
 // tier, and came up to 48 ms late, as the server skips a longer and more variable stretch at
 // the start of a stream with a larger buffer. Once the stream plays on its own clock (a click
-// was written ahead at its deadline) it is asked for pieces of 50 ms, so that the requests wake
-// this thread at most 20 times a second instead of five hundred; it goes back to the short
-// requests when it rests, so that every start is the one measured above. The target length
-// grows with the request, so the server's own output buffer stays at 2 ms either way.
+// was written ahead at its deadline) it is asked for pieces of 200 ms, so that the requests
+// wake this thread at most five times a second instead of five hundred; it goes back to the
+// short requests when it rests, so that every start is the one measured above. The target
+// length grows with the request, so the server's own output buffer stays at 2 ms either way.
 constexpr std::uint32_t startRequestBytes = bytesPerSecond * 2 / 1000;
-constexpr std::uint32_t steadyRequestBytes = bytesPerSecond * 50 / 1000;
+constexpr std::uint32_t steadyRequestBytes =
+    bytesPerSecond * TickStreamWakes::pollMicroseconds / 1'000'000;
 constexpr std::uint32_t targetBytes(std::uint32_t requestBytes) {
     return 2 * requestBytes + 2 * outputBytes;
 }
@@ -43,6 +46,8 @@ constexpr std::uint32_t targetBytes(std::uint32_t requestBytes) {
 // every click: a stall of this thread shorter than that cannot run the stream dry (a stream that
 // runs dry and is then written to may lose the start of what it is given).
 constexpr std::size_t silenceFrames = PulseTickStream::sampleRate / 10;
+// The most silence queued for one request of the server: all of the longest target length.
+constexpr std::size_t mostSilenceFrames = targetBytes(steadyRequestBytes) / sizeof(float);
 // The first few milliseconds a new stream plays are cut off: its first click comes behind
 // this much silence (20 ms).
 constexpr std::size_t firstLeadFrames = PulseTickStream::sampleRate / 50;
@@ -124,8 +129,10 @@ PulseTickStream::~PulseTickStream() {
         if (wakeUpEvent_ != nullptr) {
             pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_.get());
             api->io_free(wakeUpEvent_);
-            if (dueEvent_ != nullptr) {
-                api->time_free(dueEvent_);
+            for (pa_time_event* event : {dueEvent_, pollEvent_}) {
+                if (event != nullptr) {
+                    api->time_free(event);
+                }
             }
         }
     }
@@ -284,12 +291,16 @@ void PulseTickStream::streamChanged(pa_stream* handle, void* self) {
     }
 }
 
-void PulseTickStream::writable(pa_stream*, std::size_t, void* self) {
+void PulseTickStream::writable(pa_stream*, std::size_t bytes, void* self) {
     auto& stream = *static_cast<PulseTickStream*>(self);
     if (stream.corked_) {
         return;
     }
-    stream.queueSilence();
+    // As much as the server asks for, so that it asks again only once that much has played.
+    stream.queueSilence(
+        TickStreamWakes::silenceFor(bytes / sizeof(float), silenceFrames, mostSilenceFrames));
+    // Every wake takes the clicks asked for since the last.
+    stream.serve();
 }
 
 void PulseTickStream::woken(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t,
@@ -304,24 +315,53 @@ void PulseTickStream::serve(std::size_t leadFrames) {
     if (state_ != State::ready) {
         return;
     }
-    // The click is taken before the wish to rest is read: a `rest()` that follows a `play()`
-    // always corks the stream after the click was written, never before.
-    const std::vector<float>* click = click_.exchange(nullptr);
-    if (click != nullptr) {
-        writeNow(*click, leadFrames);
-    }
-    takeOrders();
-    tidy();
-    if (!warm_) {
-        cork();
-    } else if (corked_) {
-        uncork();
-    }
+    do {
+        // The click is taken before the wish to rest is read: a `rest()` that follows a
+        // `play()` always corks the stream after the click was written, never before.
+        const std::vector<float>* click = click_.exchange(nullptr);
+        if (click != nullptr) {
+            writeNow(*click, std::exchange(leadFrames, 0));
+        }
+        takeOrders();
+        tidy();
+        if (!warm_) {
+            cork();
+        } else if (corked_) {
+            uncork();
+        }
+    } while (promiseWake() && state_ == State::ready);
 }
 
-void PulseTickStream::queueSilence() {
-    static const std::vector<float> silence(silenceFrames, 0.0F);
-    if (pa_stream_write(stream_.get(), silence.data(), silence.size() * sizeof(float), nullptr, 0,
+bool PulseTickStream::promiseWake() {
+    // Only a stream that plays on its own clock waits for its next wake to take a click; a
+    // stream that starts or rests is woken for each one.
+    const bool steady = !corked_ && requestBytes_ == steadyRequestBytes;
+    std::int64_t at = 0;
+    if (steady) {
+        at = static_cast<std::int64_t>(pa_rtclock_now()) + TickStreamWakes::pollMicroseconds;
+        if (pollEvent_ != nullptr) {
+            pa_context_rttime_restart(context_.get(), pollEvent_, static_cast<pa_usec_t>(at));
+        } else {
+            pollEvent_ = pa_context_rttime_new(context_.get(), static_cast<pa_usec_t>(at),
+                                               &PulseTickStream::polled, this);
+        }
+    } else if (pollEvent_ != nullptr) {
+        pa_context_rttime_restart(context_.get(), pollEvent_, PA_USEC_INVALID);
+    }
+    // The promise is made before the ring is read again, and `give()` writes an order before
+    // it reads the promise: an order given meanwhile is either taken here or wakes the thread.
+    awakeBy_.store(at);
+    return ordersWritten_.load() != ordersTaken_.load(std::memory_order_relaxed);
+}
+
+void PulseTickStream::polled(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    static_cast<PulseTickStream*>(self)->serve();
+}
+
+void PulseTickStream::queueSilence(std::size_t frames) {
+    static const std::vector<float> silence(mostSilenceFrames, 0.0F);
+    if (pa_stream_write(stream_.get(), silence.data(),
+                        std::min(frames, silence.size()) * sizeof(float), nullptr, 0,
                         PA_SEEK_RELATIVE) < 0) {
         fail(contextError(context_.get()));
     }
@@ -372,7 +412,7 @@ void PulseTickStream::write(std::span<const float> samples, std::size_t leadFram
 
 void PulseTickStream::uncork() {
     // Silence after whatever is queued, so that the stream never runs dry while it plays.
-    queueSilence();
+    queueSilence(silenceFrames);
     release(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
     corked_ = false;
     // The stream's clock starts anew where it plays again.
@@ -429,8 +469,12 @@ void PulseTickStream::give(Order order) {
         return;
     }
     orders_[written % orderCapacity] = order;
-    ordersWritten_.store(written + 1, std::memory_order_release);
-    signal();
+    ordersWritten_.store(written + 1);
+    // A click far enough ahead waits for the wake the stream's thread promised; taking one
+    // back cannot wait.
+    if (order.samples == &withdrawn || TickStreamWakes::mustWake(order.deadline, awakeBy_.load())) {
+        signal();
+    }
 }
 
 void PulseTickStream::takeOrders() {
@@ -470,11 +514,17 @@ void PulseTickStream::place(Ahead& ahead) {
     }
     case TickPlacement::Plan::atDeadline:
         // A playing stream gives the timing to place the click by; a resting one is woken
-        // for it now, while there is time.
+        // for it now, while there is time. A clock that has its reports is not asked again:
+        // the click is too close to what the server reads (as while a sound server whose
+        // output idled still plays ahead by seconds), the next report comes within a
+        // second, and asking at once would only bring the same answer, and the next, and
+        // wake this thread a thousand times a second for them.
         if (corked_ && warm_) {
             uncork();
         }
-        requestTiming();
+        if (placement_.wantsReport(now)) {
+            requestTiming();
+        }
         return;
     case TickPlacement::Plan::now:
         ahead.sounded = true;
@@ -500,9 +550,14 @@ void PulseTickStream::writeAt(std::span<const float> samples, std::int64_t frame
 }
 
 void PulseTickStream::restoreAfter(std::int64_t frame) {
-    // In the order of their frames, so that each one's silence covers none after it.
+    // In the order of their frames, so that each one's silence covers none after it. A click
+    // the server has read, or is about to, is not written again (it may be kept until the
+    // next wake): written behind what the server reads, its silence would cover what follows,
+    // a click just written at the head among it.
+    const auto now = static_cast<std::int64_t>(pa_rtclock_now());
     for (const Ahead& ahead : pending_) {
-        if (ahead.frame && !ahead.sounded && *ahead.frame > frame) {
+        if (ahead.frame && !ahead.sounded && *ahead.frame > frame &&
+            placement_.canTakeBack(*ahead.frame, now)) {
             writeAt(*ahead.samples, *ahead.frame, silenceFrames);
         }
     }
@@ -597,7 +652,7 @@ void PulseTickStream::timed(pa_stream* handle, int success, void* self) {
             stream.place(ahead);
         }
     }
-    stream.tidy();
+    stream.serve();
 }
 
 void PulseTickStream::rest() {

@@ -39,9 +39,12 @@ namespace skerra {
 //
 // No public function waits for the stream's thread: they leave what is wanted in atomic slots
 // (`playAt()` and `withdraw()` in a ring of orders, kept in the order given) and wake the
-// thread through an event descriptor, and the thread does the work. The thread runs at real-time
-// priority where the system permits it (root, an RLIMIT_RTPRIO, or with `Handlers::priorityRefused`
-// through the desktop's real-time service), so that a busy machine does not hold a click back.
+// thread through an event descriptor, and the thread does the work. Once the stream plays on
+// its own clock its thread wakes at least five times a second anyway (TickStreamWakes), and a
+// click asked for far enough ahead waits for that wake instead of waking it once more. The thread
+// runs at real-time priority where the system permits it (root, an RLIMIT_RTPRIO, or with
+// `Handlers::priorityRefused` through the desktop's real-time service), so that a busy machine does
+// not hold a click back.
 //
 // Its public functions are for one thread (the main thread); the handlers run on the
 // stream's own thread and must not call back into it.
@@ -123,13 +126,19 @@ private:
     static void timed(pa_stream* stream, int success, void* self);
     static void due(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time,
                     void* self);
+    static void polled(pa_mainloop_api* api, pa_time_event* event, const struct timeval* time,
+                       void* self);
     bool startThread();
     void connectStream();
     // On the stream's thread, once.
     void raisePriority();
     // Does what the slots ask for; on the stream's thread.
     void serve(std::size_t leadFrames = 0);
-    void queueSilence();
+    // Promises the next wake of a stream that plays on its own clock (at most
+    // `TickStreamWakes::pollMicroseconds` from now, on a timer if nothing else comes first),
+    // or none for one that starts or rests; true when orders came in that are still to take.
+    bool promiseWake();
+    void queueSilence(std::size_t frames);
     void write(std::span<const float> samples, std::size_t leadFrames);
     // Writes a click at the head of the queue, then again the clicks written ahead that its
     // silence covered.
@@ -176,12 +185,16 @@ private:
     std::array<Order, orderCapacity> orders_{};
     std::atomic<std::size_t> ordersWritten_ = 0;
     std::atomic<std::size_t> ordersTaken_ = 0;
+    // The monotonic microseconds by which the stream's thread wakes on its own and takes the
+    // orders, or 0 when it promised no wake.
+    std::atomic<std::int64_t> awakeBy_ = 0;
     // The stream's thread only.
     std::vector<float> clickAndSilence_;
     TickPlacement placement_{sampleRate};
     // In the order of their deadlines.
     std::vector<Ahead> pending_;
     pa_time_event* dueEvent_ = nullptr;
+    pa_time_event* pollEvent_ = nullptr;
     pa_operation* timingRequest_ = nullptr;
     // The request size last asked of the server.
     std::uint32_t requestBytes_ = 0;

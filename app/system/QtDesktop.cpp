@@ -23,11 +23,6 @@
 
 namespace skerra {
 
-Point QtDesktop::pointerLocation() const {
-    const QPoint position = QCursor::pos();
-    return {static_cast<double>(position.x()), static_cast<double>(position.y())};
-}
-
 namespace {
 
 std::vector<ScreenScaling::Screen> screens() {
@@ -44,12 +39,32 @@ std::vector<ScreenScaling::Screen> screens() {
 
 } // namespace
 
+Point QtDesktop::pointerLocation() const {
+    if (const auto context = pointer_.locate()) {
+        if (layout_ == Layout::x11) {
+            return context->pointer;
+        }
+        logicalLayout_ = context->logicalLayout;
+        return sameSpace() ? context->pointer
+                           : desktopRect(Rect{context->pointer, Size{0, 0}}).origin;
+    }
+    const QPoint position = QCursor::pos();
+    return {static_cast<double>(position.x()), static_cast<double>(position.y())};
+}
+
 Point QtDesktop::accessibilityPoint(Point pointer) const {
-    return ScreenScaling::toDevice(pointer, screens());
+    return sameSpace() ? pointer : ScreenScaling::toDevice(pointer, screens());
 }
 
 Rect QtDesktop::desktopRect(const Rect& accessibilityRect) const {
-    return ScreenScaling::toLogical(accessibilityRect, screens());
+    return sameSpace() ? accessibilityRect : ScreenScaling::toLogical(accessibilityRect, screens());
+}
+
+Rect QtDesktop::accessibilityRect(const Rect& desktopRect) const {
+    const Rect rect = desktopRect.standardized();
+    const Point topLeft = accessibilityPoint(rect.origin);
+    const Point bottomRight = accessibilityPoint(Point{rect.maxX(), rect.maxY()});
+    return Rect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
 }
 
 QString QtDesktop::applicationName(std::int32_t processID) const {

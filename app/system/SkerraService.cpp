@@ -16,6 +16,20 @@ SkerraService::SkerraService(Controller& controller, QObject* parent)
     , controller_(controller) {}
 
 SkerraService::PublishResult SkerraService::publish(QString* error) {
+    if (const PublishResult claimed = claimName(error); claimed != PublishResult::published) {
+        return claimed;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(QString::fromLatin1(objectPath), this,
+                            QDBusConnection::ExportScriptableSlots)) {
+        *error = QCoreApplication::translate("SkerraService", "cannot publish %1: %2")
+                     .arg(QString::fromLatin1(objectPath), bus.lastError().message());
+        return PublishResult::busUnavailable;
+    }
+    return PublishResult::published;
+}
+
+SkerraService::PublishResult SkerraService::claimName(QString* error) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         *error = QCoreApplication::translate("SkerraService", "no session bus: %1")
@@ -29,12 +43,6 @@ SkerraService::PublishResult SkerraService::publish(QString* error) {
         *error = QCoreApplication::translate("SkerraService", "Skerra is already running");
         return PublishResult::alreadyRunning;
     }
-    if (!bus.registerObject(QString::fromLatin1(objectPath), this,
-                            QDBusConnection::ExportScriptableSlots)) {
-        *error = QCoreApplication::translate("SkerraService", "cannot publish %1: %2")
-                     .arg(QString::fromLatin1(objectPath), bus.lastError().message());
-        return PublishResult::busUnavailable;
-    }
     return PublishResult::published;
 }
 
@@ -44,9 +52,10 @@ void SkerraService::Read() {
         if (calledFromDBus()) {
             sendErrorReply(QStringLiteral("org.skerra.Skerra.Error.NoPointerReading"),
                            QCoreApplication::translate(
-                               "SkerraService", "reading under the pointer needs an X11 session; "
-                                                "use 'skerra --read-focus' to read at the text "
-                                                "cursor"));
+                               "SkerraService",
+                               "reading under the pointer needs an X11 session, Skerra's GNOME "
+                               "Shell extension turned on, or KDE's KWin; use 'skerra "
+                               "--read-focus' to read at the text cursor"));
         }
         return;
     }
@@ -67,6 +76,29 @@ void SkerraService::ShowSample() {
 
 void SkerraService::Quit() {
     controller_.quit();
+}
+
+void SkerraService::EyeShortcut(const QString& accelerator, bool pressed,
+                                const QVariantMap& context) {
+    if (!calledFromDBus() || !onEyeShortcut) {
+        return;
+    }
+    onEyeShortcut(message().service(), accelerator, pressed, context);
+}
+
+bool SkerraService::EyeReaderPlacement(const QString& title, int& x, int& y) {
+    x = 0;
+    y = 0;
+    if (!calledFromDBus() || !onReaderPlacement) {
+        return false;
+    }
+    const std::optional<QPoint> placement = onReaderPlacement(message().service(), title);
+    if (!placement) {
+        return false;
+    }
+    x = placement->x();
+    y = placement->y();
+    return true;
 }
 
 } // namespace skerra

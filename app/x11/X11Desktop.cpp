@@ -5,15 +5,25 @@
 
 #include <QGuiApplication>
 #include <X11/Xlib.h>
+#include <limits>
 #include <string>
+#include <sys/socket.h>
 
 namespace skerra::X11Desktop {
 
-bool compositingManagerRunning() {
+namespace {
+
+Display* applicationDisplay() {
     const auto* x11 = qGuiApp == nullptr
                           ? nullptr
                           : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 == nullptr ? nullptr : x11->display();
+    return x11 == nullptr ? nullptr : x11->display();
+}
+
+} // namespace
+
+bool compositingManagerRunning() {
+    Display* display = applicationDisplay();
     if (display == nullptr) {
         return false;
     }
@@ -24,6 +34,18 @@ bool compositingManagerRunning() {
 
 bool canConnect() {
     return x11::openDisplay() != nullptr;
+}
+
+void widenSendBuffer() {
+    Display* display = applicationDisplay();
+    if (display == nullptr) {
+        return;
+    }
+    // The kernel caps the size at the system's limit (net.core.wmem_max), which an ordinary
+    // process may use, and doubles it for its own bookkeeping. Where it refuses, repaints
+    // only wait as before.
+    const int most = std::numeric_limits<int>::max();
+    setsockopt(ConnectionNumber(display), SOL_SOCKET, SO_SNDBUF, &most, sizeof most);
 }
 
 } // namespace skerra::X11Desktop

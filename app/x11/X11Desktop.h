@@ -10,4 +10,10 @@ bool compositingManagerRunning();
 // Whether the X display named by DISPLAY accepts a connection; needs no application object.
 bool canConnect();
 
+// Lets the application's connection to the X server hold as much unsent data as the system
+// allows. A new word's image is sent whole, tens of kilobytes, and a connection that holds
+// less than four times that makes every repaint wait for the server to read it: a wake-up
+// of the main thread a word. Does nothing off X11.
+void widenSendBuffer();
+
 } // namespace skerra::X11Desktop

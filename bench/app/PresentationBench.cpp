@@ -400,6 +400,8 @@ BENCHMARK(WordOnScreen)->Arg(300)->Arg(900)->Iterations(1)->Unit(benchmark::kSec
 } // namespace skerra::bench
 
 int main(int argc, char** argv) {
+    // Window images go through the X connection, as the application sends them.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -9,7 +9,9 @@
 # Then the cost of reading: a 400-word passage copied from Mousepad and read from the
 # clipboard at 300 words per minute, with word ticks on and off, measured over 20 s of the
 # reading (SKERRA_READING_SECONDS): wake-ups a second of all threads, and processor time in
-# percent of one core.
+# percent of one core. SKERRA_PRESENTATION_PARTS picks the parts, of "bench" (word change to
+# click, deadline to repaint), "wakeups" (shown, playing, paused, hidden) and "reading" (the
+# cost of a reading); all three by default.
 # Usage: tests/desktop/session.sh bench/app/presentation.sh [BUILD_DIR] [BENCHMARK ARGS...]
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -21,6 +23,9 @@ probe="$build/tests/desktop/skerra-atspi-probe"
 work="$(mktemp -d -t skerra-presentation.XXXXXX)"
 started=()
 window="${SKERRA_WAKEUP_SECONDS:-10}"
+parts=" ${SKERRA_PRESENTATION_PARTS:-bench wakeups reading} "
+parts="${parts//,/ }"
+wants() { [[ "$parts" == *" $1 "* ]]; }
 
 cleanup() {
     local pid
@@ -62,29 +67,25 @@ if ! wait_until 10 test -S "$XDG_RUNTIME_DIR/pulse/native" || ! wait_until 10 pa
 fi
 pactl set-default-sink nullsink
 
-SKERRA_NULL_SINK=nullsink "$bench" "$@" || exit
+if wants bench; then
+    SKERRA_NULL_SINK=nullsink "$bench" "$@" || exit
+fi
 
 # --- wake-ups of the running application ----------------------------------------------------
 mkdir -p "$XDG_CONFIG_HOME/skerra"
-printf '{"wordTickEnabled": true}\n' >"$XDG_CONFIG_HOME/skerra/preferences.json"
-"$skerra" >"$work/skerra.log" 2>&1 &
-pid=$!
-started+=("$pid")
 current_word() { "$probe" --named "Current word" --pid "$pid" 2>/dev/null | jq -r '.text // empty'; }
 has_word() { [ -n "$(current_word)" ]; }
-if ! wait_until 20 has_word; then
-    echo "presentation.sh: skerra did not show its sample" >&2
-    cat "$work/skerra.log" >&2
-    exit 1
-fi
 
 # switches: "THREAD COUNT VOLUNTARY" per thread of the application: context switches so far
 # (each one a wake-up: a thread that slept, or one the scheduler took the processor from), and
-# of those the voluntary ones (the thread slept).
+# of those the voluntary ones (the thread slept). The main thread is "main"; the others go by
+# their names, those of one name together.
 switches() {
-    local task
+    local task name
     for task in /proc/"$pid"/task/*; do
-        printf '%s %s\n' "$(tr ' ' '_' <"$task/comm")" \
+        name="$(tr ' ' '_' <"$task/comm")"
+        [ "${task##*/}" != "$pid" ] || name=main
+        printf '%s %s\n' "$name" \
             "$(awk '/ctxt_switches/ { n += $2 } /^voluntary/ { v = $2 } END { print n, v }' \
                 "$task/status" 2>/dev/null)"
     done
@@ -110,31 +111,43 @@ measure() {
         { after[$1] += $2; woke[$1] += $3 }
         END {
             for (t in after) { n = (after[t] - before[t]) / seconds; total += n
-                               voluntary += (woke[t] - slept[t]) / seconds
-                               if (n > 0) detail = detail sprintf(" %s=%.1f", t, n) }
-            printf "wakeups %-26s %6.1f /s (%.1f voluntary)  cpu %4.1f %%%s\n", state, total,
-                   voluntary, 100 * cpu / hz / seconds, detail
+                               v = (woke[t] - slept[t]) / seconds; voluntary += v
+                               if (n > 0) detail = detail sprintf(" %s=%.1f(%.1f)", t, n, v) }
+            printf "wakeups %-26s %6.1f /s (%.1f voluntary, %.1f preempted)  cpu %4.1f %%%s\n",
+                   state, total, voluntary, total - voluntary, 100 * cpu / hz / seconds, detail
         }' "$work/before" "$work/after"
 }
 
-measure shown-paused
-xdotool key space
-sleep 0.5
-measure_playing_window=$window
-window=3
-word_before="$(current_word)"
-measure playing
-sleep 0.3
-[ "$(current_word)" != "$word_before" ] || echo "presentation.sh: the sample did not play" >&2
-xdotool key space
-window=$measure_playing_window
-measure paused
-xdotool key Escape
-measure hidden
+if wants wakeups; then
+    printf '{"wordTickEnabled": true}\n' >"$XDG_CONFIG_HOME/skerra/preferences.json"
+    "$skerra" >"$work/skerra.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    if ! wait_until 20 has_word; then
+        echo "presentation.sh: skerra did not show its sample" >&2
+        cat "$work/skerra.log" >&2
+        exit 1
+    fi
+    measure shown-paused
+    xdotool key space
+    sleep 0.5
+    measure_playing_window=$window
+    window=3
+    word_before="$(current_word)"
+    measure playing
+    sleep 0.3
+    [ "$(current_word)" != "$word_before" ] || echo "presentation.sh: the sample did not play" >&2
+    xdotool key space
+    window=$measure_playing_window
+    measure paused
+    xdotool key Escape
+    measure hidden
+    "$skerra" --quit >/dev/null 2>&1
+    wait "$pid" 2>/dev/null
+fi
 
 # --- the cost of a reading ------------------------------------------------------------------
-"$skerra" --quit >/dev/null 2>&1
-wait "$pid" 2>/dev/null
+wants reading || exit 0
 # Four hundred words in one paragraph, copied from a text editor as a user would.
 words=(the river ran slow and brown past the mill where seven workers counted sacks of grain
        before the evening bell rang twice across the quiet valley)

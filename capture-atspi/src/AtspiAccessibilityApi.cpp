@@ -88,6 +88,16 @@ bool AtspiAccessibilityApi::turnSwitchOn() {
     return true;
 }
 
+void AtspiAccessibilityApi::useCompositorWindows() {
+    const std::lock_guard lock(session_->mutex);
+    session_->useCompositorWindows();
+}
+
+void AtspiAccessibilityApi::noteCompositorWindow(const PointerContext& context) {
+    const std::lock_guard lock(session_->mutex);
+    session_->noteCompositorWindow(context);
+}
+
 void AtspiAccessibilityApi::followFocus() {
     const std::lock_guard lock(session_->mutex);
     followingFocus_ = true;
@@ -154,7 +164,7 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
     const int py = *row;
     switch (node->kind) {
     case AtspiNode::Kind::systemWide: {
-        const auto window = session_->calls().windowUnderPoint(px, py);
+        const auto window = session_->windowAt(px, py);
         if (!window.found) {
             return {Statuses::noValue, std::nullopt};
         }
@@ -171,7 +181,7 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
             it != session_->hits.end()) {
             return it->second;
         }
-        auto window = session_->calls().windowUnderPoint(px, py).found;
+        auto window = session_->windowAt(px, py).found;
         if (window && window->processID != node->processID) {
             window.reset();
         }

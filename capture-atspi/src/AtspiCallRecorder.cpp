@@ -291,9 +291,9 @@ GArray* AtspiCallRecorder::collection_get_matches(AtspiCollection* collection, A
 
 std::vector<std::optional<AtspiRect>>
 AtspiCallRecorder::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets,
-                                          int timeoutMilliseconds) {
+                                          AtspiCoordType type, int timeoutMilliseconds) {
     std::vector<std::optional<AtspiRect>> rects =
-        inner_.characterExtentsAtOnce(text, offsets, timeoutMilliseconds);
+        inner_.characterExtentsAtOnce(text, offsets, type, timeoutMilliseconds);
     // One request each, as asked one at a time: a replay answers them either way.
     for (std::size_t i = 0; i < offsets.size() && i < rects.size(); ++i) {
         ErrorSlot failed;
@@ -302,8 +302,7 @@ AtspiCallRecorder::characterExtentsAtOnce(AtspiText* text, const std::vector<gin
             g_set_error_literal(error, g_quark_from_static_string("skerra-atspi"), 0,
                                 "no answer to a request sent with others");
         }
-        write("text_get_character_extents", text,
-              json::array({offsets[i], ATSPI_COORD_TYPE_SCREEN}),
+        write("text_get_character_extents", text, json::array({offsets[i], type}),
               rects[i] ? rectReply(&*rects[i]) : json(), error);
     }
     return rects;

@@ -600,13 +600,13 @@ GArray* AtspiCallReplay::collection_get_matches(AtspiCollection* collection, Ats
 }
 
 std::vector<std::optional<AtspiRect>>
-AtspiCallReplay::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets, int) {
+AtspiCallReplay::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets,
+                                        AtspiCoordType type, int) {
     std::vector<std::optional<AtspiRect>> rects;
     rects.reserve(offsets.size());
     for (const gint offset : offsets) {
         ErrorSlot error;
-        const RectPtr rect(
-            text_get_character_extents(text, offset, ATSPI_COORD_TYPE_SCREEN, error.out()));
+        const RectPtr rect(text_get_character_extents(text, offset, type, error.out()));
         rects.push_back(rect && !error ? std::optional<AtspiRect>(*rect) : std::nullopt);
     }
     return rects;

@@ -76,6 +76,7 @@ public:
                                    GError** error) override;
     std::vector<std::optional<AtspiRect>> characterExtentsAtOnce(AtspiText* text,
                                                                  const std::vector<gint>& offsets,
+                                                                 AtspiCoordType type,
                                                                  int timeoutMilliseconds) override;
     x11::LookupResult windowUnderPoint(int x, int y) override;
     std::optional<x11::WindowUnderPoint> placement(const x11::WindowUnderPoint& window) override;

@@ -73,13 +73,13 @@ public:
                                            AtspiCollectionSortOrder order, gint count,
                                            gboolean traverse, GError** error) = 0;
 
-    // The screen boxes text_get_character_extents answers at each of `offsets`, asked all at
-    // once: every request is sent before the first answer is awaited, so the application
-    // answers them one after another without a round trip between them. Each is written and
-    // answered as a text_get_character_extents request of its own. An entry is absent where
-    // its request failed or went unanswered for `timeoutMilliseconds`.
+    // The boxes text_get_character_extents answers at each of `offsets` in coordinates
+    // `type`, asked all at once: every request is sent before the first answer is awaited, so
+    // the application answers them one after another without a round trip between them. Each
+    // is written and answered as a text_get_character_extents request of its own. An entry is
+    // absent where its request failed or went unanswered for `timeoutMilliseconds`.
     virtual std::vector<std::optional<AtspiRect>>
-    characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets,
+    characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets, AtspiCoordType type,
                            int timeoutMilliseconds) = 0;
 
     // The X11 window under a point, as x11::X11WindowLookup answers.

@@ -68,11 +68,31 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
 void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLevels,
                        const x11::WindowUnderPoint& window) {
     AtspiSession& session = *first.session;
-    if (!first.app.profile->geometry.coordinatesRelativeToWindow ||
-        session.windowOrigins.count(first.app.processID) != 0) {
+    if (!first.app.windowRelative || session.windowOrigins.count(first.app.processID) != 0) {
         return;
     }
-    const auto placed = session.calls().placement(window);
+    if (const auto native = session.nativeWindow(first.app.processID)) {
+        // The compositor gave the window's rectangles; Qt's content size is its top-level's.
+        std::optional<Size> content;
+        for (const ax::Element& element : topLevels) {
+            const NodePtr topLevel = nodeOf(element);
+            if (first.app.profile->geometry.windowAnchor != WindowAnchor::content ||
+                !NodeReads::hasState(*topLevel, ATSPI_STATE_SHOWING)) {
+                continue;
+            }
+            if (const auto frame = NodeReads::windowExtents(*topLevel); frame.value) {
+                content = frame.value->size;
+            }
+            break;
+        }
+        if (const auto mapping =
+                WindowCoordinates::mapping(*native, first.app.profile->geometry.windowAnchor,
+                                           content, session.compositorClientScale())) {
+            session.windowOrigins[first.app.processID] = *mapping;
+        }
+        return;
+    }
+    const auto placed = session.placement(window);
     if (!placed || placed->width <= 0) {
         return;
     }
@@ -80,7 +100,7 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
     if (const auto& margins = placed->frameExtents) {
         origin.x += margins->left;
         origin.y += margins->top;
-        session.windowOrigins[first.app.processID] = origin;
+        session.windowOrigins[first.app.processID] = WindowMapping{origin, 1};
         session.note("coordinates relative to the window, its origin from the X11 window");
         return;
     }
@@ -95,7 +115,7 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
         }
         break;
     }
-    session.windowOrigins[first.app.processID] = origin;
+    session.windowOrigins[first.app.processID] = WindowMapping{origin, 1};
     session.note("coordinates relative to the window, its origin guessed from the X11 window");
 }
 
@@ -109,13 +129,15 @@ std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
         return {Statuses::success, nullptr};
     }
     AtspiCoordType space = ATSPI_COORD_TYPE_SCREEN;
-    if (node.app.profile->geometry.coordinatesRelativeToWindow) {
+    if (node.app.windowRelative) {
         const auto origin = node.session->windowOrigins.find(node.app.processID);
         if (origin == node.session->windowOrigins.end()) {
             return {Statuses::success, nullptr};
         }
-        x -= static_cast<int>(std::lround(origin->second.x));
-        y -= static_cast<int>(std::lround(origin->second.y));
+        const Point inWindow = WindowCoordinates::toClient(
+            Point{static_cast<double>(x), static_cast<double>(y)}, origin->second);
+        x = static_cast<int>(std::floor(inWindow.x));
+        y = static_cast<int>(std::floor(inWindow.y));
         space = ATSPI_COORD_TYPE_WINDOW;
     }
     ErrorSlot error;
@@ -178,7 +200,7 @@ std::pair<ax::Status, NodePtr> knownTopLevel(AtspiNode& application, int x, int 
 
 void rememberTopLevel(AtspiNode& application, const NodePtr& topLevel,
                       const std::optional<x11::WindowUnderPoint>& window) {
-    if (!window || topLevel->app.profile->geometry.coordinatesRelativeToWindow) {
+    if (!window || topLevel->app.windowRelative) {
         return;
     }
     const auto rect = NodeReads::extents(*topLevel);
@@ -466,14 +488,13 @@ ax::ElementAnswer hitInApplication(AtspiNode& application, int x, int y,
     std::optional<std::optional<x11::WindowUnderPoint>> placement;
     const auto placed = [&]() -> const std::optional<x11::WindowUnderPoint>& {
         if (!placement) {
-            placement = window ? session.calls().placement(*window) : std::nullopt;
+            placement = window ? session.placement(*window) : std::nullopt;
         }
         return *placement;
     };
     const auto onTop = [&](const ax::Element& element) {
         const NodePtr candidate = nodeOf(element);
-        if (!window || candidate->app.profile->geometry.coordinatesRelativeToWindow ||
-            session.isSilent(application.processID)) {
+        if (!window || candidate->app.windowRelative || session.isSilent(application.processID)) {
             return false;
         }
         const SilenceWatch watch(session, application.processID);

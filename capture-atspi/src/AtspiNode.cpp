@@ -9,11 +9,24 @@
 #include "skerra/core/CharacterSearch.h"
 #include "skerra/core/ListMarkers.h"
 #include "skerra/core/Utf16.h"
+#include "skerra/core/WindowCoordinates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace skerra::atspi {
+
+std::optional<WindowMapping> windowOrigin(const AtspiNode& node) {
+    if (!node.app.windowRelative) {
+        return std::nullopt;
+    }
+    const auto it = node.session->windowOrigins.find(node.app.processID);
+    if (it == node.session->windowOrigins.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
 
 namespace {
 
@@ -49,19 +62,6 @@ Read<T> answer(T value) {
 template <typename T>
 Read<T> none() {
     return Read<T>{ax::Statuses::noValue, std::nullopt};
-}
-
-// Where a window-relative application's window coordinates start on the screen, once its
-// window was hit-tested in this capture.
-std::optional<Point> windowOrigin(const AtspiNode& node) {
-    if (!node.app.profile->geometry.coordinatesRelativeToWindow) {
-        return std::nullopt;
-    }
-    const auto it = node.session->windowOrigins.find(node.app.processID);
-    if (it == node.session->windowOrigins.end()) {
-        return std::nullopt;
-    }
-    return it->second;
 }
 
 bool hasComponent(AtspiNode& node) {
@@ -166,29 +166,8 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
     return answer(united);
 }
 
-Rect shifted(const Rect& rect, Point origin) {
-    return Rect{rect.minX() + origin.x, rect.minY() + origin.y, rect.width(), rect.height()};
-}
-
-// The screen box of one character (by toolkit offset); a window-relative application's box is
-// asked in window coordinates and moved by its window's origin.
-Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
-    const std::optional<Point> origin = windowOrigin(node);
-    ErrorSlot error;
-    const RectPtr rect(node.session->calls().text_get_character_extents(
-        textInterface, static_cast<gint>(offset),
-        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
-    if (error) {
-        return failed<Rect>();
-    }
-    const auto usable = usableRect(rect.get());
-    if (!usable) {
-        return none<Rect>();
-    }
-    if (node.flatBoxes && *node.flatBoxes) {
-        return answer((*node.flatBoxes)->placed(*usable));
-    }
-    return answer(origin ? shifted(*usable, *origin) : *usable);
+Rect shifted(const Rect& rect, const WindowMapping& origin) {
+    return WindowCoordinates::toLayout(rect, origin);
 }
 
 // The character under a screen point of a window-relative application, which does not answer
@@ -201,7 +180,7 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
         if (failedRequest || !offset) {
             return std::nullopt;
         }
-        const Read<Rect> found = characterBox(node, textInterface, *offset);
+        const Read<Rect> found = NodeReads::characterBox(node, textInterface, *offset);
         failedRequest = found.status == ax::Statuses::cannotComplete;
         return found.value;
     };
@@ -222,7 +201,7 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
 Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
                            std::int64_t end) {
     const auto character = [&](std::int64_t offset) -> Read<Rect> {
-        return characterBox(node, textInterface, offset);
+        return NodeReads::characterBox(node, textInterface, offset);
     };
     const Read<Rect> first = character(start);
     if (!first.value) {
@@ -508,7 +487,7 @@ Read<Rect> extents(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || !hasComponent(node)) {
         return unsupported<Rect>();
     }
-    const std::optional<Point> origin = windowOrigin(node);
+    const std::optional<WindowMapping> origin = windowOrigin(node);
     const ComponentPtr component(
         node.session->calls().accessible_get_component_iface(node.object.get()));
     ErrorSlot error;
@@ -695,11 +674,20 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
             node.offsetsAtPoint[key] = result;
             return result;
         }
+        // A native Wayland client is asked at the point in its window.
+        const std::optional<WindowMapping> origin = windowOrigin(node);
+        const Point asked =
+            origin ? WindowCoordinates::toClient(
+                         Point{static_cast<double>(x), static_cast<double>(y)}, *origin)
+                   : Point{static_cast<double>(x), static_cast<double>(y)};
         ErrorSlot error;
         const int offset =
-            textInterface ? node.session->calls().text_get_offset_at_point(
-                                textInterface.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out())
-                          : -1;
+            textInterface
+                ? node.session->calls().text_get_offset_at_point(
+                      textInterface.get(), static_cast<gint>(std::floor(asked.x)),
+                      static_cast<gint>(std::floor(asked.y)),
+                      origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out())
+                : -1;
         if (!error && offset == 0 && textInterface && flatBoxPlacement(node, textInterface.get())) {
             // An editor component's view answers 0 everywhere (see FlatBoxPlacement).
             result = searchedOffset(node, textInterface.get(), *content.value, x, y);
@@ -734,6 +722,25 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     }
     node.offsetsAtPoint[key] = result;
     return result;
+}
+
+Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
+    const std::optional<WindowMapping> origin = windowOrigin(node);
+    ErrorSlot error;
+    const RectPtr rect(node.session->calls().text_get_character_extents(
+        textInterface, static_cast<gint>(offset),
+        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
+    if (error) {
+        return failed<Rect>();
+    }
+    const auto usable = usableRect(rect.get());
+    if (!usable) {
+        return none<Rect>();
+    }
+    if (node.flatBoxes && *node.flatBoxes) {
+        return answer((*node.flatBoxes)->placed(*usable));
+    }
+    return answer(origin ? shifted(*usable, *origin) : *usable);
 }
 
 Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
@@ -776,14 +783,19 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
         const auto placed = qtBlockRangeBounds(node, range);
         return placed ? answer(*placed) : none<Rect>();
     }
+    // A native Wayland client's boxes are relative to its window.
+    const std::optional<WindowMapping> origin = windowOrigin(node);
     ErrorSlot error;
     const RectPtr rect(node.session->calls().text_get_range_extents(
         textInterface.get(), static_cast<gint>(*start), static_cast<gint>(*end),
-        ATSPI_COORD_TYPE_SCREEN, error.out()));
+        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
     if (error) {
         return failed<Rect>();
     }
-    const auto usable = usableRect(rect.get());
+    auto usable = usableRect(rect.get());
+    if (usable && origin) {
+        usable = shifted(*usable, *origin);
+    }
     if (usable) {
         return answer(*usable);
     }

@@ -113,11 +113,18 @@ Read<std::vector<ax::Element>> children(AtspiNode& node);
 Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y);
 // The screen rectangle of a UTF-16 range of the node's own text.
 Read<Rect> rangeExtents(AtspiNode& node, TextRange range);
+// The screen box of one character by toolkit offset, asked of `textInterface` (the node's);
+// a window-relative application's box is asked relative to its window and moved to the screen.
+Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset);
 Read<std::string> name(AtspiNode& node);
 Read<std::string> description(AtspiNode& node);
 Read<double> headingLevel(AtspiNode& node);
 
 } // namespace NodeReads
+
+// Where a window-relative application's window coordinates start on the screen, once its
+// window was hit-tested in this capture; absent for one that answers in screen coordinates.
+std::optional<WindowMapping> windowOrigin(const AtspiNode& node);
 
 // A rectangle of libatspi as the port's rectangle; absent when it is unusable (negative
 // sizes, or the (-1, -1, -1, -1) of hidden elements).

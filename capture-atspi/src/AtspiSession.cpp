@@ -238,6 +238,7 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
         auto version = takeString(calls_->accessible_get_toolkit_version(root, error.out()));
         return error ? std::nullopt : version;
     });
+    info.windowRelative = info.profile->geometry.coordinatesRelativeToWindow;
     if (info.profile->tree.pagesPublishedWhenAsked) {
         askForWebContents(root);
     }
@@ -245,6 +246,9 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
         infos_.clear();
     }
     infos_[busName(root)] = info;
+    if (nativeWindow(processID)) {
+        info.windowRelative = true;
+    }
     return info;
 }
 
@@ -269,7 +273,11 @@ ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
             note("toolkit " + it->second.toolkit + ": profile " +
                  std::string(it->second.profile->label));
         }
-        return it->second;
+        ApplicationInfo info = it->second;
+        if (nativeWindow(info.processID)) {
+            info.windowRelative = true;
+        }
+        return info;
     }
     // An object reached other than through its application (rare): its process, then its
     // application's root.
@@ -288,6 +296,62 @@ ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
     ApplicationInfo unknown;
     unknown.processID = processID;
     return unknown;
+}
+
+x11::LookupResult AtspiSession::windowAt(int x, int y) {
+    if (!compositorWindows_) {
+        return calls_->windowUnderPoint(x, y);
+    }
+    if (!compositorContext_ || !compositorContext_->window) {
+        return {std::nullopt, "the compositor reported no window under the pointer"};
+    }
+    const CompositorWindow& window = *compositorContext_->window;
+    const Point point{static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5};
+    if (!window.frame.contains(point)) {
+        return {std::nullopt, "the point is outside the window the compositor reported"};
+    }
+    const Rect buffer = window.buffer.standardized();
+    const Rect frame = window.frame.standardized();
+    x11::WindowUnderPoint found;
+    found.window = static_cast<unsigned long>(window.id);
+    found.processID = window.processID;
+    found.x = static_cast<int>(buffer.minX());
+    found.y = static_cast<int>(buffer.minY());
+    found.width = static_cast<int>(buffer.width());
+    found.height = static_cast<int>(buffer.height());
+    found.frameExtents = x11::FrameExtents{static_cast<int>(frame.minX() - buffer.minX()),
+                                           static_cast<int>(buffer.maxX() - frame.maxX()),
+                                           static_cast<int>(frame.minY() - buffer.minY()),
+                                           static_cast<int>(buffer.maxY() - frame.maxY())};
+    return {found, {}};
+}
+
+std::optional<x11::WindowUnderPoint> AtspiSession::placement(const x11::WindowUnderPoint& window) {
+    if (!compositorWindows_) {
+        return calls_->placement(window);
+    }
+    if (!compositorContext_ || !compositorContext_->window ||
+        compositorContext_->window->id != window.window) {
+        return std::nullopt;
+    }
+    return window;
+}
+
+void AtspiSession::noteCompositorWindow(const PointerContext& context) {
+    compositorContext_ = context;
+}
+
+std::optional<CompositorWindow> AtspiSession::nativeWindow(std::int32_t processID) const {
+    if (!compositorWindows_ || !compositorContext_ || !compositorContext_->window ||
+        compositorContext_->window->processID != processID ||
+        compositorContext_->window->client != ClientKind::wayland) {
+        return std::nullopt;
+    }
+    return compositorContext_->window;
+}
+
+double AtspiSession::compositorClientScale() const {
+    return compositorContext_ ? WindowCoordinates::clientScale(*compositorContext_) : 1;
 }
 
 void AtspiSession::beginCapture() {

@@ -9,6 +9,8 @@
 #include "skerra/capture/atspi/ToolkitText.h"
 #include "skerra/capture/atspi/X11WindowLookup.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
+#include "skerra/core/PointerContext.h"
+#include "skerra/core/WindowCoordinates.h"
 
 #include <chrono>
 #include <cstdint>
@@ -32,6 +34,9 @@ struct ApplicationInfo {
     std::string toolkit; // as the application reports it
     // What the backend does differently for its toolkit: a row of a static table.
     const ToolkitProfile* profile = &ToolkitProfiles::fallback();
+    // Places everything relative to its window: its toolkit does everywhere (the profile's
+    // geometry), and every native Wayland client does whose window the compositor reported.
+    bool windowRelative = false;
 };
 
 // This process's connection to the accessibility bus through libatspi, which is not
@@ -72,7 +77,17 @@ public:
     // found, so usually without a request).
     ApplicationInfo applicationInfo(AtspiAccessible* object);
 
-    x11::X11WindowLookup& windows() { return windows_; }
+    // The window under a screen point: the X11 window, or, once the compositor reports the
+    // windows (a Wayland session with Skerra's compositor extension), the window it reported
+    // under the pointer when that window contains the point.
+    x11::LookupResult windowAt(int x, int y);
+    // The window with its rectangle and frame extents filled in; absent when it is gone.
+    std::optional<x11::WindowUnderPoint> placement(const x11::WindowUnderPoint& window);
+    void useCompositorWindows() { compositorWindows_ = true; }
+    void noteCompositorWindow(const PointerContext& context);
+    // The window the compositor reported for a process, when it is a native Wayland client.
+    std::optional<CompositorWindow> nativeWindow(std::int32_t processID) const;
+    double compositorClientScale() const;
     // Opens the X connection of the window lookup when libatspi starts rather than in the
     // first capture; only for a process that reads under the pointer in an X11 session.
     void openWindowsAtStart() { openWindowsAtStart_ = true; }
@@ -137,8 +152,9 @@ public:
     ax::Element lastHit;
     ax::Element hitWindow;
     // Where the window coordinates of a window-relative application's top-level start on the
-    // screen, by process: learnt from the X11 window when it is hit-tested.
-    std::map<std::int32_t, Point> windowOrigins;
+    // screen and how large its pixels are there, by process: learnt from its window when it
+    // is hit-tested.
+    std::map<std::int32_t, WindowMapping> windowOrigins;
     // Processes that let a request of the current capture run into the timeout: they are
     // not asked again until the next capture, so one capture waits for each at most once.
     std::set<std::int32_t> silent;
@@ -186,6 +202,8 @@ private:
     std::unique_ptr<AtspiCallRecorder> recorder_;
     AtspiCalls* calls_ = &libatspi_;
     bool openWindowsAtStart_ = false;
+    bool compositorWindows_ = false;
+    std::optional<PointerContext> compositorContext_;
     AccessibilitySwitch switch_;
     std::optional<std::chrono::nanoseconds> switchTurnedOnAt_;
 };

@@ -143,9 +143,9 @@ GArray* LibatspiCalls::collection_get_matches(AtspiCollection* collection, Atspi
 
 std::vector<std::optional<AtspiRect>>
 LibatspiCalls::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets,
-                                      int timeoutMilliseconds) {
+                                      AtspiCoordType type, int timeoutMilliseconds) {
     // The text view is the accessible object itself, as in libatspi.
-    return pipelinedCharacterExtents(reinterpret_cast<AtspiAccessible*>(text), offsets,
+    return pipelinedCharacterExtents(reinterpret_cast<AtspiAccessible*>(text), offsets, type,
                                      timeoutMilliseconds);
 }
 

@@ -38,6 +38,7 @@ std::optional<AtspiRect> extentsOf(DBusMessage* reply) {
 
 std::vector<std::optional<AtspiRect>> pipelinedCharacterExtents(AtspiAccessible* object,
                                                                 const std::vector<int>& offsets,
+                                                                AtspiCoordType type,
                                                                 int timeoutMilliseconds) {
     std::vector<std::optional<AtspiRect>> boxes(offsets.size());
     AtspiApplication* application = object != nullptr ? object->parent.app : nullptr;
@@ -61,7 +62,7 @@ std::vector<std::optional<AtspiRect>> pipelinedCharacterExtents(AtspiAccessible*
                 application->bus_name, path, "org.a11y.atspi.Text", "GetCharacterExtents"));
             DBusPendingCall* sent = nullptr;
             const dbus_int32_t at = offsets[i];
-            const dbus_uint32_t coordinates = ATSPI_COORD_TYPE_SCREEN;
+            const dbus_uint32_t coordinates = type;
             if (call &&
                 dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &at, DBUS_TYPE_UINT32,
                                          &coordinates, DBUS_TYPE_INVALID) &&

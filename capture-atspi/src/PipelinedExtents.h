@@ -7,15 +7,17 @@
 
 namespace skerra::atspi {
 
-// The screen boxes of the characters at many toolkit offsets of one text, asked all at once
-// on the object's own D-Bus connection, as LibatspiCalls::characterExtentsAtOnce answers
-// them: every request is sent before the first answer is awaited, so the application answers
-// them one after another without a round trip between them. Each box is as the application
-// answered it, as atspi_text_get_character_extents gives it. An entry is absent where its
-// request failed or timed out (after `timeoutMilliseconds`); all are absent where the
-// object's connection cannot be had.
+// The boxes of the characters at many toolkit offsets of one text in coordinates `type`
+// (on the screen or relative to the window), asked all at once on the object's own D-Bus
+// connection, as LibatspiCalls::characterExtentsAtOnce answers them: every request is sent
+// before the first answer is awaited, so the application answers them one after another
+// without a round trip between them. Each box is as the application answered it, as
+// atspi_text_get_character_extents gives it. An entry is absent where its request failed or
+// timed out (after `timeoutMilliseconds`); all are absent where the object's connection
+// cannot be had.
 std::vector<std::optional<AtspiRect>> pipelinedCharacterExtents(AtspiAccessible* object,
                                                                 const std::vector<int>& offsets,
+                                                                AtspiCoordType type,
                                                                 int timeoutMilliseconds);
 
 } // namespace skerra::atspi

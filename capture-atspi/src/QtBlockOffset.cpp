@@ -145,21 +145,19 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
     view->frame = *frame.value;
     auto failedRequest = std::make_shared<bool>(false);
     const CharacterSearch::CharacterBox box =
-        [text = view->text, textInterface = view->textInterface.get(), session = node.session.get(),
+        [node = &node, text = view->text, textInterface = view->textInterface.get(),
          failedRequest](std::int64_t index) -> std::optional<Rect> {
         const auto offset = text->fromUtf16(index);
         if (*failedRequest || !offset) {
             return std::nullopt;
         }
-        ErrorSlot error;
-        const RectPtr rect(session->calls().text_get_character_extents(
-            textInterface, static_cast<gint>(*offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
-        if (error) {
+        const Read<Rect> answered = NodeReads::characterBox(*node, textInterface, *offset);
+        if (answered.status == ax::Statuses::cannotComplete) {
             // A view that stopped answering is not asked again for every block.
             *failedRequest = true;
             return std::nullopt;
         }
-        return usableRect(rect.get());
+        return answered.value;
     };
     // Every block's first line reports the same place: the view's first line, moved up by the
     // scroll bar's value as though that counted pixels (it counts lines). A block never laid
@@ -202,6 +200,7 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
     // them one after another, without a round trip each.
     const BlockRelativeText::CharacterBoxes boxes =
         [text = view->text, textInterface = view->textInterface.get(), session = node.session.get(),
+         origin = windowOrigin(node),
          timeout = node.session->timeoutMilliseconds()](const std::vector<std::int64_t>& indices) {
             std::vector<gint> offsets;
             offsets.reserve(indices.size());
@@ -209,11 +208,17 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
                 offsets.push_back(static_cast<gint>(text->fromUtf16(index).value_or(-1)));
             }
             const std::vector<std::optional<AtspiRect>> rects =
-                session->calls().characterExtentsAtOnce(textInterface, offsets, timeout);
+                session->calls().characterExtentsAtOnce(
+                    textInterface, offsets,
+                    origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, timeout);
             std::vector<std::optional<Rect>> placed;
             placed.reserve(rects.size());
             for (const std::optional<AtspiRect>& rect : rects) {
-                placed.push_back(rect ? usableRect(&*rect) : std::nullopt);
+                std::optional<Rect> usable = rect ? usableRect(&*rect) : std::nullopt;
+                if (usable && origin) {
+                    usable = WindowCoordinates::toLayout(*usable, *origin);
+                }
+                placed.push_back(usable);
             }
             return placed;
         };
@@ -245,7 +250,9 @@ std::optional<Rect> qtBlockRangeBounds(AtspiNode& node, TextRange range) {
         return std::nullopt;
     }
     // Qt unites the boxes of the characters from the start to the end, both included.
-    const auto rangeBox = [view, &calls = node.session->calls()](
+    // A native Wayland client's boxes are window-relative: moved to the screen like its frame.
+    const std::optional<WindowMapping> origin = windowOrigin(node);
+    const auto rangeBox = [view, &origin, &calls = node.session->calls()](
                               std::int64_t start, std::int64_t end) -> std::optional<Rect> {
         const auto from = view->text->fromUtf16(start);
         const auto to = view->text->fromUtf16(end);
@@ -255,11 +262,12 @@ std::optional<Rect> qtBlockRangeBounds(AtspiNode& node, TextRange range) {
         ErrorSlot error;
         const RectPtr rect(calls.text_get_range_extents(
             view->textInterface.get(), static_cast<gint>(*from), static_cast<gint>(*to),
-            ATSPI_COORD_TYPE_SCREEN, error.out()));
+            origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
         if (error) {
             return std::nullopt;
         }
-        return usableRect(rect.get());
+        const std::optional<Rect> usable = usableRect(rect.get());
+        return usable && origin ? WindowCoordinates::toLayout(*usable, *origin) : usable;
     };
     return view->blocks->rangeBounds(range, rangeBox);
 }

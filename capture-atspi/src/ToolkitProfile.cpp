@@ -17,6 +17,8 @@ constexpr ToolkitProfile gtk3() {
     profile.hitTest.answersDirectChild = true;
     profile.hitTest.searchHiddenNotebookPages = true;
     profile.geometry.rangeBounds = RangeBounds::endCharactersOfLongerRanges;
+    // GTK 3 (3.24.38) counts from its whole surface, the shadow of its decorations included.
+    profile.geometry.windowAnchor = WindowAnchor::buffer;
     profile.tree.stablePaths = true;
     return profile;
 }
@@ -25,6 +27,8 @@ constexpr ToolkitProfile gtk4() {
     ToolkitProfile profile = gtk3();
     profile.label = "GTK 4";
     profile.geometry.coordinatesRelativeToWindow = true;
+    // GTK 4 (4.8.3) counts from its visible frame, inside the shadow.
+    profile.geometry.windowAnchor = WindowAnchor::frame;
     profile.geometry.rangeBounds = RangeBounds::endCharacters;
     profile.text.offsetAtPointFromCharacterBoxes = true;
     return profile;
@@ -34,6 +38,8 @@ constexpr ToolkitProfile qt6() {
     ToolkitProfile profile;
     profile.label = "Qt 6";
     profile.hitTest.answersDeepestElement = true;
+    // Qt counts from below the decorations it draws itself on Wayland.
+    profile.geometry.windowAnchor = WindowAnchor::content;
     profile.text.units = OffsetUnits::utf16;
     return profile;
 }

@@ -186,6 +186,13 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
     </message>
 </context>
 <context>
+    <name>EyeContext</name>
+    <message>
+        <source>the compositor extension sent no usable &apos;%1&apos;</source>
+        <translation>die Erweiterung des Compositors hat kein brauchbares „%1“ gesendet</translation>
+    </message>
+</context>
+<context>
     <name>SkerraService</name>
     <message>
         <source>no session bus: %1</source>
@@ -196,8 +203,8 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
         <translation>Skerra läuft bereits</translation>
     </message>
     <message>
-        <source>reading under the pointer needs an X11 session; use &apos;skerra --read-focus&apos; to read at the text cursor</source>
-        <translation>das Lesen unter dem Mauszeiger braucht eine X11-Sitzung; verwenden Sie „skerra --read-focus“, um an der Textmarke zu lesen</translation>
+        <source>reading under the pointer needs an X11 session, Skerra&apos;s GNOME Shell extension turned on, or KDE&apos;s KWin; use &apos;skerra --read-focus&apos; to read at the text cursor</source>
+        <translation>das Lesen unter dem Mauszeiger braucht eine X11-Sitzung, die eingeschaltete GNOME-Shell-Erweiterung von Skerra oder KWin von KDE; verwenden Sie „skerra --read-focus“, um an der Textmarke zu lesen</translation>
     </message>
     <message>
         <source>cannot publish %1: %2</source>
@@ -583,6 +590,14 @@ Um etwas anderes zu lesen, setzen Sie die Textmarke in einen Absatz oder wählen
     <message>
         <source>Read under pointer in 2 seconds</source>
         <translation>In 2 Sekunden unter dem Mauszeiger lesen</translation>
+    </message>
+    <message>
+        <source>Reading under the pointer needs Skerra&apos;s GNOME Shell extension or KDE&apos;s KWin</source>
+        <translation>Das Lesen unter dem Mauszeiger braucht die GNOME-Shell-Erweiterung von Skerra oder KWin von KDE</translation>
+    </message>
+    <message>
+        <source>In a Wayland session only the compositor sees the pointer. On GNOME, turn on Skerra&apos;s extension with &apos;gnome-extensions enable skerra@skerra.org&apos; (log out and in once after installing Skerra), then start Skerra again. On KDE Plasma, Skerra loads its KWin script itself when it starts.</source>
+        <translation>In einer Wayland-Sitzung sieht nur der Compositor den Mauszeiger. Schalten Sie unter GNOME die Erweiterung von Skerra mit „gnome-extensions enable skerra@skerra.org“ ein (nach der Installation von Skerra einmal ab- und wieder anmelden) und starten Sie Skerra dann neu. Unter KDE Plasma lädt Skerra sein KWin-Skript beim Start selbst.</translation>
     </message>
     <message>
         <source>Read at text cursor</source>

@@ -338,6 +338,25 @@ TEST_F(ControllerHoldTest, HoldingReadsLoopingAndOpeningTheControlsPins) {
     EXPECT_TRUE(reader->isVisible());
 }
 
+// A compositor that tells presses but no releases (KWin): the release it reports with each
+// press must not end the reading, whatever the preference says, and holding is not offered.
+TEST_F(ControllerHoldTest, WithoutReleasesTheShortcutTogglesAndHoldingIsNotOffered) {
+    app.reset();
+    shortcutReleases = false;
+    start();
+    EXPECT_FALSE(menuItem(QStringLiteral("Push to read"))->isVisible());
+    EXPECT_FALSE(menuItem(QStringLiteral("Hold Control–Alt only"))->isVisible());
+    monitor.press(); // the sample is visible: the press dismisses it, as in toggle mode
+    monitor.release();
+    EXPECT_FALSE(reader->isVisible());
+    readPassage(u"Toggled words. Second sentence.");
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_FALSE(model().isLooping());
+    monitor.press();
+    monitor.release();
+    EXPECT_FALSE(reader->isVisible());
+}
+
 TEST_F(ControllerHoldTest, ModeChangesReRegisterAndUpdateMarksAndTooltip) {
     EXPECT_FALSE(monitor.watching);
     QAction* modifierOnly = menuItem(QStringLiteral("Hold Control–Alt only"));

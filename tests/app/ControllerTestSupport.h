@@ -169,7 +169,7 @@ protected:
                 reader = panel.get();
                 return panel;
             },
-            std::nullopt, false, pointerReading, textCursorShortcut});
+            std::nullopt, false, pointerReading, textCursorShortcut, shortcutReleases});
         QObject::connect(&app->model(), &ReadingModel::isPresentedChanged, &app->model(), [this] {
             if (app->model().isPresented()) {
                 desktop.events.push_back("presented: " + app->model().sourceName().toStdString());
@@ -223,6 +223,7 @@ protected:
     // What start() hands the controller besides the fakes above.
     bool pointerReading = true;
     ShortcutMonitor* textCursorShortcut = nullptr;
+    bool shortcutReleases = true;
     std::unique_ptr<Controller> app;
 };
 

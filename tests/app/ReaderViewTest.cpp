@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace skerra {
@@ -317,6 +319,25 @@ TEST_F(ReaderViewTest, SettingsAreBoundToTheModel) {
     expand->click();
     EXPECT_EQ(scopeChanges, 1);
     EXPECT_FALSE(labelText(popover, QStringLiteral("Reading context")).isEmpty());
+}
+
+TEST_F(ReaderViewTest, WordsReadLeaveThePassageInTheSettingsAlone) {
+    // A passage whose plain text the text field gives back changed (its non-breaking space).
+    model.load(u"One\u00a0two three four.", "Notes", false);
+    auto* passage = named<QTextEdit>(view.popover(), QStringLiteral("Passage"));
+    ASSERT_NE(passage, nullptr);
+    int changes = 0;
+    QObject::connect(passage->document(), &QTextDocument::contentsChange,
+                     [&](int, int, int) { ++changes; });
+    model.moveWord(1);
+    model.moveWord(1);
+    model.changeSpeed(400);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(labelText(view.popover(), QStringLiteral("3 /")), QStringLiteral("3 / 4 words"));
+
+    model.load(u"Five six.", "Notes", false);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(passage->toPlainText(), QStringLiteral("Five six."));
 }
 
 TEST_F(ReaderViewTest, EmptyPassageCountsZeroOfZero) {

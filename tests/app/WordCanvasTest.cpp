@@ -7,8 +7,10 @@
 #include "skerra/core/Graphemes.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <optional>
@@ -114,6 +116,10 @@ TEST_P(WordCanvasTest, FocalLetterCentreSitsOnTheMidline) {
     EXPECT_GT(left, 0);
     EXPECT_LT(right, canvasWidth);
     EXPECT_LE(layout.scale, 1.0);
+    // A new word repaints only the area its layout says it is drawn on.
+    const QRect drawnArea = layout.drawnArea(canvas.size()).toAlignedRect();
+    EXPECT_GE(left, drawnArea.left());
+    EXPECT_LE(right, drawnArea.right() + 1);
     if (c.shrinks) {
         EXPECT_LT(layout.scale, 1.0);
         const double leftRoom = layout.originX;
@@ -237,6 +243,47 @@ TEST(WordCanvasDrawingTest, DarkAppearanceDrawsTheSameWordInTheDarkAccent) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The region a widget is asked to paint.
+class PaintedRegion : public QObject {
+public:
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A new word repaints where the old one was and where it goes, and no more: the rest of the
+// canvas stays as it was.
+TEST(WordCanvasRepaintTest, ANewWordRepaintsTheOldWordsAndItsOwnArea) {
+    WordCanvas canvas;
+    canvas.resize(canvasWidth, canvasHeight);
+    canvas.setWord(QStringLiteral("extraordinarily"));
+    const auto [oldLeft, oldRight] = inkExtent(render(canvas));
+    canvas.show();
+    QApplication::processEvents();
+    PaintedRegion painted;
+    canvas.installEventFilter(&painted);
+
+    canvas.setWord(QStringLiteral("a"));
+    QApplication::processEvents();
+    const auto [newLeft, newRight] = inkExtent(render(canvas));
+    const QRect old(oldLeft, 0, oldRight - oldLeft, canvasHeight);
+    const QRect drawn(newLeft, 0, newRight - newLeft, canvasHeight);
+    EXPECT_TRUE(painted.region.contains(old));
+    EXPECT_TRUE(painted.region.contains(drawn));
+
+    painted.region = {};
+    canvas.setWord(QStringLiteral("be"));
+    QApplication::processEvents();
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_LT(painted.region.boundingRect().width(), canvasWidth / 2);
 }
 
 TEST(WordCanvasAccessibilityTest, IsAStaticTextNamedCurrentWordWithTheWordAsText) {

@@ -116,6 +116,8 @@ start_fixture() {
     fi
     echo "     $name ready after $(elapsed "$since") s"
 }
+# stop_fixture: ends the fixture application started last (fixture_pid).
+stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
 
 # expect NAME OUTPUT JQ_FILTER [ARGS...]: the (JSON) output satisfies the jq filter. A tier
 # that defines is_pending NAME lists checks known not to pass yet: such a check that fails

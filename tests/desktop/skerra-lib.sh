@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced after lib.sh's desktop_tier by the tiers that start the real `skerra` themselves:
-# its path, its process (stopped at exit), its log shown beside a failure, and the word the
-# reader shows, read back through the accessibility bus ("Current word").
+# its path, its process (started with given preferences, stopped at exit), its log shown
+# beside a failure, its single-instance service, the reader's window, the word the reader
+# shows, read back through the accessibility bus ("Current word"), and the words seen one
+# after another while it reads.
 skerra="$build/app/skerra"
 probe="$build/tests/desktop/skerra-atspi-probe"
 skerra_pid=""

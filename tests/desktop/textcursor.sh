@@ -76,8 +76,6 @@ focused_fixture() {
     sleep 0.5
 }
 
-stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
-
 paragraph_words() { jq -r ".paragraphs[$2].text" "$work/$1.json"; }
 
 if [ "$mode" = wayland ]; then

@@ -61,6 +61,9 @@ public:
         // The second hot key, Control–Alt–Enter, that reads at the text cursor when the
         // preference turns it on; null where there is none.
         ShortcutMonitor* textCursorShortcut = nullptr;
+        // False where the shortcut's presses are told but not its releases (KWin): it toggles
+        // whatever the preferences say, and holding it is not offered.
+        bool shortcutReleases = true;
     };
 
     explicit Controller(Services services, QObject* parent = nullptr);
@@ -90,6 +93,9 @@ public:
     void captureTextCursor();
     // Whether reading under the pointer works in this session.
     bool pointerReading() const { return services_.pointerReading; }
+    // Whether the shortcut is held to read, as the preference says and the session allows.
+    bool pushToRead() const;
+    bool modifierOnly() const;
 
     // Scope and context changes of the passage on screen.
     void changeScope(int step);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -57,6 +58,10 @@ struct FocalWordLayout {
     static FocalWordLayout compute(const QString& word, QSizeF canvas);
 
     double fontSize() const { return nominalSize * scale; }
+    // The part of a canvas of `canvas` size the word's ink can reach: the word's advance
+    // widened at each side by a quarter of its size, for letters that reach past their
+    // advance, over the canvas's whole height. Empty for an empty layout.
+    QRectF drawnArea(QSizeF canvas) const;
     // The distance from the canvas's left edge to the focal letter's centre.
     double focalCentre() const { return originX + focalLeft + focalWidth * 0.5; }
     bool isEmpty() const { return focal.isEmpty(); }

@@ -6,6 +6,7 @@
 #include "skerra/app/reader/ReaderScrollRule.h"
 #include "skerra/app/timing/Scheduler.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QWidget>
 #include <functional>
@@ -50,6 +51,9 @@ public:
     void handleKeyPress(const ReaderKeyPress& press);
 
     ReaderView& view() { return *view_; }
+    // Where the window system does not let the panel place itself (Wayland), whoever can:
+    // called with the panel's title and top-left corner each time it is presented.
+    std::function<void(const QString& title, QPoint topLeft)> placeOnDesktop;
     bool keysGrabbed() const;
 
 protected:

@@ -41,6 +41,8 @@ protected:
 
 private:
     void refresh();
+    // The word count only: what changes with every word read.
+    void refreshPosition();
 
     ReadingModel& model_;
     ReaderPalette palette_;
@@ -64,6 +66,8 @@ private:
     SymbolButton* shrink_;
     SymbolButton* expand_;
     QTextEdit* passage_;
+    // The source last given to `passage_`, which its plain text does not give back exactly.
+    QString passageSource_;
     QLabel* scopeMessage_;
     QLabel* sourceName_;
     QLabel* position_;

@@ -3,7 +3,11 @@
 
 #include <QDBusContext>
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
 
 namespace skerra {
 
@@ -30,8 +34,11 @@ public:
         busUnavailable,
     };
 
-    // Claims the service name and publishes the object.
+    // Claims the service name (harmless when this process holds it) and publishes the object.
     PublishResult publish(QString* error);
+    // Claims the service name only: in a Wayland session it is claimed first, because
+    // Skerra's GNOME Shell extension answers only the process that holds it.
+    static PublishResult claimName(QString* error);
 
 public slots:
     // Reads at the pointer, or dismisses the reader when it is showing. Where there is no
@@ -42,6 +49,21 @@ public slots:
     Q_SCRIPTABLE void ReadClipboard();
     Q_SCRIPTABLE void ShowSample();
     Q_SCRIPTABLE void Quit();
+    // Skerra's part in the compositor (GNOME Shell's extension, KWin's script) reporting a
+    // shortcut of Skerra's with the pointer's context; handed on with the caller's bus name,
+    // which the receiver checks.
+    Q_SCRIPTABLE void EyeShortcut(const QString& accelerator, bool pressed,
+                                  const QVariantMap& context);
+    // KWin's script asking, as a window of Skerra's appears, where it goes; false where it
+    // stays where KWin put it.
+    Q_SCRIPTABLE bool EyeReaderPlacement(const QString& title, int& x, int& y);
+
+public:
+    std::function<void(const QString& sender, const QString& accelerator, bool pressed,
+                       const QVariantMap& context)>
+        onEyeShortcut;
+    std::function<std::optional<QPoint>(const QString& sender, const QString& title)>
+        onReaderPlacement;
 
 private:
     Controller& controller_;

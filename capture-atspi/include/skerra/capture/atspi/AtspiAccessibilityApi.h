@@ -3,6 +3,7 @@
 
 #include "skerra/capture/ax/AccessibilityApi.h"
 #include "skerra/capture/ax/BackendNotes.h"
+#include "skerra/core/PointerContext.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,12 @@ public:
     // Chromium application started before then read it off and needs one restart, which a
     // capture that finds no text there then says. False when the bus refused.
     bool turnSwitchOn();
+    // For a Wayland session whose compositor reports the pointer's window (Skerra's compositor
+    // extension): hit tests take the window from the last report instead of asking X11, and
+    // map a native client's window-relative coordinates to the compositor's layout.
+    void useCompositorWindows();
+    // The compositor's report for the captures that follow. Any thread.
+    void noteCompositorWindow(const PointerContext& context);
 
     // Writes down every request the captures send to libatspi and the X server, and each
     // reply, from now on: the "calls" of a fixture (see AtspiFixture).

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "skerra/capture/atspi/ToolkitText.h"
+#include "skerra/core/WindowCoordinates.h"
 
 #include <functional>
 #include <optional>
@@ -42,6 +43,9 @@ struct ToolkitProfile {
     struct Geometry {
         // Refuses screen coordinates: boxes and hit tests are relative to the window (GTK 4).
         bool coordinatesRelativeToWindow = false;
+        // Where its window coordinates start as a native Wayland client, or everywhere when it
+        // counts relative to its window.
+        WindowAnchor windowAnchor = WindowAnchor::frame;
         RangeBounds rangeBounds = RangeBounds::asked;
         // A range holding embedded objects is answered with a box reaching beyond them: built
         // from the objects and the text between them instead (Chromium, Gecko).
