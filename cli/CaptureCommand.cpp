@@ -4,6 +4,7 @@
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/CaptureDiagnostics.h"
 #include "skerra/capture/atspi/AtspiAccessibilityApi.h"
+#include "skerra/capture/atspi/AtspiFixture.h"
 #include "skerra/capture/ax/SceneAccessibilityApi.h"
 #include "skerra/core/BootClock.h"
 #include "skerra/core/CaptureRetry.h"
@@ -54,17 +55,37 @@ int runCapture(const std::vector<std::string>& args) {
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         return badInput(*error);
     }
-    const CaptureOptions& options = std::get<CaptureOptions>(parsed);
-    // A scene when one is given, else the live desktop through AT-SPI.
+    CaptureOptions& options = std::get<CaptureOptions>(parsed);
+    // A scene or a recorded fixture when one is given, else the live desktop through AT-SPI.
     std::unique_ptr<ax::AccessibilityApi> api;
-    if (options.scenePath) {
+    atspi::AtspiAccessibilityApi* recording = nullptr;
+    if (options.fixturePath) {
+        auto fixture = atspi::AtspiFixture::read(*options.fixturePath);
+        if (const auto* error = std::get_if<std::string>(&fixture)) {
+            return badInput(*error);
+        }
+        const auto& read = std::get<atspi::AtspiFixture>(fixture);
+        options.at = read.at;
+        options.textCursor = read.textCursor;
+        auto replay = atspi::AtspiAccessibilityApi::replaying(read.calls);
+        if (const auto* error = std::get_if<std::string>(&replay)) {
+            return badInput(*options.fixturePath + ": " + *error);
+        }
+        api = std::move(std::get<std::unique_ptr<atspi::AtspiAccessibilityApi>>(replay));
+    } else if (options.scenePath) {
         ax::Scene::Loaded loaded = ax::Scene::load(*options.scenePath);
         if (!loaded.scene) {
             return badInput(loaded.error);
         }
         api = std::make_unique<ax::SceneAccessibilityApi>(std::move(*loaded.scene));
     } else {
-        api = std::make_unique<atspi::AtspiAccessibilityApi>(static_cast<std::int32_t>(::getpid()));
+        auto live =
+            std::make_unique<atspi::AtspiAccessibilityApi>(static_cast<std::int32_t>(::getpid()));
+        if (options.recordPath) {
+            live->startRecording();
+            recording = live.get();
+        }
+        api = std::move(live);
     }
     BootClock clock;
     MemoryPreferenceStore preferences;
@@ -117,6 +138,15 @@ int runCapture(const std::vector<std::string>& args) {
                 return attempt(CaptureScope::automatic(), remaining);
             },
             clock, never);
+    }
+
+    if (recording != nullptr) {
+        const atspi::AtspiFixture fixture{options.at, options.textCursor,
+                                          recording->takeRecording()};
+        if (const auto error = fixture.write(*options.recordPath)) {
+            std::fprintf(stderr, "skerra-cli: capture: %s\n", error->c_str());
+            return 2;
+        }
     }
 
     if (outcome.hasValue()) {

@@ -100,9 +100,24 @@ CaptureOptions::parse(const std::vector<std::string>& args) {
             }
         } else if (option == "--trace") {
             options.traceFolder = value;
+        } else if (option == "--record") {
+            options.recordPath = value;
+        } else if (option == "--fixture") {
+            options.fixturePath = value;
         } else {
             return std::string("unknown option " + option);
         }
+    }
+    if (options.fixturePath) {
+        if (at || options.textCursor || options.scenePath || options.recordPath) {
+            return std::string(
+                "--fixture takes the point from its fixture: give none of --at, --text-cursor, "
+                "--scene and --record with it");
+        }
+        return options;
+    }
+    if (options.recordPath && options.scenePath) {
+        return std::string("--record writes what the desktop answers: not with --scene");
     }
     if (!at && !options.textCursor) {
         return std::string("--at X,Y or --text-cursor is required");

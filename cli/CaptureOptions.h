@@ -24,6 +24,10 @@ struct CaptureOptions {
     std::optional<std::int32_t> pid;
     std::optional<double> timeout; // seconds, above 0 and at most maximumTimeout
     std::optional<std::string> traceFolder;
+    // Writes the desktop's answers to this capture into a fixture file.
+    std::optional<std::string> recordPath;
+    // Answers the capture from a fixture file instead of the desktop, where it was recorded.
+    std::optional<std::string> fixturePath;
 
     // The options, or the reason the arguments are not valid. Reads and touches nothing.
     static std::variant<CaptureOptions, std::string> parse(const std::vector<std::string>& args);

@@ -13,7 +13,8 @@ constexpr const char* usage =
     "       skerra-cli replay FILE...\n"
     "       skerra-cli capture --at X,Y|--text-cursor [--scene FILE] [--scope "
     "automatic|paragraph|section|blocks:N]\n"
-    "                          [--pid N] [--timeout S] [--trace DIR]\n";
+    "                          [--pid N] [--timeout S] [--trace DIR] [--record FILE]\n"
+    "       skerra-cli capture --fixture FILE [--scope ...] [--timeout S] [--trace DIR]\n";
 
 } // namespace
 

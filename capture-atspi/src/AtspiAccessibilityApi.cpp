@@ -3,6 +3,7 @@
 
 #include "AtspiAnswers.h"
 #include "AtspiApplications.h"
+#include "AtspiCallReplay.h"
 #include "AtspiCaret.h"
 #include "AtspiDesktopFocus.h"
 #include "AtspiFocus.h"
@@ -13,6 +14,7 @@
 #include "AtspiSession.h"
 #include "AtspiTextReads.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
+#include "skerra/capture/atspi/AtspiRoles.h"
 #include "skerra/core/IntegerConversion.h"
 #include "skerra/core/Utf16.h"
 
@@ -28,6 +30,36 @@ namespace Statuses = ax::Statuses;
 
 AtspiAccessibilityApi::AtspiAccessibilityApi(std::int32_t ownProcessID)
     : session_(std::make_shared<AtspiSession>(ownProcessID)) {}
+
+AtspiAccessibilityApi::AtspiAccessibilityApi(std::shared_ptr<AtspiSession> session)
+    : session_(std::move(session)) {}
+
+std::variant<std::unique_ptr<AtspiAccessibilityApi>, std::string>
+AtspiAccessibilityApi::replaying(const nlohmann::json& calls) {
+    auto replay = AtspiCallReplay::fromEntries(calls);
+    if (auto* error = std::get_if<std::string>(&replay)) {
+        return std::move(*error);
+    }
+    // No process of a recording is this one.
+    auto session = std::make_shared<AtspiSession>(
+        -1, std::move(std::get<std::unique_ptr<AtspiCallReplay>>(replay)));
+    return std::unique_ptr<AtspiAccessibilityApi>(new AtspiAccessibilityApi(std::move(session)));
+}
+
+void AtspiAccessibilityApi::startRecording() {
+    const std::lock_guard lock(session_->mutex);
+    session_->startRecording();
+}
+
+nlohmann::json AtspiAccessibilityApi::takeRecording() {
+    const std::lock_guard lock(session_->mutex);
+    return session_->takeRecording();
+}
+
+std::vector<std::string> AtspiAccessibilityApi::unansweredRequests() const {
+    const std::lock_guard lock(session_->mutex);
+    return session_->unansweredRequests();
+}
 
 AtspiAccessibilityApi::~AtspiAccessibilityApi() {
     // The tracker's thread needs the lock to end.
@@ -220,7 +252,9 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             if (const auto known = session_->accessibilitySwitch().state()) {
                 return {Statuses::success, ax::Value{*known}};
             }
-            const auto enabled = AccessibilityBus::isEnabled();
+            // A recorded desktop had the switch on: its applications published their trees.
+            const auto enabled = session_->calls().reachesDesktop() ? AccessibilityBus::isEnabled()
+                                                                    : std::optional<bool>(true);
             if (!enabled) {
                 return {Statuses::cannotComplete, std::nullopt};
             }
@@ -237,7 +271,7 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
                     return stringAnswer(Read<std::string>{Statuses::success, std::move(known)});
                 }
                 ErrorSlot error;
-                auto name = takeString(atspi_accessible_get_name(root, error.out()));
+                auto name = takeString(session_->calls().accessible_get_name(root, error.out()));
                 if (!error && name) {
                     session_->rememberName(root, *name);
                 }
@@ -259,6 +293,14 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             return {NodeReads::role(target).status, std::nullopt};
         }
         return {Statuses::success, ax::Value{*role}};
+    }
+    if (attribute == ax::Attribute::roleDescription) {
+        // Only after the role: its name costs no request then.
+        const Read<AtspiRole> role = NodeReads::role(target);
+        if (!role.value) {
+            return {role.status, std::nullopt};
+        }
+        return stringAnswer(Read<std::string>{Statuses::success, AtspiRoles::name(*role.value)});
     }
     if (attribute == ax::Attribute::subrole) {
         if (isPassword(target)) {
@@ -442,7 +484,7 @@ ax::Status AtspiAccessibilityApi::setAttributeValue(const ax::Element& element,
         return Statuses::illegalArgument;
     }
     // The desktop's switch: applications that start from now on publish their trees.
-    if (!AccessibilityBus::setEnabled(*enable)) {
+    if (session_->calls().reachesDesktop() && !AccessibilityBus::setEnabled(*enable)) {
         return Statuses::cannotComplete;
     }
     session_->accessibilitySwitch().note(*enable);

@@ -18,21 +18,21 @@ namespace {
 constexpr int topLevelLimit = 8;
 
 // No top-level window on the bus, or none with anything inside.
-bool publishesNothing(AtspiAccessible* application) {
+bool publishesNothing(AtspiCalls& calls, AtspiAccessible* application) {
     ErrorSlot error;
-    const int count = atspi_accessible_get_child_count(application, error.out());
+    const int count = calls.accessible_get_child_count(application, error.out());
     if (error || count <= 0) {
         return true;
     }
     for (int i = 0; i < std::min(count, topLevelLimit); ++i) {
         ErrorSlot childError;
         const AccessiblePtr topLevel(
-            atspi_accessible_get_child_at_index(application, i, childError.out()));
+            calls.accessible_get_child_at_index(application, i, childError.out()));
         if (!topLevel) {
             continue;
         }
         ErrorSlot countError;
-        if (atspi_accessible_get_child_count(topLevel.get(), countError.out()) > 0 && !countError) {
+        if (calls.accessible_get_child_count(topLevel.get(), countError.out()) > 0 && !countError) {
             return false;
         }
     }
@@ -52,9 +52,9 @@ std::optional<ApplicationFacts> AtspiAccessibilityApi::applicationFactsAt(Point 
     const int x = *column;
     const int y = *row;
     std::int32_t processID = 0;
-    if (const auto window = session_->windows().windowUnderPoint(x, y).found) {
+    if (const auto window = session_->calls().windowUnderPoint(x, y).found) {
         processID = window->processID;
-    } else if (const auto client = session_->windows().clientProcess(x, y)) {
+    } else if (const auto client = session_->calls().clientProcess(x, y)) {
         // Plain X11 clients (Xt, Motif) set no _NET_WM_PID: the server knows their process.
         processID = *client;
     }
@@ -77,9 +77,10 @@ std::optional<ApplicationFacts> AtspiAccessibilityApi::applicationFactsAt(Point 
     } else if (const AccessiblePtr application = session_->application(processID, true)) {
         session_->keepOnOwnContext(application.get());
         facts.onBus = true;
-        facts.publishesNothing = publishesNothing(application.get());
+        facts.publishesNothing = publishesNothing(session_->calls(), application.get());
         ErrorSlot error;
-        if (auto name = takeString(atspi_accessible_get_name(application.get(), error.out()));
+        if (auto name =
+                takeString(session_->calls().accessible_get_name(application.get(), error.out()));
             !error && name && !name->empty()) {
             facts.name = *name;
         }

@@ -58,7 +58,7 @@ Read<std::vector<ax::Element>> windows(AtspiNode& application,
         int count = -1;
         {
             const SilenceWatch watch(*application.session, application.processID);
-            count = atspi_accessible_get_child_count(root, error.out());
+            count = application.session->calls().accessible_get_child_count(root, error.out());
         }
         if (error || count < 0) {
             if (application.session->isSilent(application.processID) ||
@@ -77,7 +77,8 @@ Read<std::vector<ax::Element>> windows(AtspiNode& application,
         }
         std::vector<ax::Element> found;
         for (int i = 0; i < count && !error; ++i) {
-            AccessiblePtr window(atspi_accessible_get_child_at_index(root, i, error.out()));
+            AccessiblePtr window(
+                application.session->calls().accessible_get_child_at_index(root, i, error.out()));
             if (window) {
                 found.push_back(elementOf(application.session, std::move(window)));
                 if (const NodePtr node = nodeOf(found.back()); !node->parent) {

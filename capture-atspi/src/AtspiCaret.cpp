@@ -8,9 +8,9 @@ Read<TextRange> caretOf(AtspiNode& node) {
         NodeReads::role(node).value == ATSPI_ROLE_PASSWORD_TEXT) {
         return {ax::Statuses::attributeUnsupported, std::nullopt};
     }
-    const TextPtr text(atspi_accessible_get_text_iface(node.object.get()));
+    const TextPtr text(node.session->calls().accessible_get_text_iface(node.object.get()));
     ErrorSlot error;
-    const gint offset = atspi_text_get_caret_offset(text.get(), error.out());
+    const gint offset = node.session->calls().text_get_caret_offset(text.get(), error.out());
     if (error) {
         return {ax::Statuses::cannotComplete, std::nullopt};
     }

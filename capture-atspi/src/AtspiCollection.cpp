@@ -5,8 +5,8 @@
 
 namespace skerra::atspi {
 
-std::optional<AccessiblePtr> focusedByCollection(AtspiAccessible* window) {
-    const GObjectPtr<AtspiCollection> collection(atspi_accessible_get_collection_iface(window));
+std::optional<AccessiblePtr> focusedByCollection(AtspiCalls& calls, AtspiAccessible* window) {
+    const GObjectPtr<AtspiCollection> collection(calls.accessible_get_collection_iface(window));
     if (!collection) {
         return std::nullopt;
     }
@@ -18,7 +18,7 @@ std::optional<AccessiblePtr> focusedByCollection(AtspiAccessible* window) {
         states.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
         ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
     ErrorSlot error;
-    const ArrayPtr matches(atspi_collection_get_matches(
+    const ArrayPtr matches(calls.collection_get_matches(
         collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, error.out()));
     if (error || !matches) {
         return std::nullopt;

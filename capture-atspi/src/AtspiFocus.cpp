@@ -22,7 +22,8 @@ std::optional<std::optional<ax::Element>> focusedInWindow(AtspiNode& window) {
     if (window.kind != AtspiNode::Kind::object) {
         return std::nullopt;
     }
-    std::optional<AccessiblePtr> focused = focusedByCollection(window.object.get());
+    std::optional<AccessiblePtr> focused =
+        focusedByCollection(window.session->calls(), window.object.get());
     if (!focused) {
         return std::nullopt;
     }

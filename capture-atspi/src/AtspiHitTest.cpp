@@ -123,9 +123,10 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
 
 // One hit test below `node`; the status tells a failed request from an empty answer.
 std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
-    const ComponentPtr component(node.kind == AtspiNode::Kind::object
-                                     ? atspi_accessible_get_component_iface(node.object.get())
-                                     : nullptr);
+    const ComponentPtr component(
+        node.kind == AtspiNode::Kind::object
+            ? node.session->calls().accessible_get_component_iface(node.object.get())
+            : nullptr);
     if (!component) {
         return {Statuses::success, nullptr};
     }
@@ -142,8 +143,8 @@ std::pair<ax::Status, NodePtr> hitBelow(AtspiNode& node, int x, int y) {
         space = ATSPI_COORD_TYPE_WINDOW;
     }
     ErrorSlot error;
-    AccessiblePtr hit(
-        atspi_component_get_accessible_at_point(component.get(), x, y, space, error.out()));
+    AccessiblePtr hit(node.session->calls().component_get_accessible_at_point(component.get(), x, y,
+                                                                              space, error.out()));
     if (error) {
         return {Statuses::cannotComplete, nullptr};
     }

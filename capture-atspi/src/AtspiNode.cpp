@@ -67,7 +67,8 @@ Read<T> none() {
 bool hasComponent(AtspiNode& node) {
     if (!node.hasComponent) {
         const ComponentPtr component(
-            node.object ? atspi_accessible_get_component_iface(node.object.get()) : nullptr);
+            node.object ? node.session->calls().accessible_get_component_iface(node.object.get())
+                        : nullptr);
         node.hasComponent = component != nullptr;
     }
     return *node.hasComponent;
@@ -138,9 +139,9 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
             return;
         }
         ErrorSlot error;
-        const RectPtr rect(atspi_text_get_range_extents(textInterface, static_cast<gint>(*start),
-                                                        static_cast<gint>(*end),
-                                                        ATSPI_COORD_TYPE_SCREEN, error.out()));
+        const RectPtr rect(node.session->calls().text_get_range_extents(
+            textInterface, static_cast<gint>(*start), static_cast<gint>(*end),
+            ATSPI_COORD_TYPE_SCREEN, error.out()));
         if (const auto usable = usableRect(rect.get()); usable && !error) {
             united = united.united(*usable);
         }
@@ -296,9 +297,10 @@ bool hasText(AtspiNode& node) {
         return true;
     }
     if (!node.hasText) {
-        const TextPtr textInterface(node.kind == AtspiNode::Kind::object && node.object
-                                        ? atspi_accessible_get_text_iface(node.object.get())
-                                        : nullptr);
+        const TextPtr textInterface(
+            node.kind == AtspiNode::Kind::object && node.object
+                ? node.session->calls().accessible_get_text_iface(node.object.get())
+                : nullptr);
         node.hasText = textInterface != nullptr;
     }
     return *node.hasText;
@@ -329,7 +331,8 @@ Read<AtspiRole> role(AtspiNode& node) {
             node.app.profile->tree.stablePaths ? heldRole(node, key) : std::nullopt;
         ErrorSlot error;
         const AtspiRole value =
-            held ? held->role : atspi_accessible_get_role(node.object.get(), error.out());
+            held ? held->role
+                 : node.session->calls().accessible_get_role(node.object.get(), error.out());
         // libatspi answers a request that timed out with the invalid role, without an error.
         node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
         // A role remembered already stays as it is, with the multi-line state kept beside it.
@@ -347,7 +350,7 @@ bool hasState(AtspiNode& node, AtspiStateType state) {
         return false;
     }
     if (!node.states) {
-        const StateSetPtr set(atspi_accessible_get_state_set(node.object.get()));
+        const StateSetPtr set(node.session->calls().accessible_get_state_set(node.object.get()));
         std::uint64_t bits = 0;
         if (set) {
             const ArrayPtr all(atspi_state_set_get_states(set.get()));
@@ -428,21 +431,25 @@ Read<ToolkitText> text(AtspiNode& node) {
         return unsupported<ToolkitText>();
     }
     if (!node.text) {
-        const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+        const TextPtr textInterface(
+            node.session->calls().accessible_get_text_iface(node.object.get()));
         ErrorSlot error;
         // The whole text in one request: an end of -1 asks for all of it. An empty answer is
         // checked against the length, for an application that answers -1 with nothing.
         std::optional<std::string> utf8 =
-            textInterface ? takeString(atspi_text_get_text(textInterface.get(), 0, -1, error.out()))
+            textInterface ? takeString(node.session->calls().text_get_text(textInterface.get(), 0,
+                                                                           -1, error.out()))
                           : std::nullopt;
         if (textInterface && !error && (!utf8 || utf8->empty())) {
-            const int count = atspi_text_get_character_count(textInterface.get(), error.out());
+            const int count =
+                node.session->calls().text_get_character_count(textInterface.get(), error.out());
             if (error || count < 0) {
                 utf8 = std::nullopt;
             } else if (count == 0) {
                 utf8 = std::string();
             } else {
-                utf8 = takeString(atspi_text_get_text(textInterface.get(), 0, count, error.out()));
+                utf8 = takeString(node.session->calls().text_get_text(textInterface.get(), 0, count,
+                                                                      error.out()));
             }
         }
         if (error || !utf8) {
@@ -453,7 +460,8 @@ Read<ToolkitText> text(AtspiNode& node) {
             // layout: left out, so that a word broken at a line end reads as one. Goes when
             // the paragraph's text is the document's, without its layout.
             if (ApplicationShapes::isWordProcessorParagraph(node)) {
-                if (const auto hyphens = layoutHyphens(textInterface.get(), content);
+                if (const auto hyphens =
+                        layoutHyphens(node.session->calls(), textInterface.get(), content);
                     !hyphens.empty()) {
                     content = ToolkitText(*utf8, node.app.profile->text.units, hyphens);
                     node.session->note("word processor paragraph: layout hyphens left out");
@@ -480,12 +488,13 @@ Read<Rect> extents(AtspiNode& node) {
         return unsupported<Rect>();
     }
     const std::optional<WindowMapping> origin = windowOrigin(node);
-    const ComponentPtr component(atspi_accessible_get_component_iface(node.object.get()));
+    const ComponentPtr component(
+        node.session->calls().accessible_get_component_iface(node.object.get()));
     ErrorSlot error;
-    const RectPtr rect(component ? atspi_component_get_extents(component.get(),
-                                                               origin ? ATSPI_COORD_TYPE_WINDOW
-                                                                      : ATSPI_COORD_TYPE_SCREEN,
-                                                               error.out())
+    const RectPtr rect(component ? node.session->calls().component_get_extents(
+                                       component.get(),
+                                       origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN,
+                                       error.out())
                                  : nullptr);
     if (error) {
         node.extents = failed<Rect>();
@@ -501,10 +510,11 @@ Read<Rect> windowExtents(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object || !hasComponent(node)) {
         return unsupported<Rect>();
     }
-    const ComponentPtr component(atspi_accessible_get_component_iface(node.object.get()));
+    const ComponentPtr component(
+        node.session->calls().accessible_get_component_iface(node.object.get()));
     ErrorSlot error;
-    const RectPtr rect(component ? atspi_component_get_extents(component.get(),
-                                                               ATSPI_COORD_TYPE_WINDOW, error.out())
+    const RectPtr rect(component ? node.session->calls().component_get_extents(
+                                       component.get(), ATSPI_COORD_TYPE_WINDOW, error.out())
                                  : nullptr);
     if (error) {
         return failed<Rect>();
@@ -519,7 +529,8 @@ Read<ax::Element> parent(AtspiNode& node) {
     }
     if (!node.parent) {
         ErrorSlot error;
-        AccessiblePtr up(atspi_accessible_get_parent(node.object.get(), error.out()));
+        AccessiblePtr up(
+            node.session->calls().accessible_get_parent(node.object.get(), error.out()));
         if (error) {
             node.parent = failed<ax::Element>();
         } else if (!up || objectKey(up.get()).rfind(desktopBus, 0) == 0) {
@@ -542,7 +553,8 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     }
     ErrorSlot error;
     const int count =
-        std::min(atspi_accessible_get_child_count(node.object.get(), error.out()), childLimit);
+        std::min(node.session->calls().accessible_get_child_count(node.object.get(), error.out()),
+                 childLimit);
     if (count < 0) {
         // A request that timed out, reported without an error.
         node.children = failed<std::vector<ax::Element>>();
@@ -555,7 +567,8 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         real.push_back(elementOf(node.session, retained(node.childSeen.get())));
     }
     for (int i = static_cast<int>(real.size()); i < count && !error; ++i) {
-        AccessiblePtr child(atspi_accessible_get_child_at_index(node.object.get(), i, error.out()));
+        AccessiblePtr child(
+            node.session->calls().accessible_get_child_at_index(node.object.get(), i, error.out()));
         if (child) {
             real.push_back(elementOf(node.session, std::move(child)));
         }
@@ -642,7 +655,8 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     const Read<ToolkitText> content = text(node);
     Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
     if (content.value) {
-        const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+        const TextPtr textInterface(
+            node.session->calls().accessible_get_text_iface(node.object.get()));
         // GTK 4 (4.8.3) lets this request run into the timeout; Evince (43.1) answers a
         // printed page's offset as though its view were not scrolled, a paragraph above or
         // below the point once it is: the boxes, which both place right, are asked instead.
@@ -669,7 +683,7 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
         ErrorSlot error;
         const int offset =
             textInterface
-                ? atspi_text_get_offset_at_point(
+                ? node.session->calls().text_get_offset_at_point(
                       textInterface.get(), static_cast<gint>(std::floor(asked.x)),
                       static_cast<gint>(std::floor(asked.y)),
                       origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out())
@@ -713,7 +727,7 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
 Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
     const std::optional<WindowMapping> origin = windowOrigin(node);
     ErrorSlot error;
-    const RectPtr rect(atspi_text_get_character_extents(
+    const RectPtr rect(node.session->calls().text_get_character_extents(
         textInterface, static_cast<gint>(offset),
         origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
     if (error) {
@@ -750,7 +764,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (range.location < 0 || range.length < 0 || !start || !end || *end < *start) {
         return none<Rect>();
     }
-    const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+    const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
     if (!textInterface) {
         return unsupported<Rect>();
     }
@@ -772,7 +786,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     // A native Wayland client's boxes are relative to its window.
     const std::optional<WindowMapping> origin = windowOrigin(node);
     ErrorSlot error;
-    const RectPtr rect(atspi_text_get_range_extents(
+    const RectPtr rect(node.session->calls().text_get_range_extents(
         textInterface.get(), static_cast<gint>(*start), static_cast<gint>(*end),
         origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
     if (error) {
@@ -793,7 +807,8 @@ Read<std::string> name(AtspiNode& node) {
         return unsupported<std::string>();
     }
     ErrorSlot error;
-    auto value = takeString(atspi_accessible_get_name(node.object.get(), error.out()));
+    auto value =
+        takeString(node.session->calls().accessible_get_name(node.object.get(), error.out()));
     if (error) {
         return failed<std::string>();
     }
@@ -805,7 +820,8 @@ Read<std::string> description(AtspiNode& node) {
         return unsupported<std::string>();
     }
     ErrorSlot error;
-    auto value = takeString(atspi_accessible_get_description(node.object.get(), error.out()));
+    auto value = takeString(
+        node.session->calls().accessible_get_description(node.object.get(), error.out()));
     if (error) {
         return failed<std::string>();
     }
@@ -819,7 +835,7 @@ Read<double> headingLevel(AtspiNode& node) {
     if (!node.headingLevel) {
         ErrorSlot error;
         const HashTablePtr attributes(
-            atspi_accessible_get_attributes(node.object.get(), error.out()));
+            node.session->calls().accessible_get_attributes(node.object.get(), error.out()));
         if (error) {
             node.headingLevel = failed<double>();
         } else {

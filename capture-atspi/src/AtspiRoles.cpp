@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/atspi/AtspiRoles.h"
 
+#include "skerra/capture/atspi/AtspiHandles.h"
+
 namespace skerra::atspi::AtspiRoles {
 
 ElementRole elementRole(AtspiRole role, bool multiLine) {
@@ -76,6 +78,11 @@ ElementRole elementRole(AtspiRole role, bool multiLine) {
 ElementSubrole elementSubrole(AtspiRole role) {
     return role == ATSPI_ROLE_PASSWORD_TEXT ? ElementSubrole::secureTextField
                                             : ElementSubrole::none;
+}
+
+std::string name(AtspiRole role) {
+    const GCharPtr owned(atspi_role_get_name(role));
+    return owned ? std::string(owned.get()) : std::string();
 }
 
 } // namespace skerra::atspi::AtspiRoles

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiSession.h"
 
+#include "AtspiCallReplay.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
 
 #include <algorithm>
@@ -56,6 +57,33 @@ std::optional<bool> listedState(AtspiAccessible* object, AtspiStateType state) {
 AtspiSession::AtspiSession(std::int32_t ownProcessID)
     : ownProcessID_(ownProcessID) {}
 
+AtspiSession::AtspiSession(std::int32_t ownProcessID, std::unique_ptr<AtspiCalls> answers)
+    : ownProcessID_(ownProcessID)
+    , answers_(std::move(answers))
+    , calls_(answers_.get()) {}
+
+std::vector<std::string> AtspiSession::unansweredRequests() const {
+    const auto* replay = dynamic_cast<const AtspiCallReplay*>(answers_.get());
+    return replay != nullptr ? replay->unanswered() : std::vector<std::string>();
+}
+
+void AtspiSession::startRecording() {
+    if (!recorder_) {
+        recorder_ = std::make_unique<AtspiCallRecorder>(*calls_);
+        calls_ = recorder_.get();
+    }
+}
+
+nlohmann::json AtspiSession::takeRecording() {
+    if (!recorder_) {
+        return nlohmann::json::array();
+    }
+    nlohmann::json entries = recorder_->takeEntries();
+    calls_ = answers_ ? answers_.get() : &libatspi_;
+    recorder_.reset();
+    return entries;
+}
+
 AtspiSession::~AtspiSession() {
     const std::lock_guard lock(mutex);
     applications_.clear();
@@ -65,7 +93,7 @@ AtspiSession::~AtspiSession() {
     focused.clear();
     lastHit = ax::Element();
     hitWindow = ax::Element();
-    if (initialized_) {
+    if (initialized_ && calls_->reachesDesktop()) {
         atspi_exit();
     }
     if (context_ != nullptr) {
@@ -75,6 +103,10 @@ AtspiSession::~AtspiSession() {
 
 bool AtspiSession::ready() {
     if (initialized_) {
+        return true;
+    }
+    if (!calls_->reachesDesktop()) {
+        initialized_ = true;
         return true;
     }
     if (!sessionBus_) {
@@ -121,7 +153,7 @@ void AtspiSession::switchTurnedOnAt(std::chrono::nanoseconds when) {
 
 void AtspiSession::setTimeout(int milliseconds) {
     timeoutMilliseconds_ = milliseconds;
-    if (initialized_) {
+    if (initialized_ && calls_->reachesDesktop()) {
         atspi_set_timeout(milliseconds, 0);
     }
 }
@@ -155,19 +187,20 @@ AccessiblePtr AtspiSession::application(std::int32_t processID, bool refresh) {
     if (applications_.size() >= applicationCacheLimit) {
         applications_.clear();
     }
-    const AccessiblePtr desktop(atspi_get_desktop(0));
+    const AccessiblePtr desktop(calls_->get_desktop(0));
     if (!desktop) {
         return {};
     }
     ErrorSlot error;
-    const int count = atspi_accessible_get_child_count(desktop.get(), error.out());
+    const int count = calls_->accessible_get_child_count(desktop.get(), error.out());
     for (int i = 0; i < count && !error; ++i) {
-        AccessiblePtr candidate(atspi_accessible_get_child_at_index(desktop.get(), i, error.out()));
+        AccessiblePtr candidate(
+            calls_->accessible_get_child_at_index(desktop.get(), i, error.out()));
         if (!candidate) {
             continue;
         }
         ErrorSlot pidError;
-        const guint process = atspi_accessible_get_process_id(candidate.get(), pidError.out());
+        const guint process = calls_->accessible_get_process_id(candidate.get(), pidError.out());
         if (!pidError && static_cast<std::int32_t>(process) == processID) {
             applications_[processID] = retained(candidate.get());
             describe(candidate.get(), processID);
@@ -194,7 +227,7 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     const SilenceWatch watch(*this, processID);
     // The toolkit is a property of the application's root object only.
     ErrorSlot error;
-    const auto toolkitName = takeString(atspi_accessible_get_toolkit_name(root, error.out()));
+    const auto toolkitName = takeString(calls_->accessible_get_toolkit_name(root, error.out()));
     if (error || !toolkitName) {
         return std::nullopt;
     }
@@ -202,7 +235,7 @@ std::optional<ApplicationInfo> AtspiSession::describe(AtspiAccessible* root,
     info.processID = processID;
     info.toolkit = *toolkitName;
     info.profile = &ToolkitProfiles::profileFor(info.toolkit, [&]() -> std::optional<std::string> {
-        auto version = takeString(atspi_accessible_get_toolkit_version(root, error.out()));
+        auto version = takeString(calls_->accessible_get_toolkit_version(root, error.out()));
         return error ? std::nullopt : version;
     });
     info.windowRelative = info.profile->geometry.coordinatesRelativeToWindow;
@@ -231,7 +264,7 @@ void AtspiSession::askForWebContents(AtspiAccessible* root) {
         return;
     }
     ErrorSlot ignored;
-    const HashTablePtr attributes(atspi_accessible_get_attributes(root, ignored.out()));
+    const HashTablePtr attributes(calls_->accessible_get_attributes(root, ignored.out()));
 }
 
 ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
@@ -250,7 +283,7 @@ ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
     // application's root.
     ErrorSlot error;
     const auto processID =
-        static_cast<std::int32_t>(atspi_accessible_get_process_id(object, error.out()));
+        static_cast<std::int32_t>(calls_->accessible_get_process_id(object, error.out()));
     if (error) {
         return {};
     }
@@ -267,7 +300,7 @@ ApplicationInfo AtspiSession::applicationInfo(AtspiAccessible* object) {
 
 x11::LookupResult AtspiSession::windowAt(int x, int y) {
     if (!compositorWindows_) {
-        return windows_.windowUnderPoint(x, y);
+        return calls_->windowUnderPoint(x, y);
     }
     if (!compositorContext_ || !compositorContext_->window) {
         return {std::nullopt, "the compositor reported no window under the pointer"};
@@ -295,7 +328,7 @@ x11::LookupResult AtspiSession::windowAt(int x, int y) {
 
 std::optional<x11::WindowUnderPoint> AtspiSession::placement(const x11::WindowUnderPoint& window) {
     if (!compositorWindows_) {
-        return windows_.placement(window);
+        return calls_->placement(window);
     }
     if (!compositorContext_ || !compositorContext_->window ||
         compositorContext_->window->id != window.window) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "AccessibilitySwitch.h"
+#include "AtspiCallRecorder.h"
+#include "LibatspiCalls.h"
 #include "skerra/capture/atspi/AtspiHandles.h"
 #include "skerra/capture/atspi/ToolkitProfile.h"
 #include "skerra/capture/atspi/ToolkitText.h"
@@ -44,6 +46,9 @@ struct ApplicationInfo {
 class AtspiSession {
 public:
     explicit AtspiSession(std::int32_t ownProcessID);
+    // A session whose requests are answered by `answers` (a fixture's replay) instead of the
+    // desktop: nothing is started, and nothing else on the desktop is asked.
+    AtspiSession(std::int32_t ownProcessID, std::unique_ptr<AtspiCalls> answers);
     ~AtspiSession();
     AtspiSession(const AtspiSession&) = delete;
     AtspiSession& operator=(const AtspiSession&) = delete;
@@ -51,6 +56,14 @@ public:
     std::recursive_mutex mutex;
 
     std::int32_t ownProcessID() const { return ownProcessID_; }
+    // Where every request to libatspi and the X server goes.
+    AtspiCalls& calls() { return *calls_; }
+    // Writes down every request and reply from now on, until `takeRecording`.
+    void startRecording();
+    // The requests and replies since `startRecording`, as a fixture's "calls"; recording stops.
+    nlohmann::json takeRecording();
+    // The requests a replay had no reply for; empty on the desktop.
+    std::vector<std::string> unansweredRequests() const;
     // Whether the accessibility bus answers; starts libatspi the first time it does.
     bool ready();
     void setTimeout(int milliseconds);
@@ -64,7 +77,6 @@ public:
     // found, so usually without a request).
     ApplicationInfo applicationInfo(AtspiAccessible* object);
 
-    x11::X11WindowLookup& windows() { return windows_; }
     // The window under a screen point: the X11 window, or, once the compositor reports the
     // windows (a Wayland session with Skerra's compositor extension), the window it reported
     // under the pointer when that window contains the point.
@@ -185,6 +197,10 @@ private:
     std::map<std::string, KnownRole> roles_;
     std::map<std::pair<std::int32_t, unsigned long>, KnownTopLevel> topLevels_;
     x11::X11WindowLookup windows_;
+    LibatspiCalls libatspi_{windows_};
+    std::unique_ptr<AtspiCalls> answers_;
+    std::unique_ptr<AtspiCallRecorder> recorder_;
+    AtspiCalls* calls_ = &libatspi_;
     bool openWindowsAtStart_ = false;
     bool compositorWindows_ = false;
     std::optional<PointerContext> compositorContext_;

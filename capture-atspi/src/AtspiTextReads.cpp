@@ -117,9 +117,9 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
         return *node.selection;
     }
     // Most elements hold no selection: asked first, so that their text is not read for it.
-    const TextPtr textInterface(atspi_accessible_get_text_iface(node.object.get()));
+    const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
     ErrorSlot error;
-    const int count = atspi_text_get_n_selections(textInterface.get(), error.out());
+    const int count = node.session->calls().text_get_n_selections(textInterface.get(), error.out());
     if (error) {
         node.selection = Read<Selection>{Statuses::cannotComplete, std::nullopt};
         return *node.selection;
@@ -132,7 +132,8 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
     if (!content.value) {
         return {content.status, std::nullopt};
     }
-    const RangePtr range(atspi_text_get_selection(textInterface.get(), 0, error.out()));
+    const RangePtr range(
+        node.session->calls().text_get_selection(textInterface.get(), 0, error.out()));
     std::optional<std::pair<int, int>> offsets;
     if (range && !error) {
         offsets = ApplicationShapes::isTerminalScreen(node)
@@ -203,12 +204,14 @@ ax::ValueAnswer valueOf(AtspiNode& node) {
     if (role == ElementRole::heading) {
         return toAnswer(NodeReads::headingLevel(node));
     }
-    const ValueInterfacePtr value(node.kind == AtspiNode::Kind::object
-                                      ? atspi_accessible_get_value_iface(node.object.get())
-                                      : nullptr);
+    const ValueInterfacePtr value(
+        node.kind == AtspiNode::Kind::object
+            ? node.session->calls().accessible_get_value_iface(node.object.get())
+            : nullptr);
     if (value) {
         ErrorSlot error;
-        const double current = atspi_value_get_current_value(value.get(), error.out());
+        const double current =
+            node.session->calls().value_get_current_value(value.get(), error.out());
         if (error) {
             return {Statuses::cannotComplete, std::nullopt};
         }
@@ -252,11 +255,12 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
         result.runs.push_back(std::move(run));
         return {Statuses::success, ax::Value{std::move(result)}};
     }
-    const TextPtr textInterface(atspi_accessible_get_text_iface(holder.object.get()));
+    const TextPtr textInterface(
+        holder.session->calls().accessible_get_text_iface(holder.object.get()));
     ErrorSlot error;
     gint runStart = 0;
     gint runEnd = 0;
-    const HashTablePtr attributes(atspi_text_get_attribute_run(
+    const HashTablePtr attributes(holder.session->calls().text_get_attribute_run(
         textInterface.get(), static_cast<gint>(*start), FALSE, &runStart, &runEnd, error.out()));
     if (error) {
         return {Statuses::cannotComplete, std::nullopt};
@@ -308,10 +312,11 @@ ax::ValueAnswer languageOf(AtspiNode& node) {
                                       node.kind == AtspiNode::Kind::textRun ? node.run.location : 0)
                                 : std::nullopt;
         if (offset) {
-            const TextPtr textInterface(atspi_accessible_get_text_iface(holder.object.get()));
+            const TextPtr textInterface(
+                holder.session->calls().accessible_get_text_iface(holder.object.get()));
             ErrorSlot error;
             gchar name[] = "language";
-            auto language = takeString(atspi_text_get_text_attribute_value(
+            auto language = takeString(holder.session->calls().text_get_text_attribute_value(
                 textInterface.get(), static_cast<gint>(*offset), name, error.out()));
             if (!error && language && !language->empty()) {
                 return {ax::Statuses::success, ax::Value{Utf16::fromUtf8(*language)}};
@@ -329,7 +334,8 @@ ax::ValueAnswer languageOf(AtspiNode& node) {
     if (!known) {
         const SilenceWatch watch(session, holder.processID);
         ErrorSlot error;
-        const gchar* locale = atspi_accessible_get_object_locale(application.get(), error.out());
+        const gchar* locale =
+            session.calls().accessible_get_object_locale(application.get(), error.out());
         known =
             AtspiSession::KnownLocale{error ? ax::Statuses::cannotComplete : ax::Statuses::success,
                                       !error && locale != nullptr ? locale : ""};

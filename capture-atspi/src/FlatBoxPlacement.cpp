@@ -44,7 +44,7 @@ const std::optional<FlatBoxPlacement>& flatBoxPlacement(AtspiNode& node, AtspiTe
         const auto offset = content.value->fromUtf16(static_cast<std::int64_t>(at));
         if (end > at && offset) {
             ErrorSlot error;
-            const RectPtr rect(atspi_text_get_character_extents(
+            const RectPtr rect(node.session->calls().text_get_character_extents(
                 textInterface, static_cast<gint>(*offset), ATSPI_COORD_TYPE_SCREEN, error.out()));
             if (error || rect == nullptr || rect->height != 0) {
                 return *node.flatBoxes;

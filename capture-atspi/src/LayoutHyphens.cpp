@@ -28,7 +28,8 @@ bool isLetterBefore(const std::u16string& text, std::size_t index) {
 
 } // namespace
 
-std::vector<std::int64_t> layoutHyphens(AtspiText* textInterface, const ToolkitText& content) {
+std::vector<std::int64_t> layoutHyphens(AtspiCalls& calls, AtspiText* textInterface,
+                                        const ToolkitText& content) {
     std::vector<std::int64_t> hyphens;
     const std::u16string& text = content.text();
     int budget = hyphenBudget;
@@ -45,7 +46,7 @@ std::vector<std::int64_t> layoutHyphens(AtspiText* textInterface, const ToolkitT
         ErrorSlot error;
         gint start = 0;
         gint end = 0;
-        const HashTablePtr attributes(atspi_text_get_attribute_run(
+        const HashTablePtr attributes(calls.text_get_attribute_run(
             textInterface, static_cast<gint>(*offset), FALSE, &start, &end, error.out()));
         if (error) {
             return {};

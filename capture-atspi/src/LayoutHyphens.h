@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AtspiCalls.h"
 #include "skerra/capture/atspi/AtspiHandles.h"
 #include "skerra/capture/atspi/ToolkitText.h"
 
@@ -18,6 +19,7 @@ namespace skerra::atspi {
 // The toolkit offsets of the layout's hyphens in `content`, the text of `textInterface`,
 // ascending: "-" between two letters that the toolkit answers as an attribute run of exactly
 // that one character. At most 32 hyphens are asked about; none when a request fails.
-std::vector<std::int64_t> layoutHyphens(AtspiText* textInterface, const ToolkitText& content);
+std::vector<std::int64_t> layoutHyphens(AtspiCalls& calls, AtspiText* textInterface,
+                                        const ToolkitText& content);
 
 } // namespace skerra::atspi

@@ -18,7 +18,7 @@ struct PendingUnref {
 using MessagePtr = std::unique_ptr<DBusMessage, MessageUnref>;
 using PendingPtr = std::unique_ptr<DBusPendingCall, PendingUnref>;
 
-std::optional<Rect> extentsOf(DBusMessage* reply) {
+std::optional<AtspiRect> extentsOf(DBusMessage* reply) {
     if (reply == nullptr || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN) {
         return std::nullopt;
     }
@@ -31,21 +31,16 @@ std::optional<Rect> extentsOf(DBusMessage* reply) {
                                DBUS_TYPE_INVALID)) {
         return std::nullopt;
     }
-    // As libatspi reads them: negative sizes and the (-1, -1, -1, -1) of hidden text are no box.
-    if (width < 0 || height < 0 || (x == -1 && y == -1 && width <= 1 && height <= 1)) {
-        return std::nullopt;
-    }
-    return Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
-                static_cast<double>(height)};
+    return AtspiRect{x, y, width, height};
 }
 
 } // namespace
 
-std::vector<std::optional<Rect>> pipelinedCharacterExtents(AtspiAccessible* object,
-                                                           const std::vector<int>& offsets,
-                                                           int timeoutMilliseconds,
-                                                           bool windowCoordinates) {
-    std::vector<std::optional<Rect>> boxes(offsets.size());
+std::vector<std::optional<AtspiRect>> pipelinedCharacterExtents(AtspiAccessible* object,
+                                                                const std::vector<int>& offsets,
+                                                                AtspiCoordType type,
+                                                                int timeoutMilliseconds) {
+    std::vector<std::optional<AtspiRect>> boxes(offsets.size());
     AtspiApplication* application = object != nullptr ? object->parent.app : nullptr;
     const char* path = object != nullptr ? object->parent.path : nullptr;
     if (application == nullptr || application->bus_name == nullptr || path == nullptr) {
@@ -67,8 +62,7 @@ std::vector<std::optional<Rect>> pipelinedCharacterExtents(AtspiAccessible* obje
                 application->bus_name, path, "org.a11y.atspi.Text", "GetCharacterExtents"));
             DBusPendingCall* sent = nullptr;
             const dbus_int32_t at = offsets[i];
-            const dbus_uint32_t coordinates =
-                windowCoordinates ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN;
+            const dbus_uint32_t coordinates = type;
             if (call &&
                 dbus_message_append_args(call.get(), DBUS_TYPE_INT32, &at, DBUS_TYPE_UINT32,
                                          &coordinates, DBUS_TYPE_INVALID) &&

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtBlockOffset.h"
 
-#include "PipelinedExtents.h"
 #include "skerra/core/BlockRelativeText.h"
 #include "skerra/core/IntegerConversion.h"
 
@@ -62,14 +61,14 @@ NodePtr verticalScrollBarOf(AtspiNode& node) {
 }
 
 // Lines scrolled out above the view: a plain-text view's vertical scroll bar counts lines.
-std::int64_t scrolledLines(const NodePtr& bar) {
-    const ValueInterfacePtr value(bar ? atspi_accessible_get_value_iface(bar->object.get())
+std::int64_t scrolledLines(AtspiCalls& calls, const NodePtr& bar) {
+    const ValueInterfacePtr value(bar ? calls.accessible_get_value_iface(bar->object.get())
                                       : nullptr);
     if (!value) {
         return 0;
     }
     ErrorSlot error;
-    const double current = atspi_value_get_current_value(value.get(), error.out());
+    const double current = calls.value_get_current_value(value.get(), error.out());
     if (error || !(current > 0)) {
         return 0;
     }
@@ -136,7 +135,8 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
         return nullptr;
     }
     auto view = std::make_shared<QtBlockView>();
-    view->textInterface = TextPtr(atspi_accessible_get_text_iface(node.object.get()));
+    AtspiCalls& calls = node.session->calls();
+    view->textInterface = TextPtr(calls.accessible_get_text_iface(node.object.get()));
     if (!view->textInterface) {
         return nullptr;
     }
@@ -180,7 +180,7 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
     BlockRelativeText::Layout layout;
     layout.lineHeight = first->height();
     layout.blockTop = first->minY();
-    layout.firstVisibleLine = scrolledLines(bar);
+    layout.firstVisibleLine = scrolledLines(calls, bar);
     layout.origin =
         Point{frame.value->minX(), first->minY() + static_cast<double>(layout.firstVisibleLine)};
     // Blocks too short to reach the view's edge take one line without a request.
@@ -199,23 +199,28 @@ std::shared_ptr<QtBlockView> makeView(AtspiNode& node) {
     // The last characters of the blocks above the point, asked all at once: the view answers
     // them one after another, without a round trip each.
     const BlockRelativeText::CharacterBoxes boxes =
-        [text = view->text, object = node.object.get(), origin = windowOrigin(node),
+        [text = view->text, textInterface = view->textInterface.get(), session = node.session.get(),
+         origin = windowOrigin(node),
          timeout = node.session->timeoutMilliseconds()](const std::vector<std::int64_t>& indices) {
-            std::vector<int> offsets;
+            std::vector<gint> offsets;
             offsets.reserve(indices.size());
             for (const std::int64_t index : indices) {
-                offsets.push_back(static_cast<int>(text->fromUtf16(index).value_or(-1)));
+                offsets.push_back(static_cast<gint>(text->fromUtf16(index).value_or(-1)));
             }
-            std::vector<std::optional<Rect>> answered =
-                pipelinedCharacterExtents(object, offsets, timeout, origin.has_value());
-            if (origin) {
-                for (std::optional<Rect>& placed : answered) {
-                    if (placed) {
-                        placed = WindowCoordinates::toLayout(*placed, *origin);
-                    }
+            const std::vector<std::optional<AtspiRect>> rects =
+                session->calls().characterExtentsAtOnce(
+                    textInterface, offsets,
+                    origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, timeout);
+            std::vector<std::optional<Rect>> placed;
+            placed.reserve(rects.size());
+            for (const std::optional<AtspiRect>& rect : rects) {
+                std::optional<Rect> usable = rect ? usableRect(&*rect) : std::nullopt;
+                if (usable && origin) {
+                    usable = WindowCoordinates::toLayout(*usable, *origin);
                 }
+                placed.push_back(usable);
             }
-            return answered;
+            return placed;
         };
     view->blocks.emplace(text, layout, box, std::move(mayWrap), boxes);
     return view;
@@ -247,15 +252,15 @@ std::optional<Rect> qtBlockRangeBounds(AtspiNode& node, TextRange range) {
     // Qt unites the boxes of the characters from the start to the end, both included.
     // A native Wayland client's boxes are window-relative: moved to the screen like its frame.
     const std::optional<WindowMapping> origin = windowOrigin(node);
-    const auto rangeBox = [view, &origin](std::int64_t start,
-                                          std::int64_t end) -> std::optional<Rect> {
+    const auto rangeBox = [view, &origin, &calls = node.session->calls()](
+                              std::int64_t start, std::int64_t end) -> std::optional<Rect> {
         const auto from = view->text->fromUtf16(start);
         const auto to = view->text->fromUtf16(end);
         if (!from || !to) {
             return std::nullopt;
         }
         ErrorSlot error;
-        const RectPtr rect(atspi_text_get_range_extents(
+        const RectPtr rect(calls.text_get_range_extents(
             view->textInterface.get(), static_cast<gint>(*from), static_cast<gint>(*to),
             origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
         if (error) {

@@ -39,9 +39,10 @@ int rowsAboveView(AtspiNode& node) {
             NodeReads::hasState(*sibling, ATSPI_STATE_HORIZONTAL)) {
             continue;
         }
-        const ValueInterfacePtr value(atspi_accessible_get_value_iface(sibling->object.get()));
+        AtspiCalls& calls = node.session->calls();
+        const ValueInterfacePtr value(calls.accessible_get_value_iface(sibling->object.get()));
         ErrorSlot error;
-        const double current = value ? atspi_value_get_current_value(value.get(), error.out()) : 0;
+        const double current = value ? calls.value_get_current_value(value.get(), error.out()) : 0;
         return error || !(current > 0) ? 0 : static_cast<int>(std::lround(current));
     }
     return 0;
@@ -57,9 +58,10 @@ std::optional<std::pair<int, int>> selectionOnScreen(AtspiNode& node, AtspiText*
         return std::pair{start, end};
     }
     // The offset on screen of a reported one; absent above the view.
+    AtspiCalls& calls = node.session->calls();
     const auto onScreen = [&](int reported) -> std::optional<int> {
         ErrorSlot error;
-        const RectPtr rect(atspi_text_get_character_extents(textInterface, reported,
+        const RectPtr rect(calls.text_get_character_extents(textInterface, reported,
                                                             ATSPI_COORD_TYPE_SCREEN, error.out()));
         const auto box = error ? std::nullopt : usableRect(rect.get());
         if (!box || !(box->height() > 0)) {
@@ -69,7 +71,7 @@ std::optional<std::pair<int, int>> selectionOnScreen(AtspiNode& node, AtspiText*
         if (y < frame.value->minY()) {
             return 0;
         }
-        const int offset = atspi_text_get_offset_at_point(
+        const int offset = calls.text_get_offset_at_point(
             textInterface, static_cast<int>(box->midX()), static_cast<int>(y),
             ATSPI_COORD_TYPE_SCREEN, error.out());
         return error || offset < 0 ? std::nullopt : std::optional<int>(offset);

@@ -25,6 +25,7 @@ constexpr Attribute all[] = {
     Attribute::manualAccessibility,
     Attribute::enhancedUserInterface,
     Attribute::language,
+    Attribute::roleDescription,
     Attribute::rangeForPosition,
     Attribute::boundsForRange,
     Attribute::attributedStringForRange,
@@ -74,6 +75,8 @@ std::string_view name(Attribute attribute) {
         return "AXEnhancedUserInterface";
     case Attribute::language:
         return "AXLanguage";
+    case Attribute::roleDescription:
+        return "AXRoleDescription";
     case Attribute::rangeForPosition:
         return "AXRangeForPosition";
     case Attribute::boundsForRange:

@@ -17,6 +17,8 @@ inline constexpr std::size_t stackLimit = 16000;
 // The text read on either side of a paragraph or selection cut out of a long text, in UTF-16
 // code units.
 inline constexpr std::int64_t excerptMargin = 256;
+// The most paragraphs a text is cut into when the paragraph at a point is looked for.
+inline constexpr std::int64_t paragraphLimit = 64;
 // The tallest element, in pixels, still taken for a line or an inline run.
 inline constexpr double inlineHeightLimit = 320;
 

@@ -6,7 +6,6 @@
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/CharacterClasses.h"
 #include "skerra/core/InlineParagraph.h"
-#include "skerra/core/MarkdownSections.h"
 #include "skerra/core/TextBlockResolver.h"
 #include "skerra/core/Utf16.h"
 
@@ -17,12 +16,11 @@ namespace skerra {
 namespace {
 
 constexpr std::size_t chainLimit = 12;
-constexpr std::int64_t paragraphLimit = 64;
 constexpr int inlineBudget = 64;
 
-// A role as the notes name it: roles the capture does not tell apart are "unknown".
+// A role as the notes name it.
 std::string roleNote(ElementRole role) {
-    return role == ElementRole::unknown ? "unknown" : std::string(ElementRoles::name(role));
+    return std::string(ElementRoles::name(role));
 }
 
 bool isTrue(const std::optional<ax::Value>& value) {
@@ -39,6 +37,15 @@ bool isTrue(const std::optional<ax::Value>& value) {
 }
 
 } // namespace
+
+std::string CapturePipeline::chainRoleNote(std::size_t index) {
+    if (roles_[index] != ElementRole::unknown) {
+        return roleNote(roles_[index]);
+    }
+    // A role the capture does not tell apart keeps the platform's own name in the notes.
+    const auto own = access_.string(chain_[index], ax::Attribute::roleDescription);
+    return own && !own->empty() ? Utf16::toUtf8(*own) : "unknown";
+}
 
 CapturedText CapturePipeline::make(std::u16string text, const Rect& bounds, std::string method,
                                    std::int64_t blockCount) {
@@ -129,7 +136,7 @@ CaptureOutcome CapturePipeline::run(const CaptureRequest& request) {
     chain_ = std::move(*built);
     std::string joined;
     for (std::size_t i = 0; i < roles_.size(); ++i) {
-        joined += (i == 0 ? "" : ">") + roleNote(roles_[i]);
+        joined += (i == 0 ? "" : ">") + chainRoleNote(i);
     }
     recorder.setAncestors(chain_);
     recorder.note("roles=" + joined);
@@ -257,153 +264,49 @@ CapturePipeline::Result CapturePipeline::pageText(const CaptureRequest& request)
 CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request) {
     const CaptureScope::Kind scope = request.scope.kind;
     CaptureRecorder& recorder = access_.recorder();
+    const FieldStrategies::Around around{point_, pid_, start_, anchorBounds_};
     for (std::size_t i = 0; i < chain_.size(); ++i) {
         const ElementRole role = roles_[i];
         if (!isOneOf(role,
                      {ElementRole::textArea, ElementRole::textField, ElementRole::comboBox})) {
             continue;
         }
-        const ax::Element& element = chain_[i];
+        FieldStrategies::Field field{chain_[i], role, {}, {}, std::nullopt};
         if (recorder.tracing()) {
-            access_.attribute(element, ax::Attribute::selectedTextRange);
+            access_.attribute(field.element, ax::Attribute::selectedTextRange);
         }
-        const std::u16string raw = access_.string(element, ax::Attribute::value).value_or(u"");
-        const std::u16string value = AccessibilityText::normalizeNullCells(raw);
-        if (!value.empty()) {
+        field.raw = access_.string(field.element, ax::Attribute::value).value_or(u"");
+        field.value = AccessibilityText::normalizeNullCells(field.raw);
+        if (!field.value.empty()) {
             sawText_ = true;
         }
-        recorder.note(roleNote(role) + " length=" + std::to_string(value.size()));
-        // The element's frame, asked only by the strategies that use it.
-        std::optional<Rect> frame;
-        const auto bounds = [&]() -> const Rect& {
-            if (!frame) {
-                frame = access_.frame(element);
-            }
-            return *frame;
-        };
+        recorder.note(roleNote(role) + " length=" + std::to_string(field.value.size()));
 
-        if (scope == CaptureScope::Kind::blocks) {
-            const auto visible = ElementAccess::cfRange(
-                access_.attribute(element, ax::Attribute::visibleCharacterRange));
-            const auto position = access_.characterRange(element, point_);
-            if (!position) {
-                continue;
+        // Each scope has its strategy; one that finds nothing in this field goes on to the
+        // next field of the chain.
+        std::optional<CapturedText> passage;
+        switch (scope) {
+        case CaptureScope::Kind::blocks:
+            passage = fields_.paragraphStack(field, around, request.scope.count);
+            break;
+        case CaptureScope::Kind::section:
+            passage = fields_.markdownSection(field, around, false, true);
+            break;
+        case CaptureScope::Kind::automatic:
+            passage = fields_.markdownSection(field, around, true, false);
+            if (!passage) {
+                passage = fields_.paragraph(field, around);
             }
-            const auto paragraphs = TextBlockResolver::paragraphs(value, visible, paragraphLimit);
-            if (!paragraphs || paragraphs->empty()) {
-                continue;
-            }
-            const auto under =
-                std::find_if(paragraphs->begin(), paragraphs->end(), [&](const TextBlock& p) {
-                    return p.range.location <= position->location &&
-                           position->location < p.range.end();
-                });
-            if (under == paragraphs->end() || request.scope.count <= 0) {
-                continue;
-            }
-            const auto available = static_cast<std::int64_t>(paragraphs->end() - under);
-            const std::vector<TextBlock> stack(under,
-                                               under + std::min(available, request.scope.count));
-            const auto first = access_.rangeBounds(element, stack.front().range);
-            if (!first ||
-                !TextBlockResolver::isLocalizedRange(*first, point_, bounds(), anchorBounds_)) {
-                continue;
-            }
-            std::u16string text;
-            for (std::size_t k = 0; k < stack.size(); ++k) {
-                text += (k == 0 ? u"" : u"\n\n") + stack[k].text;
-            }
-            if (text.size() > CaptureLimits::stackLimit) {
-                continue;
-            }
-            Rect rect = Rect::null();
-            for (const TextBlock& paragraph : stack) {
-                if (const auto r = access_.rangeBounds(element, paragraph.range)) {
-                    rect = rect.united(*r);
-                }
-            }
-            return CaptureOutcome{make(std::move(text), rect, "paragraph stack",
-                                       static_cast<std::int64_t>(stack.size()))};
+            break;
+        case CaptureScope::Kind::paragraph:
+            passage = fields_.paragraph(field, around);
+            break;
         }
-
-        if (scope == CaptureScope::Kind::automatic || scope == CaptureScope::Kind::section) {
-            const auto position = access_.characterRange(element, point_);
-            std::optional<std::u16string> headingText;
-            if (scope == CaptureScope::Kind::automatic && anchorBounds_) {
-                headingText = access_.textValue(start_, true);
-            }
-            const bool enclosing = scope == CaptureScope::Kind::section;
-            const std::optional<std::int64_t> index =
-                position ? std::optional<std::int64_t>(position->location) : std::nullopt;
-            if (auto section = MarkdownSections::section(value, index, headingText, enclosing)) {
-                const Rect sbounds =
-                    access_.rangeBounds(element, section->range).value_or(bounds());
-                if (recorder.tracing()) { // the fixture holds a copy of the whole value
-                    CaptureFixture fixture;
-                    fixture.operation = CaptureFixture::Operation::markdownSection;
-                    fixture.source = value;
-                    fixture.index = index;
-                    fixture.enclosing = enclosing;
-                    fixture.headingText = headingText;
-                    recorder.recordCandidate("markdown section", std::move(fixture), section->text,
-                                             sbounds, true);
-                }
-                const auto paragraphs =
-                    TextBlockResolver::paragraphs(section->text, std::nullopt, paragraphLimit);
-                const std::int64_t count =
-                    paragraphs
-                        ? std::max<std::int64_t>(static_cast<std::int64_t>(paragraphs->size()), 1)
-                        : 1;
-                return CaptureOutcome{
-                    make(std::move(section->text), sbounds, "markdown section", count)};
-            }
-            if (scope == CaptureScope::Kind::section) {
-                continue;
-            }
+        if (passage) {
+            return CaptureOutcome{std::move(*passage)};
         }
-
-        // Paragraph strategies (automatic and paragraph scopes).
-        if (role == ElementRole::textField || role == ElementRole::comboBox) {
-            if (auto text = TextBlockResolver::singleLineField(raw, bounds(), point_)) {
-                CaptureFixture fixture;
-                fixture.operation = CaptureFixture::Operation::field;
-                fixture.source = raw;
-                fixture.point = point_;
-                fixture.bounds = bounds();
-                recorder.recordCandidate("single-line field", std::move(fixture), text, bounds(),
-                                         true);
-                return CaptureOutcome{make(std::move(*text), bounds(), "single-line field", 1)};
-            }
-        }
-        if (auto paragraph =
-                selection_.positionedParagraph(element, raw, point_, pid_, anchorBounds_)) {
-            return CaptureOutcome{std::move(*paragraph)};
-        }
-        const auto visible = ElementAccess::cfRange(
-            access_.attribute(element, ax::Attribute::visibleCharacterRange));
-        const std::vector<TextBlock> paragraphs =
-            TextBlockResolver::paragraphs(value, visible, paragraphLimit)
-                .value_or(std::vector<TextBlock>{});
-        std::vector<std::pair<const TextBlock*, Rect>> placed;
-        for (const TextBlock& paragraph : paragraphs) {
-            const auto rect = ElementAccess::rectangle(access_.parameter(
-                element, ax::Attribute::boundsForRange, ax::Value{paragraph.range}));
-            if (rect &&
-                TextBlockResolver::isLocalizedRange(*rect, point_, bounds(), anchorBounds_)) {
-                placed.emplace_back(&paragraph, *rect);
-            }
-        }
-        if (placed.size() == 1) {
-            const auto& [paragraph, rect] = placed.front();
-            recorder.recordCandidate("paragraph bounds", std::nullopt, paragraph->text, rect, true);
-            return CaptureOutcome{make(paragraph->text, rect, "paragraph bounds", 1)};
-        }
-        if (!visible && paragraphs.size() == 1 &&
-            TextBlockResolver::isLocalizedRange(bounds(), point_, bounds(), anchorBounds_)) {
-            return CaptureOutcome{
-                make(paragraphs.front().text, bounds(), "single paragraph field", 1)};
-        }
-        if (value.size() > CaptureLimits::passageLimit) {
+        if (scope != CaptureScope::Kind::blocks && scope != CaptureScope::Kind::section &&
+            field.value.size() > CaptureLimits::passageLimit) {
             sawLongText_ = true;
         }
     }

@@ -4,8 +4,27 @@
 #include "skerra/core/PageParagraphs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace skerra {
+
+namespace {
+
+PageParagraphs::Reach reachOf(CaptureScope::Kind scope) {
+    switch (scope) {
+    case CaptureScope::Kind::paragraph:
+        return PageParagraphs::Reach::paragraph;
+    case CaptureScope::Kind::section:
+        return PageParagraphs::Reach::section;
+    case CaptureScope::Kind::blocks:
+        return PageParagraphs::Reach::blocks;
+    case CaptureScope::Kind::automatic:
+        break;
+    }
+    return PageParagraphs::Reach::automatic;
+}
+
+} // namespace
 
 std::optional<CapturedText> PageTextStrategy::read(const ax::Element& page, Point point,
                                                    std::int32_t processID,
@@ -31,54 +50,38 @@ std::optional<CapturedText> PageTextStrategy::read(const ax::Element& page, Poin
     }
     const std::vector<PageParagraph> paragraphs = PageParagraphs::paragraphs(text, lines);
 
-    std::optional<std::size_t> index;
-    if (const auto position = access_.characterRange(page, point)) {
-        index = PageParagraphs::paragraphAt(paragraphs, position->location);
-    }
-    if (!index) {
-        index = PageParagraphs::paragraphAt(paragraphs, point);
-    }
+    const auto position = access_.characterRange(page, point);
+    const std::optional<std::int64_t> at =
+        position ? std::optional<std::int64_t>(position->location) : std::nullopt;
+    const std::optional<std::size_t> index = PageParagraphs::paragraphAt(paragraphs, at, point);
     if (!index) {
         recorder.note("page: no paragraph at the pointer");
         return std::nullopt;
     }
-    const PageParagraph& paragraph = paragraphs[*index];
-
-    switch (scope.kind) {
-    case CaptureScope::Kind::blocks: {
-        if (scope.count <= 0) {
-            return std::nullopt;
-        }
-        const std::size_t end =
-            std::min(paragraphs.size(), *index + static_cast<std::size_t>(scope.count));
-        std::u16string joined;
-        Rect bounds = Rect::null();
-        for (std::size_t i = *index; i < end; ++i) {
-            joined += (i == *index ? u"" : u"\n\n") + paragraphs[i].text;
-            bounds = bounds.united(paragraphs[i].bounds);
-        }
-        return recorder.captured(std::move(joined), bounds, processID, "paragraph stack",
-                                 static_cast<std::int64_t>(end - *index));
+    const PageParagraphs::Reach reach = reachOf(scope.kind);
+    auto passage = PageParagraphs::passage(paragraphs, *index, reach, scope.count);
+    if (!passage) {
+        return std::nullopt;
     }
-    case CaptureScope::Kind::section:
-    case CaptureScope::Kind::automatic: {
-        const bool enclosing = scope.kind == CaptureScope::Kind::section;
-        if (enclosing || paragraph.headingLevel) {
-            if (auto section = PageParagraphs::section(paragraphs, *index, enclosing)) {
-                return recorder.captured(std::move(section->text), section->bounds, processID,
-                                         "page section",
-                                         static_cast<std::int64_t>(section->paragraphCount));
-            }
+    if (recorder.tracing()) { // the fixture holds a copy of the page's text
+        CaptureFixture fixture;
+        fixture.operation = CaptureFixture::Operation::page;
+        fixture.source = text;
+        fixture.index = at;
+        fixture.point = point;
+        fixture.lineBounds.emplace();
+        for (const PageLine& line : lines) {
+            fixture.lineBounds->push_back(line.bounds);
         }
-        if (enclosing) {
-            return std::nullopt;
+        fixture.reach = reach;
+        if (reach == PageParagraphs::Reach::blocks) {
+            fixture.blockCount = scope.count;
         }
-        break;
+        recorder.recordCandidate(passage->method, std::move(fixture), passage->text,
+                                 passage->bounds, true);
     }
-    case CaptureScope::Kind::paragraph:
-        break;
-    }
-    return recorder.captured(paragraph.text, paragraph.bounds, processID, "page paragraph", 1);
+    return recorder.captured(std::move(passage->text), passage->bounds, processID,
+                             std::move(passage->method), passage->blockCount);
 }
 
 } // namespace skerra

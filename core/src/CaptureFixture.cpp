@@ -23,7 +23,7 @@ namespace CaptureFixtureOperations {
 
 namespace {
 
-constexpr std::array<std::pair<Operation, std::string_view>, 9> rawValues{{
+constexpr std::array<std::pair<Operation, std::string_view>, 10> rawValues{{
     {Operation::inlineText, "inline"},
     {Operation::paragraph, "paragraph"},
     {Operation::normalize, "normalize"},
@@ -33,6 +33,7 @@ constexpr std::array<std::pair<Operation, std::string_view>, 9> rawValues{{
     {Operation::markdownSection, "markdownSection"},
     {Operation::selection, "selection"},
     {Operation::paragraphStack, "paragraphStack"},
+    {Operation::page, "page"},
 }};
 
 } // namespace
@@ -73,6 +74,40 @@ std::optional<std::u16string> textOf(const std::optional<ReadingSection>& sectio
         return std::nullopt;
     }
     return section->text;
+}
+
+constexpr std::array<std::pair<PageParagraphs::Reach, std::string_view>, 4> reaches{{
+    {PageParagraphs::Reach::paragraph, "paragraph"},
+    {PageParagraphs::Reach::automatic, "automatic"},
+    {PageParagraphs::Reach::section, "section"},
+    {PageParagraphs::Reach::blocks, "blocks"},
+}};
+
+// The passage of a recorded page: its lines measured again from the recorded boxes.
+std::optional<std::u16string> pageText(const CaptureFixture& f) {
+    if (!f.source || !f.lineBounds || !f.point) {
+        return std::nullopt;
+    }
+    const std::vector<TextRange> ranges = PageParagraphs::lineRanges(*f.source);
+    if (ranges.size() != f.lineBounds->size()) {
+        return std::nullopt;
+    }
+    std::vector<PageLine> lines;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        lines.push_back({ranges[i], (*f.lineBounds)[i]});
+    }
+    const auto paragraphs = PageParagraphs::paragraphs(*f.source, lines);
+    const auto index = PageParagraphs::paragraphAt(paragraphs, f.index, *f.point);
+    if (!index) {
+        return std::nullopt;
+    }
+    auto passage = PageParagraphs::passage(paragraphs, *index,
+                                           f.reach.value_or(PageParagraphs::Reach::automatic),
+                                           f.blockCount.value_or(1));
+    if (!passage) {
+        return std::nullopt;
+    }
+    return std::move(passage->text);
 }
 
 std::optional<std::u16string> textOf(const std::optional<TextBlock>& block) {
@@ -159,6 +194,8 @@ std::optional<std::u16string> CaptureFixture::resolve() const {
         return textOf(
             HeadingSections::stack(*stackBlocks, *point, *blockCount, complete.value_or(true)));
     }
+    case Operation::page:
+        return pageText(*this);
     }
     return std::nullopt;
 }
@@ -218,6 +255,20 @@ json CaptureFixture::encode() const {
             list.push_back(encode(input));
         }
         out["contextInputs"] = std::move(list);
+    }
+    if (lineBounds) {
+        json list = json::array();
+        for (const Rect& line : *lineBounds) {
+            list.push_back(encode(line));
+        }
+        out["lineBounds"] = std::move(list);
+    }
+    if (reach) {
+        for (const auto& [value, raw] : reaches) {
+            if (value == *reach) {
+                out["reach"] = std::string(raw);
+            }
+        }
     }
     return out;
 }
@@ -281,6 +332,20 @@ CaptureFixture decodeFixture(const json& object) {
     f.inferLayout = decodeField<bool>(object, "inferLayout", decodeBool);
     f.blockCount = decodeField<std::int64_t>(object, "blockCount", decodeInteger);
     f.contextInputs = decodeList<ContextBlockInput>(object, "contextInputs", decodeContextInput);
+    f.lineBounds = decodeList<Rect>(object, "lineBounds", decodeRect);
+    f.reach = decodeField<PageParagraphs::Reach>(
+        object, "reach", [](const json& value, const std::string& path) {
+            if (value.is_string()) {
+                for (const auto& [reach, name] : reaches) {
+                    if (value.get_ref<const std::string&>() == name) {
+                        return reach;
+                    }
+                }
+            }
+            throw JsonDecodingError(path +
+                                    ": expected \"paragraph\", \"automatic\", \"section\" or "
+                                    "\"blocks\"");
+        });
     return f;
 }
 

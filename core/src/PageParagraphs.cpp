@@ -349,4 +349,53 @@ std::optional<Section> section(std::span<const PageParagraph> paragraphs, std::s
     return result;
 }
 
+std::optional<std::size_t> paragraphAt(std::span<const PageParagraph> paragraphs,
+                                       std::optional<std::int64_t> utf16Index, Point point) {
+    std::optional<std::size_t> index;
+    if (utf16Index) {
+        index = paragraphAt(paragraphs, *utf16Index);
+    }
+    return index ? index : paragraphAt(paragraphs, point);
+}
+
+std::optional<Passage> passage(std::span<const PageParagraph> paragraphs, std::size_t index,
+                               Reach reach, std::int64_t count) {
+    if (index >= paragraphs.size()) {
+        return std::nullopt;
+    }
+    const PageParagraph& paragraph = paragraphs[index];
+    switch (reach) {
+    case Reach::blocks: {
+        if (count <= 0) {
+            return std::nullopt;
+        }
+        const std::size_t end =
+            std::min(paragraphs.size(), index + static_cast<std::size_t>(count));
+        Passage stack{{}, Rect::null(), "paragraph stack", static_cast<std::int64_t>(end - index)};
+        for (std::size_t i = index; i < end; ++i) {
+            stack.text += (i == index ? u"" : u"\n\n") + paragraphs[i].text;
+            stack.bounds = stack.bounds.united(paragraphs[i].bounds);
+        }
+        return stack;
+    }
+    case Reach::section:
+    case Reach::automatic: {
+        const bool enclosing = reach == Reach::section;
+        if (enclosing || paragraph.headingLevel) {
+            if (auto found = section(paragraphs, index, enclosing)) {
+                return Passage{std::move(found->text), found->bounds, "page section",
+                               static_cast<std::int64_t>(found->paragraphCount)};
+            }
+        }
+        if (enclosing) {
+            return std::nullopt;
+        }
+        break;
+    }
+    case Reach::paragraph:
+        break;
+    }
+    return Passage{paragraph.text, paragraph.bounds, "page paragraph", 1};
+}
+
 } // namespace skerra::PageParagraphs

@@ -396,6 +396,26 @@ TEST(AccessibilityCapture, PageParagraphsAndSections) {
         EXPECT_EQ(read.method, c.method) << c.point.x << "," << c.point.y;
     }
     EXPECT_EQ(text(harness.capture({80, 214})).bounds, (Rect{70, 206, 300, 16}));
+    // Traced, each page capture records what rebuilds its passage without the viewer.
+    harness.trace();
+    for (const Case& c : cases) {
+        const std::string read = utf8(text(harness.capture(c.point, c.scope)).text);
+        std::vector<std::string> rebuilt;
+        for (const auto& file : harness.traceFiles()) {
+            std::ifstream in(file);
+            const json trace = json::parse(in);
+            for (const json& candidate : trace.at("candidates")) {
+                const auto decoded = CaptureFixture::decode(candidate.at("fixture"));
+                ASSERT_TRUE(std::holds_alternative<CaptureFixture>(decoded))
+                    << std::get<std::string>(decoded);
+                const auto& fixture = std::get<CaptureFixture>(decoded);
+                EXPECT_EQ(fixture.operation, CaptureFixture::Operation::page);
+                rebuilt.push_back(utf8(fixture.resolve().value_or(u"")));
+            }
+            std::filesystem::remove(file);
+        }
+        EXPECT_EQ(rebuilt, std::vector<std::string>{read}) << c.point.x << "," << c.point.y;
+    }
     // A selection over a line end reads as running text.
     SceneHarness selected(windowWith(json::array({{
         {"role", "AXPage"},

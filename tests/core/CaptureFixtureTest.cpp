@@ -296,6 +296,10 @@ TEST(CaptureFixture, DecodingFailuresCarryTheirReason) {
         {{{"operation", "section"}, {"contextInputs", json::array({{{"other", 1}}})}},
          "Invalid number of keys found, expected one."},
         {{{"operation", "normalize"}, {"index", 1.5}}, "index: expected an integer"},
+        {{{"operation", "page"}, {"reach", "chapter"}},
+         "reach: expected \"paragraph\", \"automatic\", \"section\" or \"blocks\""},
+        {{{"operation", "page"}, {"lineBounds", json::array({{{0, 0}}})}},
+         "lineBounds[0]: expected an array of two elements"},
         // Numbers outside what the fields hold are refused before any conversion.
         {{{"operation", "section"},
           {"blocks",

@@ -13,45 +13,6 @@ gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 tray_host="$build/tests/desktop/tray/skerra-tray-host"
 require_tools "$skerra" "$probe" "$gtk_fixture" "$tray_host"
 
-panel_window() { xdotool search --onlyvisible --name '^Skerra Reader$' 2>/dev/null | head -n 1; }
-panel_shown() { [ -n "$(panel_window)" ]; }
-panel_hidden() { [ -z "$(panel_window)" ]; }
-service_up() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
-}
-
-# start_skerra PREFERENCES_JSON [ENV=VALUE...]: starts the application with these
-# preferences (ticks off: the desktop has no sound server) and environment, and waits until
-# its welcome sample is on screen.
-start_skerra() {
-    mkdir -p "$XDG_CONFIG_HOME/skerra"
-    printf '%s\n' "$1" >"$XDG_CONFIG_HOME/skerra/preferences.json"
-    env "${@:2}" "$skerra" >"$work/skerra.log" 2>&1 &
-    skerra_pid=$!
-    if ! wait_until 20 service_up || ! wait_until 20 has_word; then
-        fail "skerra did not start with its sample ($1)" "$(cat "$work/skerra.log")"
-        return 1
-    fi
-}
-
-stop_skerra() {
-    [ -n "$skerra_pid" ] || return 0
-    "$skerra" --quit >/dev/null 2>&1 || kill "$skerra_pid" 2>/dev/null
-    wait_until 10 sh -c "! kill -0 $skerra_pid" || kill -9 "$skerra_pid" 2>/dev/null
-    wait "$skerra_pid" 2>/dev/null
-    skerra_pid=""
-}
-
-# is_ordered_subsequence SEEN_FILE WORDS...: every seen word is one of WORDS, in their order.
-is_ordered_subsequence() {
-    local seen="$1"
-    shift
-    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
-        { while (i <= n && w[i] != $0) i++; if (i > n) { bad = 1; exit } i++ }
-        END { exit bad }' "$seen"
-}
-
 # The tray icon: Skerra's window embedded in trayer's panel.
 tray_icon() {
     local window

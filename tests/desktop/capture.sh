@@ -16,17 +16,6 @@ qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
 warm="$build/tests/desktop/skerra-warm-captures"
 require_tools "$cli" "$probe" "$gtk_fixture" "$qt_fixture" "$warm"
 
-# expect NAME OUTPUT JQ_FILTER [ARGS...]: the capture's JSON output satisfies the filter.
-expect() {
-    local name="$1" out="$2"
-    shift 2
-    if jq -e "$@" <<<"$out" >/dev/null 2>&1; then
-        pass "$name"
-    else
-        fail "$name" "$out"
-    fi
-}
-
 # captured NAME OUTPUT METHOD TEXT: the capture gave exactly TEXT by METHOD, with no object
 # replacement character, and its bounds hold the point it was asked at ($point). The point and
 # the answer are kept for `warm_check`.
@@ -61,22 +50,6 @@ warm_check() {
     : >"$work/warm.txt"
 }
 
-# start_fixture NAME BINARY X,Y: starts a fixture application, waits for its report and tree.
-start_fixture() {
-    local name="$1" report="$work/$1.json"
-    "$2" --report "$report" --position "$3" >"$work/$name.log" 2>&1 &
-    started+=("$!")
-    eval "${name}_pid=$!"
-    if ! wait_until 20 test -s "$report"; then
-        fail "$name: no geometry report within 20 s" "$(cat "$work/$name.log")"
-        return 1
-    fi
-    if ! wait_until 20 "$probe" --find "$(jq -r '.paragraphs[0].text' "$report")" --pid "$!"; then
-        fail "$name: accessible tree not published within 20 s"
-        return 1
-    fi
-}
-
 toolkit_tests() {
     local name="$1" report="$work/$1.json" label_method="$2" text out
     for index in 0 2; do
@@ -104,8 +77,8 @@ toolkit_tests() {
         '.error == "protectedField" and (tostring | contains($secret) | not)'
 }
 
-start_fixture gtk "$gtk_fixture" 0,0 && toolkit_tests gtk paragraph
-start_fixture qt "$qt_fixture" 640,0 && toolkit_tests qt "text element"
+start_fixture gtk 0,0 "$gtk_fixture" && toolkit_tests gtk paragraph
+start_fixture qt 640,0 "$qt_fixture" && toolkit_tests qt "text element"
 warm_check "gtk and qt"
 
 # An application that stops answering: every request gives up after 0.5 s, and the pointer

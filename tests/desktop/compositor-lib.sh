@@ -11,12 +11,6 @@ scale=1
 
 window_of() { windows | jq -c --argjson pid "$1" 'map(select(.pid == $pid)) | first // empty'; }
 has_window() { [ -n "$(window_of "$1")" ]; }
-panel_shown() { "$probe" --named "Skerra Reader" --pid "$skerra_pid" >/dev/null 2>&1; }
-panel_hidden() { ! panel_shown; }
-service_up() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
-}
 # start_wayland_skerra [PUSH_TO_READ]: Skerra as a Wayland client, its sample shown and gone,
 # toggling (or held with PUSH_TO_READ true).
 start_wayland_skerra() {
@@ -85,8 +79,9 @@ reads_paragraph() {
     sleep 0.5
 }
 
-# start_fixture NAME ENV...: starts a fixture window and waits for its report and its window.
-start_fixture() {
+# start_window_fixture NAME ENV...: starts a fixture window and waits for its report and its
+# window among the compositor's.
+start_window_fixture() {
     local name="$1"
     shift
     env "$@" --report "$work/$name.json" >"$work/$name.log" 2>&1 &
@@ -99,7 +94,6 @@ start_fixture() {
     fi
     sleep 0.5
 }
-stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
 
 # The middle of a paragraph's first line, in the layout: its window-relative place moved by
 # where the toolkit's coordinates start (GTK 3 on Wayland: its surface; Qt: below its own
@@ -168,7 +162,7 @@ reads_qt5_editor() {
 # reads_gtk3_wayland: the GTK 3 fixture as a Wayland client reads its second paragraph; its own
 # coordinates start at its whole surface.
 reads_gtk3_wayland() {
-    if start_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then
+    if start_window_fixture gtk3 GDK_BACKEND=wayland "$gtk_fixture"; then
         read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
         read -r px py <<<"$(paragraph_point "$work/gtk3.json" 1 "$ox" "$oy")"
         reads_paragraph "GTK 3 (Wayland)" "$work/gtk3.json" 1 "$px" "$py"

@@ -49,24 +49,6 @@ is_pending() {
     return 1
 }
 
-# expect NAME OUTPUT JQ_FILTER [ARGS...]: the capture's JSON output satisfies the filter.
-expect() {
-    local name="$1" out="$2"
-    shift 2
-    if jq -e "$@" <<<"$out" >/dev/null 2>&1; then
-        if is_pending "$name"; then
-            pass "$name (pending check passes: take it off the pending list)"
-        else
-            pass "$name"
-        fi
-    elif is_pending "$name"; then
-        pending=$((pending + 1))
-        echo "TODO $name: $(head -c 200 <<<"$out")"
-    else
-        fail "$name" "$out"
-    fi
-}
-
 # The documents are copied: the applications leave lock files and recent-file entries.
 cp "$here"/documents/keepers-guide.pdf "$here"/documents/keepers-guide.fodt \
     "$here"/documents/watch-notes.md "$work"/

@@ -130,7 +130,7 @@ ignores_stranger_shortcut false
 reads_gtk3_wayland
 
 # --- Qt 6 on Wayland ------------------------------------------------------------------------
-if start_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then
+if start_window_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then
     # Qt's decorations: a border as wide on the left, right and bottom, the title bar on top.
     read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r --argjson size "$(jq -c .window "$work/qt.json")" '
         .frame as [$x, $y, $w, $h] | (($w - $size[1][0] * $s) / 2) as $border |
@@ -152,7 +152,7 @@ reads_qt5_editor
 xwayland="$(grep -oE 'Using public X11 display :[0-9]+' "$work/shell.log" | grep -oE ':[0-9]+$' | head -n 1)"
 if [ -z "$xwayland" ]; then
     fail "GNOME Shell offers an X11 display" "$(grep -i xwayland "$work/shell.log" | tail -n 3)"
-elif start_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 \
+elif start_window_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 \
     XAUTHORITY="$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)" "$gtk_fixture"; then
     read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 0 0 1)"
     reads_paragraph "GTK 3 (Xwayland)" "$work/xwayland.json" 1 "$px" "$py"
@@ -163,7 +163,7 @@ fi
 kill "$skerra_pid" 2>/dev/null
 wait "$skerra_pid" 2>/dev/null
 start_wayland_skerra true
-if start_fixture held GDK_BACKEND=wayland "$gtk_fixture"; then
+if start_window_fixture held GDK_BACKEND=wayland "$gtk_fixture"; then
     read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
     read -r px py <<<"$(paragraph_point "$work/held.json" 1 "$ox" "$oy")"
     xdotool mousemove "$px" "$py"

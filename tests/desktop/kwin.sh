@@ -104,7 +104,7 @@ fi
 reads_gtk3_wayland
 
 # --- Qt 6 on Wayland ------------------------------------------------------------------------
-if start_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then
+if start_window_fixture qt QT_QPA_PLATFORM=wayland "$qt_fixture"; then
     read -r ox oy <<<"$(window_of "$fixture_pid" | jq -r '"\(.buffer[0]) \(.buffer[1])"')"
     read -r px py <<<"$(paragraph_point "$work/qt.json" 1 "$ox" "$oy")"
     reads_paragraph "Qt 6 (Wayland)" "$work/qt.json" 1 "$px" "$py"
@@ -126,7 +126,7 @@ wait_until 10 test -s "$work/xwayland.env"
 { read -r xwayland; read -r xauthority; } <"$work/xwayland.env" 2>/dev/null
 if [ -z "$xwayland" ]; then
     fail "KWin offers an X11 display" "$(grep -i xwayland "$work/kwin.log" | tail -n 3)"
-elif start_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 XAUTHORITY="$xauthority" \
+elif start_window_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 XAUTHORITY="$xauthority" \
     "$gtk_fixture"; then
     # The fixture wrote its report before KWin placed its window: its places are taken
     # relative to its window and moved to where the window is now on KWin's X server.

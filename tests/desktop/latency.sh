@@ -21,12 +21,11 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 desktop_tier latency "${1:-}"
+source "$(dirname "$0")/skerra-lib.sh"
 runs="${2:-50}"
 presses="${3:-30}"
 harness="$build/tests/desktop/skerra-capture-latency"
-probe="$build/tests/desktop/skerra-atspi-probe"
 apps="$build/tests/desktop/apps"
-skerra="$build/app/skerra"
 require_tools "$harness" "$probe" "$skerra"
 # registered PID: the process has an application on the accessibility bus (asks only for
 # the applications' names, so its tree stays unread).
@@ -161,8 +160,6 @@ printf '%s\n' '{"pushToRead": true, "modifierOnly": false, "wordTickEnabled": fa
 "$skerra" >"$work/skerra.log" 2>&1 &
 skerra_pid=$!
 started+=("$skerra_pid")
-panel_shown() { [ -n "$(xdotool search --onlyvisible --name '^Skerra Reader$' 2>/dev/null)" ]; }
-panel_hidden() { ! panel_shown; }
 outcomes() { grep -c 'skerra.capture Captured\|skerra.capture Capture unavailable' "$work/skerra.log"; }
 wait_until 20 panel_shown # the welcome sample
 xdotool key Escape

@@ -17,12 +17,6 @@ gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
 qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
 require_tools "$cli" "$probe" "$gtk_fixture" "$qt_fixture" "$skerra"
 
-# expect NAME OUTPUT JQ_FILTER [ARGS...]: the output satisfies the filter.
-expect() {
-    local name="$1" out="$2"
-    shift 2
-    if jq -e "$@" <<<"$out" >/dev/null 2>&1; then pass "$name"; else fail "$name" "$out"; fi
-}
 switch_on() {
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method \
         org.freedesktop.DBus.Properties.Get org.a11y.Status IsEnabled | grep -q true
@@ -53,13 +47,6 @@ cat >"$work/page.html" <<HTML
 <body><h1>As started</h1><p>$paragraph</p></body></html>
 HTML
 
-# start_fixture NAME BINARY X,Y: a fixture application and its geometry report.
-start_fixture() {
-    "$2" --report "$work/$1.json" --position "$3" >"$work/$1.log" 2>&1 &
-    started+=("$!")
-    eval "${1}_pid=$!"
-    wait_until 20 test -s "$work/$1.json" || fail "$1: no geometry report within 20 s"
-}
 # fixture_read NAME: the fixture's first paragraph reads exactly.
 fixture_read() {
     local report="$work/$1.json" point out
@@ -70,8 +57,8 @@ fixture_read() {
 }
 
 # Firefox takes the top of the screen, the fixtures the bottom (there is no window manager).
-start_fixture gtk "$gtk_fixture" 0,420
-start_fixture qt "$qt_fixture" 640,420
+start_fixture --report-only gtk 0,420 "$gtk_fixture"
+start_fixture --report-only qt 640,420 "$qt_fixture"
 firefox_profile="$work/firefox"
 mkdir -p "$firefox_profile"
 # A new profile's defaults, less the first-run pages that would cover the page.
@@ -134,7 +121,7 @@ else
 fi
 kill "$qt_pid" 2>/dev/null
 rm -f "$work/qt.json"
-start_fixture qt "$qt_fixture" 640,420
+start_fixture --report-only qt 640,420 "$qt_fixture"
 if wait_until 20 published "$qt_pid" "$(jq -r '.paragraphs[0].text' "$work/qt.json")"; then
     fixture_read qt
 else

@@ -87,6 +87,73 @@ elapsed() { awk -v a="$1" -v b="$(seconds)" 'BEGIN { printf "%.1f", b - a }'; }
 centre() { jq -r '"\(.[0][0] + .[1][0] / 2 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
 start() { jq -r '"\(.[0][0] + 4 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
 
+# start_fixture [--report-only] NAME X,Y COMMAND...: starts a fixture application (COMMAND,
+# given --report and --position X,Y) and sets NAME_pid and fixture_pid; waits up to 20 s for
+# its geometry report in $work/NAME.json and, unless --report-only, for its first paragraph
+# on the accessibility bus. A failed wait fails the check and returns 1.
+start_fixture() {
+    local tree=1
+    if [ "$1" = --report-only ]; then
+        tree=0
+        shift
+    fi
+    local name="$1" position="$2" report="$work/$1.json" since pid
+    shift 2
+    since="$(seconds)"
+    "$@" --report "$report" --position "$position" >"$work/$name.log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    fixture_pid=$pid
+    eval "${name}_pid=$pid"
+    if ! wait_until 20 test -s "$report"; then
+        fail "$name: no geometry report within 20 s" "$(cat "$work/$name.log")"
+        return 1
+    fi
+    [ "$tree" -eq 1 ] || return 0
+    if ! wait_until 20 "$probe" --find "$(jq -r '.paragraphs[0].text' "$report")" --pid "$pid"; then
+        fail "$name: accessible tree not published within 20 s" "$("$probe" --list)"
+        return 1
+    fi
+    echo "     $name ready after $(elapsed "$since") s"
+}
+# stop_fixture: ends the fixture application started last (fixture_pid).
+stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
+
+# expect NAME OUTPUT JQ_FILTER [ARGS...]: the (JSON) output satisfies the jq filter. A tier
+# that defines is_pending NAME lists checks known not to pass yet: such a check that fails
+# is counted in `pending` and shown as TODO, and one that passes says to take it off the list.
+pending=0
+expect() {
+    local name="$1" out="$2" listed=0
+    shift 2
+    if declare -F is_pending >/dev/null && is_pending "$name"; then listed=1; fi
+    if jq -e "$@" <<<"$out" >/dev/null 2>&1; then
+        if [ "$listed" -eq 1 ]; then
+            pass "$name (pending check passes: take it off the pending list)"
+        else
+            pass "$name"
+        fi
+    elif [ "$listed" -eq 1 ]; then
+        pending=$((pending + 1))
+        echo "TODO $name: $(head -c 200 <<<"$out")"
+    else
+        fail "$name" "$out"
+    fi
+}
+
+# is_ordered_subsequence SEEN_FILE WORDS...: every line of SEEN_FILE is one of WORDS, in
+# their order, none twice (a busy desktop may skip a word between two looks). The match is
+# by prefix: a line matches the first word still ahead that starts with it, since a word
+# read back through the accessibility bus may be cut short (its length and its text are two
+# requests, and the word can change between them).
+is_ordered_subsequence() {
+    local seen="$1"
+    shift
+    awk -v words="$*" 'BEGIN { n = split(words, w, " "); i = 1 }
+        { while (i <= n && index(w[i], $0) != 1) i++; if (i > n) { bad = 1; exit } i++ }
+        END { exit bad }' "$seen"
+}
+
 # libreoffice_profile DIR: a LibreOffice profile of its own in DIR, without the tip of the
 # day, whose dialog comes up a few seconds after the first start and takes the document out
 # of the accessible tree's showing parts.

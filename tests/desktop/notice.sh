@@ -24,8 +24,6 @@ switch() {
 # As a menu starts them: none of what the desktop session exports for the other tiers.
 as_started() { env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON -u ACCESSIBILITY_ENABLED -u NO_AT_BRIDGE "$@"; }
 point_of() { jq -r '"\(.[0][0] + .[1][0] / 2 | floor) \(.[0][1] + .[1][1] / 2 | floor)"' <<<"$1"; }
-panel_shown() { [ -n "$(xdotool search --onlyvisible --name '^Skerra Reader$' 2>/dev/null)" ]; }
-panel_hidden() { ! panel_shown; }
 # The reader's text that mentions TEXT, read through the accessibility bus.
 notice_text() { "$probe" --find "$1" --pid "$skerra_pid" 2>/dev/null | jq -r '.name // empty'; }
 has_notice() { [ -n "$(notice_text "$1")" ]; }

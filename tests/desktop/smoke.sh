@@ -36,26 +36,6 @@ fi
 # has_text JSON TEXT: the probe's text (or its name, for elements without text) contains TEXT.
 has_text() { jq -e --arg t "$2" '((.text // "") | contains($t)) or (.name | contains($t))' <<<"$1" >/dev/null; }
 
-# start_fixture NAME BINARY X,Y: starts a fixture application, waits for its report and tree.
-start_fixture() {
-    local name="$1" binary="$2" position="$3" report="$work/$1.json" since
-    since="$(seconds)"
-    "$binary" --report "$report" --position "$position" >"$work/$name.log" 2>&1 &
-    started+=("$!")
-    local pid=$!
-    if ! wait_until 20 test -s "$report"; then
-        fail "$name: no geometry report within 20 s" "$(cat "$work/$name.log")"
-        return 1
-    fi
-    local first
-    first="$(jq -r '.paragraphs[0].text' "$report")"
-    if ! wait_until 20 "$probe" --find "$first" --pid "$pid"; then
-        fail "$name: accessible tree not published within 20 s" "$("$probe" --list)"
-        return 1
-    fi
-    echo "     $name ready after $(elapsed "$since") s"
-}
-
 # check_paragraph NAME REPORT INDEX UNITS: reads the middle of the first line of paragraph
 # INDEX; the text must contain the paragraph and the offset under the point must lie inside it.
 # UNITS says how the toolkit counts offsets: codepoints or utf16.
@@ -125,10 +105,10 @@ floor() {
 echo "     toolkits on $DISPLAY"
 for fixture in gtk qt; do
     if [ "$fixture" = gtk ]; then
-        start_fixture gtk "$gtk_fixture" 0,0 || continue
+        start_fixture gtk 0,0 "$gtk_fixture" || continue
         units=codepoints
     else
-        start_fixture qt "$qt_fixture" 640,0 || continue
+        start_fixture qt 640,0 "$qt_fixture" || continue
         units=utf16
     fi
     report="$work/$fixture.json"

@@ -7,36 +7,18 @@
 # first 100 captures or when captures failed.
 # Usage: tests/desktop/soak.sh [BUILD_DIR] [LIVE_CAPTURES] [SCENE_CAPTURES]
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-build="$(realpath "${1:-$here/../../build/default}")"
+source "$(dirname "$0")/lib.sh"
+desktop_tier soak "$@"
 live="${2:-1000}"
 scene="${3:-10000}"
 soak="$build/bench/soak/skerra-soak"
 probe="$build/tests/desktop/skerra-atspi-probe"
-work="$(mktemp -d -t skerra-soak.XXXXXX)"
-fixture_pid=""
-cleanup() {
-    [ -z "$fixture_pid" ] || { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
-    rm -rf "$work"
-}
-trap cleanup EXIT
-[ -n "${DISPLAY:-}" ] || { echo "soak.sh: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
-
-wait_until() {
-    local deadline=$(($(date +%s) + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
+require_tools "$soak" "$probe"
 registered() { "$probe" --list | jq -e --argjson p "$1" '.applications | any(.processID == $p)'; }
 
 status=0
-"$build/tests/desktop/apps/skerra-gtk-fixture" --report "$work/gtk.json" --position 0,0 \
-    >"$work/gtk.log" 2>&1 &
-fixture_pid=$!
-if wait_until 20 test -s "$work/gtk.json" && wait_until 20 registered "$fixture_pid"; then
+if start_fixture --report-only gtk 0,0 "$build/tests/desktop/apps/skerra-gtk-fixture" &&
+    wait_until 20 registered "$fixture_pid"; then
     point="$(jq -r '.paragraphs[0].firstLine | "\(.[0][0] + 4 | floor),\(.[0][1] + .[1][1] / 2 | floor)"' "$work/gtk.json")"
     out="$("$soak" --live --at "$point" --captures "$live" --diagnostics)" || status=1
     echo "live (GTK window at $point): $out"

@@ -25,26 +25,7 @@ else
     qt_env=(env QT_QPA_PLATFORM=xcb)
 fi
 
-# The reader is found through the accessibility bus in both sessions: a Wayland window is
-# no X11 window to search for.
-panel_shown() { "$probe" --named "Skerra Reader" --pid "$skerra_pid" >/dev/null 2>&1; }
-panel_hidden() { ! panel_shown; }
 has_notice() { "$probe" --find "$1" --pid "$skerra_pid" >/dev/null 2>&1; }
-service_up() {
-    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner org.skerra.Skerra | grep -q true
-}
-
-start_skerra() {
-    mkdir -p "$XDG_CONFIG_HOME/skerra"
-    printf '%s\n' "$1" >"$XDG_CONFIG_HOME/skerra/preferences.json"
-    "${qt_env[@]}" "$skerra" >"$work/skerra.log" 2>&1 &
-    skerra_pid=$!
-    if ! wait_until 20 service_up || ! wait_until 20 has_word; then
-        fail "skerra did not start with its sample" "$(cat "$work/skerra.log")"
-        finish
-    fi
-}
 
 # reads_exactly NAME WORDS...: `skerra --read-focus` shows these words, first to last and
 # only these, then the reader goes.
@@ -78,19 +59,12 @@ settle() { if [ "$mode" = wayland ]; then sleep 1; fi; }
 # keys KEY...: typed into the focused window, a little apart.
 keys() { xdotool key --delay 120 "$@"; sleep 0.3; }
 
-# start_fixture NAME ENV... -- COMMAND...: starts a fixture and waits until its tree is
-# published and its window has the keyboard focus.
-start_fixture() {
+# focused_fixture NAME COMMAND...: starts a fixture (see start_fixture) and gives its window
+# the keyboard focus.
+focused_fixture() {
     local name="$1"
     shift
-    "$@" --report "$work/$name.json" --position 0,40 >"$work/$name.log" 2>&1 &
-    fixture_pid=$!
-    started+=("$fixture_pid")
-    if ! wait_until 20 test -s "$work/$name.json" ||
-        ! wait_until 20 "$probe" --find "$(jq -r '.paragraphs[1].text' "$work/$name.json" | cut -c1-40)" --pid "$fixture_pid"; then
-        fail "$name fixture started" "$(cat "$work/$name.log")"
-        finish
-    fi
+    start_fixture "$name" 0,40 "$@" || finish
     if [ "$mode" = x11 ]; then
         # No window manager: the window takes the focus itself, and the pointer rests on its
         # label, away from the text the caret is in.
@@ -102,8 +76,6 @@ start_fixture() {
     sleep 0.5
 }
 
-stop_fixture() { kill "$fixture_pid" 2>/dev/null; wait "$fixture_pid" 2>/dev/null; }
-
 paragraph_words() { jq -r ".paragraphs[$2].text" "$work/$1.json"; }
 
 if [ "$mode" = wayland ]; then
@@ -112,7 +84,7 @@ if [ "$mode" = wayland ]; then
 fi
 
 toggle='{"pushToRead": false, "modifierOnly": false, "wordTickEnabled": false, "readingSpeed": 300, "textCursorShortcut": true}'
-start_skerra "$toggle"
+start_skerra "$toggle" "${qt_env[@]:1}" || finish
 settle
 keys Escape
 if wait_until 3 panel_hidden; then
@@ -123,7 +95,7 @@ fi
 settle
 
 # --- GTK 3: a password field, the caret in a paragraph, a selection ------------------------
-start_fixture gtk "${gtk_env[@]}" "$gtk_fixture"
+focused_fixture gtk "${gtk_env[@]}" "$gtk_fixture"
 keys Tab # from the entry, which has the focus first, to the password field
 "$skerra" --read-focus
 if wait_until 6 has_notice "Protected text field" && ! has_word; then
@@ -162,7 +134,7 @@ fi
 stop_fixture
 
 # --- Qt 6: the caret in a QTextEdit paragraph ------------------------------------------------
-start_fixture qt "${qt_env[@]}" "$qt_fixture"
+focused_fixture qt "${qt_env[@]}" "$qt_fixture"
 # The entry has the focus first: a one-line field reads whole.
 # shellcheck disable=SC2046
 reads_exactly "Qt 6: a one-line field is read whole" $(jq -r '.widgets.entry.text' "$work/qt.json")

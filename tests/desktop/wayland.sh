@@ -8,30 +8,19 @@
 # an X11 session.
 # Usage: tests/desktop/wayland.sh [BUILD_DIR]    (default: build/default)
 set -uo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/lib.sh"
+desktop_tier wayland "$@"
 command -v weston >/dev/null ||
     { echo "wayland: weston not found (scripts/install-deps.sh desktop)"; exit 2; }
-[ -n "${DISPLAY:-}" ] || { echo "wayland: no DISPLAY; run it through tests/desktop/session.sh"; exit 2; }
 
 socket="wayland-skerra-$$"
-log="$(mktemp -t skerra-weston.XXXXXX)"
 weston --backend=x11-backend.so --socket="$socket" --width=1024 --height=720 \
-    --idle-time=0 >"$log" 2>&1 &
-weston_pid=$!
-stop_weston() {
-    kill "$weston_pid" 2>/dev/null
-    wait "$weston_pid" 2>/dev/null
-    rm -f "$log"
-}
-trap stop_weston EXIT
-for _ in $(seq 1 100); do
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-    sleep 0.1
-done
-if [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; then
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+started+=("$!")
+if ! wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket"; then
     echo "wayland: weston did not start"
-    tail -n 20 "$log"
+    tail -n 20 "$work/weston.log"
     exit 1
 fi
 export WAYLAND_DISPLAY="$socket"
-"$here/textcursor.sh" "${1:-$here/../../build/default}" wayland
+"$here/textcursor.sh" "$build" wayland

@@ -14,6 +14,14 @@ check "capture --at off any screen" 2 "$cli" capture --scene "$scenes/text-edito
 check "capture --timeout beyond an hour" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --timeout 1e300
 check "capture bad scope" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --scope blocks:0
 check "capture missing scene" 2 "$cli" capture --scene "$scenes/missing.json" --at 30,60
+# A recorded AT-SPI capture answered offline, and what is not a fixture.
+fixtures="$here/../data/atspi"
+check "capture from an AT-SPI fixture" 0 "$cli" capture --fixture "$fixtures/gtk3-paragraph.json"
+check "capture from an AT-SPI fixture with a trace" 0 "$cli" capture --fixture "$fixtures/chromium-links.json" --trace "$traces"
+check "capture from a scene as a fixture" 2 "$cli" capture --fixture "$scenes/text-editor.json"
+check "capture from a missing fixture" 2 "$cli" capture --fixture "$fixtures/missing.json"
+check "capture from a fixture at a point" 2 "$cli" capture --fixture "$fixtures/gtk3-paragraph.json" --at 1,1
+check "capture recorded from a scene" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --record "$traces/x.json"
 for trace in "$traces"/*.json; do
     check "replay $(basename "$trace")" 0 "$cli" replay "$trace"
 done

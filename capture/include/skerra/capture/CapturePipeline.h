@@ -5,12 +5,14 @@
 #include "skerra/capture/CaptureRecorder.h"
 #include "skerra/capture/CaptureRequest.h"
 #include "skerra/capture/ElementAccess.h"
+#include "skerra/capture/FieldStrategies.h"
 #include "skerra/capture/HeadingSectionGatherer.h"
 #include "skerra/capture/PageTextStrategy.h"
 #include "skerra/capture/SelectionStrategies.h"
 #include "skerra/capture/SiblingLineStrategy.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace skerra {
@@ -26,7 +28,8 @@ public:
         , selection_(access)
         , sections_(access)
         , lines_(access)
-        , pages_(access) {}
+        , pages_(access)
+        , fields_(access, selection_) {}
 
     CaptureOutcome run(const CaptureRequest& request);
 
@@ -46,6 +49,8 @@ private:
     // given, else too large when a text over the passage limit was seen, else no text at the
     // position when some text was seen, else unavailable.
     CaptureOutcome failure(std::optional<CaptureError> error = std::nullopt);
+    // The role of the chain's element at `index` as the notes name it.
+    std::string chainRoleNote(std::size_t index);
     // Fills a passage's language from the element it was read at.
     void addLanguage(CaptureOutcome& outcome);
     CapturedText make(std::u16string text, const Rect& bounds, std::string method,
@@ -58,6 +63,7 @@ private:
     HeadingSectionGatherer sections_;
     SiblingLineStrategy lines_;
     PageTextStrategy pages_;
+    FieldStrategies fields_;
 
     // The working values of the capture.
     Point point_;

@@ -4,6 +4,7 @@
 #include "skerra/core/ContextBlockInput.h"
 #include "skerra/core/Geometry.h"
 #include "skerra/core/InlineTextNode.h"
+#include "skerra/core/PageParagraphs.h"
 #include "skerra/core/SectionBlock.h"
 #include "skerra/core/TextRange.h"
 
@@ -30,6 +31,7 @@ struct CaptureFixture {
         markdownSection,
         selection,
         paragraphStack,
+        page, // a printed page's paragraphs from its text and line boxes
     };
 
     Operation operation = Operation::normalize;
@@ -48,6 +50,9 @@ struct CaptureFixture {
     std::optional<bool> inferLayout;
     std::optional<std::int64_t> blockCount;
     std::optional<std::vector<ContextBlockInput>> contextInputs;
+    // page: the box of each of the page text's lines, and how much around the point is read.
+    std::optional<std::vector<Rect>> lineBounds;
+    std::optional<PageParagraphs::Reach> reach;
 
     // The passage the recorded strategy would produce, or nothing when an input it needs is
     // missing or the resolver finds no passage.

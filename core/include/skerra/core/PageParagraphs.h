@@ -62,4 +62,30 @@ struct Section {
 std::optional<Section> section(std::span<const PageParagraph> paragraphs, std::size_t index,
                                bool enclosing);
 
+// How much of a page around the point a capture reads: the paragraph; a heading's section
+// when the point is on a heading, else the paragraph (automatic); the section of the heading
+// at or above the point; or a number of paragraphs from the one at the point.
+enum class Reach { paragraph, automatic, section, blocks };
+
+// What a capture reads of a page: its text, box, the way it was cut ("page paragraph", "page
+// section" or "paragraph stack") and how many paragraphs it holds.
+struct Passage {
+    std::u16string text;
+    Rect bounds;
+    std::string method;
+    std::int64_t blockCount = 1;
+
+    friend bool operator==(const Passage&, const Passage&) = default;
+};
+
+// The paragraph a capture takes: the one holding the character at the point when the page
+// names one, else the one whose box holds the point.
+std::optional<std::size_t> paragraphAt(std::span<const PageParagraph> paragraphs,
+                                       std::optional<std::int64_t> utf16Index, Point point);
+
+// The passage of `reach` around the paragraph at `index` (`count` paragraphs for `blocks`);
+// absent where the reach finds none (no heading for a section, a count below 1).
+std::optional<Passage> passage(std::span<const PageParagraph> paragraphs, std::size_t index,
+                               Reach reach, std::int64_t count = 1);
+
 } // namespace skerra::PageParagraphs

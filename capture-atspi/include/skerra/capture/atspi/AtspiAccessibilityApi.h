@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace skerra::atspi {
@@ -53,6 +55,20 @@ public:
     // The compositor's report for the captures that follow. Any thread.
     void noteCompositorWindow(const PointerContext& context);
 
+    // Writes down every request the captures send to libatspi and the X server, and each
+    // reply, from now on: the "calls" of a fixture (see AtspiFixture).
+    void startRecording();
+    // What was written down since `startRecording`; recording stops.
+    nlohmann::json takeRecording();
+    // An instance that answers every request from a fixture's recorded `calls`, with no
+    // desktop: the backend's own logic on a recorded capture. Or why `calls` cannot be
+    // replayed, in one line.
+    static std::variant<std::unique_ptr<AtspiAccessibilityApi>, std::string>
+    replaying(const nlohmann::json& calls);
+    // The requests a replay had no recorded reply for ("call object [arguments]"), in order;
+    // empty for the desktop.
+    std::vector<std::string> unansweredRequests() const;
+
     // Also starts a new capture: what was read before is asked again.
     bool isProcessTrusted() override;
     // Turns the desktop's accessibility switch on.
@@ -76,6 +92,8 @@ public:
     std::optional<ApplicationFacts> applicationFactsAt(Point point) override;
 
 private:
+    explicit AtspiAccessibilityApi(std::shared_ptr<AtspiSession> session);
+
     std::shared_ptr<AtspiSession> session_;
     // Ends before the session does.
     std::unique_ptr<AtspiFocusTracker> focus_;

@@ -4,6 +4,7 @@
 #include "skerra/core/ElementRole.h"
 
 #include <atspi/atspi-constants.h>
+#include <string>
 
 namespace skerra::atspi {
 
@@ -16,6 +17,9 @@ ElementRole elementRole(AtspiRole role, bool multiLine);
 
 // `secureTextField` for password fields, `none` otherwise.
 ElementSubrole elementSubrole(AtspiRole role);
+
+// AT-SPI's own name of a role ("landmark"), read from libatspi's table without a request.
+std::string name(AtspiRole role);
 
 } // namespace AtspiRoles
 

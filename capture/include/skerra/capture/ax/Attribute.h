@@ -27,6 +27,9 @@ enum class Attribute {
     manualAccessibility,
     enhancedUserInterface,
     language, // the language tag of the element's text ("de", "en-GB"); absent when unknown
+    // The platform's own name of the element's role ("landmark"), for traces of roles the
+    // capture does not tell apart; answered from the role already read.
+    roleDescription,
     // Parameterised
     rangeForPosition,
     boundsForRange,

@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Captures recorded from the real applications (tests/desktop/record-fixtures.sh), answered
+// again from their fixtures with no desktop: the backend's own handling of each toolkit's
+// answers, checked below the desktop.
+#include "skerra/capture/AccessibilityCapture.h"
+#include "skerra/capture/CaptureDiagnostics.h"
+#include "skerra/capture/atspi/AtspiAccessibilityApi.h"
+#include "skerra/capture/atspi/AtspiFixture.h"
+#include "skerra/core/BootClock.h"
+#include "skerra/core/MemoryPreferenceStore.h"
+#include "skerra/core/Utf16.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace skerra::atspi {
+namespace {
+
+std::filesystem::path fixturePath(const std::string& name) {
+    const char* data = std::getenv("SKERRA_TEST_DATA");
+    return std::filesystem::path(data != nullptr ? data : "tests/data") / "atspi" / name;
+}
+
+struct Replayed {
+    CaptureOutcome outcome;
+    std::vector<std::string> notes;
+    std::vector<std::string> unanswered;
+};
+
+Replayed replay(const AtspiFixture& fixture) {
+    auto api = AtspiAccessibilityApi::replaying(fixture.calls);
+    if (const auto* error = std::get_if<std::string>(&api)) {
+        ADD_FAILURE() << *error;
+        return {};
+    }
+    AtspiAccessibilityApi& backend = *std::get<std::unique_ptr<AtspiAccessibilityApi>>(api);
+    BootClock clock;
+    MemoryPreferenceStore preferences;
+    NullLogSink log;
+    CaptureDiagnostics diagnostics(std::filesystem::temp_directory_path() / "skerra-unused", log);
+    AccessibilityCapture service(backend, clock, preferences, diagnostics, log, 1);
+    CaptureRequest request{fixture.at, std::chrono::seconds(3), Uuid::random(), std::nullopt,
+                           CaptureScope::automatic()};
+    Replayed replayed{service.capture(request).get(), {}, {}};
+    replayed.notes = service.lastDiagnostics();
+    replayed.unanswered = backend.unansweredRequests();
+    return replayed;
+}
+
+Replayed replay(const std::string& name) {
+    auto fixture = AtspiFixture::read(fixturePath(name));
+    if (const auto* error = std::get_if<std::string>(&fixture)) {
+        ADD_FAILURE() << *error;
+        return {};
+    }
+    return replay(std::get<AtspiFixture>(fixture));
+}
+
+bool noted(const std::vector<std::string>& notes, const std::string& note) {
+    return std::find(notes.begin(), notes.end(), "backend: " + note) != notes.end();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+    }
+    return all;
+}
+
+struct Recorded {
+    const char* fixture;
+    const char* method;
+    const char* text;
+    Rect bounds;
+    // The chain's roles as the trace names them: a role outside the port's table by AT-SPI's
+    // own name.
+    const char* roles;
+    // What the capture did for the toolkit (its profile, then each workaround that fired).
+    std::vector<const char*> notes;
+};
+
+class AtspiFixtureReplay : public testing::TestWithParam<Recorded> {};
+
+TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
+    const Recorded& row = GetParam();
+    const Replayed replayed = replay(row.fixture);
+    const auto* captured = std::get_if<CapturedText>(&replayed.outcome);
+    ASSERT_NE(captured, nullptr) << joined(replayed.notes) << joined(replayed.unanswered);
+    EXPECT_EQ(captured->method, row.method);
+    EXPECT_EQ(Utf16::toUtf8(captured->text), row.text);
+    EXPECT_EQ(captured->bounds, row.bounds);
+    EXPECT_NE(std::find(replayed.notes.begin(), replayed.notes.end(), row.roles),
+              replayed.notes.end())
+        << row.roles << "\nin:\n"
+        << joined(replayed.notes);
+    for (const char* note : row.notes) {
+        EXPECT_TRUE(noted(replayed.notes, note)) << note << "\nin:\n" << joined(replayed.notes);
+    }
+    // The handling asks what it asked of the real application, and nothing else.
+    EXPECT_TRUE(replayed.unanswered.empty()) << joined(replayed.unanswered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordedCaptures, AtspiFixtureReplay,
+    testing::Values(
+        // GTK 3.24 descends one level per hit test, and a range's box is built from the boxes
+        // of its end characters.
+        Recorded{
+            "gtk3-paragraph.json",
+            "paragraph",
+            "Skerra reads the paragraph under the pointer and flashes it word by word.",
+            {{12, 146}, {479, 17}},
+            "roles=AXTextArea>AXGroup",
+            {"toolkit gtk: profile GTK 3", "range bounds from the boxes of its end characters"}},
+        Recorded{
+            "gtk3-label.json",
+            "paragraph",
+            "Status label of the fixture window",
+            {{12, 12}, {219, 17}},
+            "roles=AXStaticText>AXGroup",
+            {"toolkit gtk: profile GTK 3", "range bounds from the boxes of its end characters"}},
+        // Qt 6.4's text edit answers a hit test with its viewport, which has no text.
+        Recorded{"qt6-paragraph.json",
+                 "paragraph",
+                 "Skerra reads the paragraph under the pointer and flashes it word by word.",
+                 {{656, 112}, {447, 14}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit Qt: profile Qt 6",
+                  "hit on an element without text in a text field: the field taken"}},
+        // A Qt label has no Text interface: its text is its name.
+        Recorded{"qt6-label.json",
+                 "text element",
+                 "Status label of the fixture window",
+                 {{651, 11}, {598, 14}},
+                 "roles=AXStaticText>AXGroup",
+                 {"toolkit Qt: profile Qt 6"}},
+        // Chromium's paragraph holds a link as an embedded object between static text leaves.
+        Recorded{"chromium-links.json",
+                 "inline paragraph",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 263}, {729, 22}},
+                 "roles=AXStaticText>AXLink>AXParagraph>landmark>AXWebArea",
+                 {"toolkit Chromium: profile Chromium", "focus found along the page"}},
+        // Gecko (Firefox ESR 153) puts the paragraph's text in the paragraph, with U+FFFC for
+        // the link: its runs are built between the embedded objects.
+        Recorded{"firefox-links.json",
+                 "inline paragraph",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 262}, {730, 21}},
+                 "roles=AXParagraph>landmark>AXWebArea",
+                 {"toolkit Gecko: profile Gecko"}},
+        // Gecko counts UTF-16 units and marks each character outside the BMP with U+FEFF.
+        Recorded{"firefox-astral.json",
+                 "inline paragraph",
+                 "Characters outside the basic plane \U0001F642 and \U0001D11E sit in this "
+                 "paragraph, so code point and UTF-16 offsets differ after them.",
+                 {{16, 514}, {730, 42}},
+                 "roles=AXStaticText>AXParagraph>landmark>AXWebArea",
+                 {"toolkit Gecko: profile Gecko"}},
+        // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
+        Recorded{"evince-page.json",
+                 "page paragraph",
+                 "The supply boat leaves the harbour at seven on Mondays and Thursdays, weather "
+                 "permitting, and the crossing takes a little under two hours. Bring your own "
+                 "sleeping bag, dry clothes for three days and a torch with spare batteries; "
+                 "everything else is kept in the cottage. When the boat comes alongside, hand "
+                 "your luggage up first and step onto the jetty only when the skipper tells you "
+                 "to, because the swell around the northern rocks is considerable even on calm "
+                 "days.",
+                 {{87, 433}, {438, 190}},
+                 "roles=AXPage>document frame>AXScrollPane>AXGroup>AXGroup>split pane>AXGroup>"
+                 "AXGroup",
+                 {"toolkit gtk: profile GTK 3"}},
+        // LibreOffice Writer 7.4 puts the hyphens of its layout into a paragraph's text.
+        Recorded{
+            "writer-paragraph.json",
+            "inline paragraph",
+            "This guide is written for the volunteers who keep the small lighthouse on "
+            "Grundsk\u00e4r through the summer season. It collects what the older keepers "
+            "used to tell newcomers on the jetty, together with the instructions of the "
+            "harbourmaster, so that nobody has to learn the island\u2019s habits the hard "
+            "way. Read it once from beginning to end before your first watch, and keep it "
+            "in the drawer of the lamp room afterwards.",
+            {{323, 291}, {560, 189}},
+            "roles=AXStaticText>AXParagraph>AXGroup>AXScrollPane>AXGroup>root pane>AXGroup>"
+            "AXGroup",
+            {"toolkit gtk: profile GTK 3", "word processor paragraph: layout hyphens left out"}},
+        // Geany (GTK 3): the notebook's pages report no box, and the hit test stops there.
+        Recorded{"geany-notebook.json",
+                 "paragraph",
+                 "The sensor above the lamp room door failed twice after the thunderstorm on "
+                 "Tuesday night, and the light had to be switched on by hand with the red key. "
+                 "The technicians replaced the sensor on Friday; it has worked every evening "
+                 "since.",
+                 {{211, 235}, {1864, 19}},
+                 "roles=AXTextArea>AXGroup>page tab>page tab list>split pane>split pane>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "hit test searched the children of an answer without a box"}},
+        // Qt 5.15's plain-text view places every block's first line on the view's first and
+        // answers no offset below it: the offset is found in its block, below the lines the
+        // long blocks above wrap into, counted from their last characters' boxes asked all at
+        // once.
+        Recorded{"qt5-blocks.json",
+                 "paragraph",
+                 "Visitors may climb the tower only with a keeper beside them.",
+                 {{4, 238}, {468, 18}},
+                 "roles=AXTextArea>AXGroup>layered pane>AXGroup>split pane>AXGroup",
+                 {"toolkit Qt: profile Qt 5", "offset at the point found in its block of text"}}),
+    [](const testing::TestParamInfo<Recorded>& row) {
+        std::string name = row.param.fixture;
+        name = name.substr(0, name.find('.'));
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+struct Malformed {
+    const char* name;
+    const char* calls;
+    const char* error;
+};
+
+class AtspiFixtureMalformed : public testing::TestWithParam<Malformed> {};
+
+// A fixture that is not what a recording writes is refused whole, before anything is answered.
+TEST_P(AtspiFixtureMalformed, IsRefusedInOneLineNamingTheCall) {
+    const auto replay = AtspiAccessibilityApi::replaying(nlohmann::json::parse(GetParam().calls));
+    const auto* error = std::get_if<std::string>(&replay);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(*error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AtspiFixtureMalformed,
+    testing::Values(
+        Malformed{"not_a_list", R"({"call": "get_desktop"})",
+                  "\"calls\" is not a list of recorded calls"},
+        Malformed{"no_name", R"([{"object": "", "args": [], "reply": null}])",
+                  "call 0: no \"call\" name"},
+        Malformed{"unknown_call",
+                  R"([{"call": "get_desktop", "object": "", "args": [0], "reply": null},
+                      {"call": "text_get_everything", "object": "", "args": [], "reply": 1}])",
+                  "call 1: unknown call \"text_get_everything\""},
+        Malformed{
+            "arguments_not_a_list",
+            R"([{"call": "accessible_get_role", "object": ":1.2 /a", "args": 3, "reply": 1}])",
+            "call 0 (accessible_get_role): \"args\" is not a list"},
+        Malformed{"count_beyond_32_bits",
+                  R"([{"call": "accessible_get_child_count", "object": ":1.2 /a", "args": [],
+                       "reply": 4294967296}])",
+                  "call 0 (accessible_get_child_count): the reply is not what this call answers"},
+        Malformed{"rect_of_three",
+                  R"([{"call": "component_get_extents", "object": ":1.2 /a", "args": [0],
+                       "reply": [1, 2, 3]}])",
+                  "call 0 (component_get_extents): the reply is not what this call answers"},
+        Malformed{"object_without_path",
+                  R"([{"call": "accessible_get_parent", "object": ":1.2 /a", "args": [],
+                       "reply": {"object": ":1.2"}}])",
+                  "call 0 (accessible_get_parent): the reply is not what this call answers"},
+        Malformed{"listing_with_text_role",
+                  R"([{"call": "accessible_get_name", "object": ":1.2 /a", "args": [],
+                       "reply": "x", "listed": {"role": "label"}}])",
+                  "call 0 (accessible_get_name): \"listed\" is not what a listing says"}),
+    [](const testing::TestParamInfo<Malformed>& row) { return std::string(row.param.name); });
+
+TEST(AtspiFixture, FilesThatAreNoFixtureAreRefusedInOneLineNamingTheFile) {
+    const auto folder = std::filesystem::temp_directory_path() / "skerra-atspi-fixture-test";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {"{\"at\": [1, 2], \"calls\": [", "not JSON"},
+        {"[]", "not a fixture (expected an object with \"at\" and \"calls\")"},
+        {R"({"at": [1], "calls": []})", "\"at\" is not a point [x, y]"},
+        {R"({"at": [1, 2], "textCursor": 1, "calls": []})", "\"textCursor\" is not true or false"},
+        {R"({"at": [1, 2]})", "\"calls\" is not a list of recorded calls"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto path = folder / ("bad-" + std::to_string(i) + ".json");
+        std::ofstream(path) << rows[i].first;
+        const auto read = AtspiFixture::read(path);
+        const auto* error = std::get_if<std::string>(&read);
+        ASSERT_NE(error, nullptr) << rows[i].first;
+        EXPECT_EQ(*error, path.string() + ": " + rows[i].second);
+    }
+    const auto missing = AtspiFixture::read(folder / "missing.json");
+    EXPECT_EQ(std::get<std::string>(missing),
+              (folder / "missing.json").string() + ": cannot be read");
+    std::filesystem::remove_all(folder);
+}
+
+// What is written reads back the same.
+TEST(AtspiFixture, WrittenFixturesReadBack) {
+    const auto path = std::filesystem::temp_directory_path() / "skerra-atspi-fixture-written.json";
+    AtspiFixture fixture{{10.5, 20}, true, nlohmann::json::parse(R"([
+        {"call": "get_desktop", "object": "", "args": [0], "reply": null}])")};
+    ASSERT_FALSE(fixture.write(path).has_value());
+    const auto read = AtspiFixture::read(path);
+    std::filesystem::remove(path);
+    const auto* back = std::get_if<AtspiFixture>(&read);
+    ASSERT_NE(back, nullptr) << std::get<std::string>(read);
+    EXPECT_EQ(back->at, fixture.at);
+    EXPECT_TRUE(back->textCursor);
+    EXPECT_EQ(back->calls, fixture.calls);
+}
+
+} // namespace
+} // namespace skerra::atspi

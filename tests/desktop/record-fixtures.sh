@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Records the AT-SPI fixtures under tests/data/atspi/ from the real applications, run inside
+# tests/desktop/session.sh: each is `skerra-cli capture --at X,Y --record FILE` at a point
+# the application's own geometry gives, one per toolkit behaviour the unit tests replay.
+# Not a tier: it writes files, and checks only that each capture read something.
+# Usage: tests/desktop/session.sh tests/desktop/record-fixtures.sh [BUILD_DIR] [OUT_DIR]
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+desktop_tier record-fixtures "${1:-}"
+out="$(realpath "${2:-$here/../data/atspi}")"
+cli="$build/cli/skerra-cli"
+probe="$build/tests/desktop/skerra-atspi-probe"
+gtk_fixture="$build/tests/desktop/apps/skerra-gtk-fixture"
+qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
+require_tools "$cli" "$probe" "$gtk_fixture" "$qt_fixture"
+mkdir -p "$out"
+
+# record NAME X,Y [OPTIONS...]: records the capture at the point into NAME.json.
+record() {
+    local name="$1" at="$2" answer
+    shift 2
+    answer="$("$cli" capture --at "$at" --record "$out/$name.json" "$@" 2>&1)"
+    if jq -e '.text' <<<"$answer" >/dev/null 2>&1; then
+        pass "$name at $at: $(jq -c '{method, text: .text[0:60]}' <<<"$answer")"
+    else
+        fail "$name at $at" "$answer"
+    fi
+}
+
+toolkit() { # NAME: its first paragraph, and its label
+    local report="$work/$1.json"
+    record "$1-paragraph" "$(start "$(jq -c '.paragraphs[0].firstLine' "$report")")"
+    record "$1-label" "$(start "$(jq -c '.widgets.label.bounds' "$report")")"
+}
+
+start_fixture gtk3 0,0 "$gtk_fixture" && toolkit gtk3
+start_fixture qt6 640,0 "$qt_fixture" && toolkit qt6
+
+# browser NAME: the browser on the reading page, until it ends; a paragraph with a link, and
+# one with characters outside the Basic Multilingual Plane.
+browser() {
+    rm -f "$work/$1.pid"
+    "$here/$1.sh" --pid-file "$work/$1.pid" article.html >"$work/$1.log" 2>&1 &
+    started+=("$!")
+    local wrapper=$!
+    page_ready() { [ -s "$work/$1.pid" ] && "$probe" --find "Skerra reads the paragraph" --pid "$(cat "$work/$1.pid")"; }
+    rect() { "$probe" --find "$2" --pid "$(cat "$work/$1.pid")" | jq -c '.bounds'; }
+    if wait_until 60 page_ready "$1"; then
+        record "$1-links" "$(start "$(rect "$1" "harbour office")")"
+        # Chromium counts code points, so its answers do not tell the two apart.
+        [ "$1" = chromium ] || record "$1-astral" "$(start "$(rect "$1" "Characters outside")")"
+    else
+        fail "$1: reading page not published within 60 s" "$(tail -5 "$work/$1.log")"
+    fi
+    kill "$wrapper" 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+browser chromium
+browser firefox
+
+# [lines_below=N] document NAME TEXT POINT_TEXT COMMAND...: the application, until it ends,
+# once it publishes TEXT; the capture on the first characters of POINT_TEXT, from its own
+# boxes, or N lines of their height below them (where the application places every block's
+# first line on the first).
+document() {
+    local name="$1" text="$2" at="$3" pid box
+    shift 3
+    command -v "$1" >/dev/null || command -v "$2" >/dev/null ||
+        { echo "skip $name: not installed"; return; }
+    "$@" >"$work/$name.log" 2>&1 &
+    started+=("$!")
+    local wrapper=$!
+    if wait_until 60 "$probe" --find "$text"; then
+        pid="$("$probe" --find "$text" | jq -r .processID)"
+        sleep 1 # laid out
+        box="$("$probe" --range "$at" --pid "$pid" | jq -c .bounds)"
+        record "$name" "$(jq -r --argjson below "${lines_below:-0}" \
+            '"\(.[0][0] + 3 | floor),\(.[0][1] + .[1][1] * ($below + 0.5) | floor)"' <<<"$box")"
+        kill "$pid" 2>/dev/null
+    else
+        fail "$name: \"$text\" not published within 60 s" "$(tail -3 "$work/$name.log")"
+    fi
+    kill "$wrapper" 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+documents="$here/documents"
+cp "$documents"/keepers-guide.pdf "$documents"/keepers-guide.fodt "$documents"/watch-notes.md "$work"/
+# A printed page (Evince, GTK 3): paragraphs from the line boxes.
+document evince-page "The supply boat leaves" "takes a little under" evince "$work/keepers-guide.pdf"
+# A word processor's paragraph (LibreOffice Writer): its layout's hyphens in the text.
+libreoffice_profile "$work/libreoffice"
+document writer-paragraph "This guide is written" "collects what the older" \
+    env SAL_USE_VCLPLUGIN=gtk3 soffice --norestore --nologo \
+    -env:UserInstallation="file://$work/libreoffice" --writer "$work/keepers-guide.fodt"
+# A tabbed editor (Geany: Scintilla in a GTK 3 notebook, whose hidden pages have no box).
+document geany-notebook "The sensor above" "The sensor above" geany --new-instance --no-session \
+    --no-plugins --config="$work/geany" "$work/watch-notes.md"
+# A Qt 5 plain-text view (FeatherPad): offsets in the block of text, and the lines the long
+# blocks above the point wrap into, from the boxes of their last characters asked all at once.
+# Each block's first line reports the view's first: the point is set 8 lines down, where the
+# third block shows at FeatherPad's first window size (two blocks of three lines above it).
+cat >"$work/lamp-notes.txt" <<'TEXT'
+The lamp is lit half an hour before sunset and put out half an hour after sunrise; write both times in the log, with the weather and the state of the sea, before you do anything else on the watch.
+
+The generator is started by hand every Sunday at noon and run for twenty minutes under load, whether or not the mains failed during the week, and the fuel left is read off the gauge and noted.
+
+Visitors may climb the tower only with a keeper beside them.
+TEXT
+lines_below=8 document qt5-blocks "The lamp is lit" "Visitors may climb" \
+    featherpad --standalone "$work/lamp-notes.txt"
+finish
