@@ -266,6 +266,18 @@ gint AtspiCallRecorder::text_get_caret_offset(AtspiText* text, GError** error) {
     return offset;
 }
 
+AtspiDocument* AtspiCallRecorder::accessible_get_document_iface(AtspiAccessible* object) {
+    AtspiDocument* view = inner_.accessible_get_document_iface(object);
+    write("accessible_get_document_iface", object, json::array(), interfaceReply(view), nullptr);
+    return view;
+}
+
+gint AtspiCallRecorder::document_get_current_page_number(AtspiDocument* document, GError** error) {
+    const gint number = inner_.document_get_current_page_number(document, error);
+    write("document_get_current_page_number", document, json::array(), number, error);
+    return number;
+}
+
 gdouble AtspiCallRecorder::value_get_current_value(AtspiValue* value, GError** error) {
     const gdouble current = inner_.value_get_current_value(value, error);
     write("value_get_current_value", value, json::array(), current, error);

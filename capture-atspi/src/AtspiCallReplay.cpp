@@ -51,6 +51,7 @@ const std::map<std::string, Reply, std::less<>>& replyKinds() {
         {"accessible_get_text_iface", Reply::boolean},
         {"accessible_get_value_iface", Reply::boolean},
         {"accessible_get_collection_iface", Reply::boolean},
+        {"accessible_get_document_iface", Reply::boolean},
         {"component_get_accessible_at_point", Reply::object},
         {"component_get_extents", Reply::rect},
         {"text_get_character_count", Reply::integer},
@@ -64,6 +65,7 @@ const std::map<std::string, Reply, std::less<>>& replyKinds() {
         {"text_get_text_attribute_value", Reply::text},
         {"text_get_caret_offset", Reply::integer},
         {"value_get_current_value", Reply::number},
+        {"document_get_current_page_number", Reply::integer},
         {"collection_get_matches", Reply::objects},
         {"windowUnderPoint", Reply::lookup},
         {"placement", Reply::window},
@@ -575,6 +577,15 @@ gchar* AtspiCallReplay::text_get_text_attribute_value(AtspiText* text, gint offs
 
 gint AtspiCallReplay::text_get_caret_offset(AtspiText* text, GError** error) {
     const json* reply = answer("text_get_caret_offset", text, json::array(), error);
+    return reply != nullptr ? reply->get<gint>() : -1;
+}
+
+AtspiDocument* AtspiCallReplay::accessible_get_document_iface(AtspiAccessible* object) {
+    return view<AtspiDocument>("accessible_get_document_iface", object);
+}
+
+gint AtspiCallReplay::document_get_current_page_number(AtspiDocument* document, GError** error) {
+    const json* reply = answer("document_get_current_page_number", document, json::array(), error);
     return reply != nullptr ? reply->get<gint>() : -1;
 }
 

@@ -49,6 +49,7 @@ public:
     AtspiComponent* accessible_get_component_iface(AtspiAccessible* object) override;
     AtspiText* accessible_get_text_iface(AtspiAccessible* object) override;
     AtspiValue* accessible_get_value_iface(AtspiAccessible* object) override;
+    AtspiDocument* accessible_get_document_iface(AtspiAccessible* object) override;
     AtspiCollection* accessible_get_collection_iface(AtspiAccessible* object) override;
     AtspiAccessible* component_get_accessible_at_point(AtspiComponent* component, gint x, gint y,
                                                        AtspiCoordType type,
@@ -71,6 +72,7 @@ public:
                                          GError** error) override;
     gint text_get_caret_offset(AtspiText* text, GError** error) override;
     gdouble value_get_current_value(AtspiValue* value, GError** error) override;
+    gint document_get_current_page_number(AtspiDocument* document, GError** error) override;
     GArray* collection_get_matches(AtspiCollection* collection, AtspiMatchRule* rule,
                                    AtspiCollectionSortOrder order, gint count, gboolean traverse,
                                    GError** error) override;

@@ -45,6 +45,7 @@ public:
     virtual AtspiText* accessible_get_text_iface(AtspiAccessible* object) = 0;
     virtual AtspiValue* accessible_get_value_iface(AtspiAccessible* object) = 0;
     virtual AtspiCollection* accessible_get_collection_iface(AtspiAccessible* object) = 0;
+    virtual AtspiDocument* accessible_get_document_iface(AtspiAccessible* object) = 0;
 
     virtual AtspiAccessible* component_get_accessible_at_point(AtspiComponent* component, gint x,
                                                                gint y, AtspiCoordType type,
@@ -69,6 +70,7 @@ public:
                                                  GError** error) = 0;
     virtual gint text_get_caret_offset(AtspiText* text, GError** error) = 0;
     virtual gdouble value_get_current_value(AtspiValue* value, GError** error) = 0;
+    virtual gint document_get_current_page_number(AtspiDocument* document, GError** error) = 0;
     virtual GArray* collection_get_matches(AtspiCollection* collection, AtspiMatchRule* rule,
                                            AtspiCollectionSortOrder order, gint count,
                                            gboolean traverse, GError** error) = 0;

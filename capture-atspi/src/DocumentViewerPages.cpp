@@ -20,7 +20,8 @@ std::optional<std::size_t> DocumentViewerPages::count() {
             count_ = view_.children->value->size();
         } else {
             ErrorSlot error;
-            const int answered = atspi_accessible_get_child_count(view_.object.get(), error.out());
+            const int answered =
+                view_.session->calls().accessible_get_child_count(view_.object.get(), error.out());
             count_ = error || answered < 0 ? std::nullopt : std::optional<std::size_t>(answered);
         }
         pages_.resize(count_->value_or(0));
@@ -29,12 +30,14 @@ std::optional<std::size_t> DocumentViewerPages::count() {
 }
 
 std::optional<std::size_t> DocumentViewerPages::current() {
-    const DocumentPtr document(atspi_accessible_get_document_iface(view_.object.get()));
+    const DocumentPtr document(
+        view_.session->calls().accessible_get_document_iface(view_.object.get()));
     if (!document) {
         return std::nullopt;
     }
     ErrorSlot error;
-    const int number = atspi_document_get_current_page_number(document.get(), error.out());
+    const int number =
+        view_.session->calls().document_get_current_page_number(document.get(), error.out());
     if (error || number < 1) {
         return std::nullopt;
     }
@@ -50,7 +53,7 @@ NodePtr DocumentViewerPages::page(std::size_t index) {
             pages_[index] = nodeOf((*view_.children->value)[index]);
         } else {
             ErrorSlot error;
-            AccessiblePtr child(atspi_accessible_get_child_at_index(
+            AccessiblePtr child(view_.session->calls().accessible_get_child_at_index(
                 view_.object.get(), static_cast<int>(index), error.out()));
             if (child && !error) {
                 pages_[index] = nodeOf(elementOf(view_.session, std::move(child)));

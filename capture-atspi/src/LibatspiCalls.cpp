@@ -135,6 +135,14 @@ gdouble LibatspiCalls::value_get_current_value(AtspiValue* value, GError** error
     return atspi_value_get_current_value(value, error);
 }
 
+AtspiDocument* LibatspiCalls::accessible_get_document_iface(AtspiAccessible* object) {
+    return atspi_accessible_get_document_iface(object);
+}
+
+gint LibatspiCalls::document_get_current_page_number(AtspiDocument* document, GError** error) {
+    return atspi_document_get_current_page_number(document, error);
+}
+
 GArray* LibatspiCalls::collection_get_matches(AtspiCollection* collection, AtspiMatchRule* rule,
                                               AtspiCollectionSortOrder order, gint count,
                                               gboolean traverse, GError** error) {
