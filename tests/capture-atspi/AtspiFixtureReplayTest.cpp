@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Old charts are kept in the harbour office next to the list of lights, and "
                  "anyone may read them.",
                  {{16, 263}, {729, 22}},
-                 "roles=AXStaticText>AXLink>AXParagraph>landmark>AXWebArea",
+                 "roles=AXStaticText>AXLink>AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Chromium: profile Chromium", "focus found along the page"}},
         // Gecko (Firefox ESR 153) puts the paragraph's text in the paragraph, with U+FFFC for
         // the link: its runs are built between the embedded objects.
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Old charts are kept in the harbour office next to the list of lights, and "
                  "anyone may read them.",
                  {{16, 262}, {730, 21}},
-                 "roles=AXParagraph>landmark>AXWebArea",
+                 "roles=AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
         // Gecko counts UTF-16 units and marks each character outside the BMP with U+FEFF.
         Recorded{"firefox-astral.json",
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Characters outside the basic plane \U0001F642 and \U0001D11E sit in this "
                  "paragraph, so code point and UTF-16 offsets differ after them.",
                  {{16, 514}, {730, 42}},
-                 "roles=AXStaticText>AXParagraph>landmark>AXWebArea",
+                 "roles=AXStaticText>AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
         // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
         Recorded{"evince-page.json",
