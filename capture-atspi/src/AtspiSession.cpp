@@ -2,6 +2,7 @@
 #include "AtspiSession.h"
 
 #include "AtspiCallReplay.h"
+#include "AtspiNode.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
 
 #include <algorithm>
@@ -355,6 +356,15 @@ double AtspiSession::compositorClientScale() const {
 }
 
 void AtspiSession::beginCapture() {
+    // A capture's nodes hold each other (a node its children, a child its parent): those
+    // answers are dropped, so that the nodes end with the last handle to them instead of
+    // keeping each other, and the session, alive.
+    for (const auto& [key, weak] : interned_) {
+        if (const std::shared_ptr<AtspiNode> node = weak.lock()) {
+            node->children.reset();
+            node->parent.reset();
+        }
+    }
     interned_.clear();
     hits.clear();
     focused.clear();
