@@ -213,7 +213,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "Visitors may climb the tower only with a keeper beside them.",
                  {{4, 238}, {468, 18}},
                  "roles=AXTextArea>AXGroup>layered pane>AXGroup>split pane>AXGroup",
-                 {"toolkit Qt: profile Qt 5", "offset at the point found in its block of text"}}),
+                 {"toolkit Qt: profile Qt 5", "offset at the point found in its block of text"}},
+        // KTextEditor (KDE Frameworks 5.103, KWrite) answers the offset 0 at every point and
+        // its character boxes flat, moved right by the line-number border.
+        Recorded{"kwrite-flat-boxes.json",
+                 "paragraph",
+                 "The sensor above the lamp room door failed twice after the thunderstorm on "
+                 "Tuesday night, and the light had to be switched on by hand with the red key. "
+                 "The technicians replaced the sensor on Friday; it has worked every evening "
+                 "since.",
+                 {{56, 203}, {679, 54}},
+                 "roles=AXTextArea>AXGroup>layered pane>AXGroup>split pane>AXGroup>split pane",
+                 {"toolkit Qt: profile Qt 5",
+                  "flat character boxes: placed a line tall, left by the border beside them",
+                  "offset at the point searched in the placed flat boxes"}}),
     [](const testing::TestParamInfo<Recorded>& row) {
         std::string name = row.param.fixture;
         name = name.substr(0, name.find('.'));

@@ -59,10 +59,12 @@ browser() {
 browser chromium
 browser firefox
 
-# [lines_below=N] document NAME TEXT POINT_TEXT COMMAND...: the application, until it ends,
-# once it publishes TEXT; the capture on the first characters of POINT_TEXT, from its own
-# boxes, or N lines of their height below them (where the application places every block's
-# first line on the first).
+# [lines_below=N] [flat_from=LINE] document NAME TEXT POINT_TEXT COMMAND...: the application,
+# until it ends, once it publishes TEXT; the capture on the first characters of POINT_TEXT,
+# from its own boxes, or N lines of their height below them (where the application places
+# every block's first line on the first). With flat_from, the boxes are flat at the top of
+# their line and moved right by a border: the first character's box is moved left by as much
+# as that of LINE, the text's first line, lies right of the text's edge, and made 16 tall.
 document() {
     local name="$1" text="$2" at="$3" pid box
     shift 3
@@ -74,7 +76,15 @@ document() {
     if wait_until 60 "$probe" --find "$text"; then
         pid="$("$probe" --find "$text" | jq -r .processID)"
         sleep 1 # laid out
-        box="$("$probe" --range "$at" --pid "$pid" | jq -c .bounds)"
+        if [ -n "${flat_from:-}" ]; then
+            local border
+            border="$("$probe" --range "$flat_from" --pid "$pid" --first-character | jq '.bounds[0][0]')"
+            border=$((border - $("$probe" --find "$flat_from" --pid "$pid" | jq '.bounds[0][0]')))
+            box="$("$probe" --range "$at" --pid "$pid" --first-character |
+                jq -c --argjson border "$border" '[[.bounds[0][0] - $border, .bounds[0][1]], [.bounds[1][0], 16]]')"
+        else
+            box="$("$probe" --range "$at" --pid "$pid" | jq -c .bounds)"
+        fi
         record "$name" "$(jq -r --argjson below "${lines_below:-0}" \
             '"\(.[0][0] + 3 | floor),\(.[0][1] + .[1][1] * ($below + 0.5) | floor)"' <<<"$box")"
         kill "$pid" 2>/dev/null
@@ -109,4 +119,8 @@ Visitors may climb the tower only with a keeper beside them.
 TEXT
 lines_below=8 document qt5-blocks "The lamp is lit" "Visitors may climb" \
     featherpad --standalone "$work/lamp-notes.txt"
+# KDE's editor component (KWrite: KTextEditor, its line numbers shown): the offset 0 at every
+# point, and character boxes flat and moved right by the line-number border.
+flat_from="# Watch notes" document kwrite-flat-boxes "The sensor above" "The sensor above" \
+    kwrite "$work/watch-notes.md"
 finish
