@@ -214,6 +214,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{4, 238}, {468, 18}},
                  "roles=AXTextArea>AXGroup>layered pane>AXGroup>split pane>AXGroup",
                  {"toolkit Qt: profile Qt 5", "offset at the point found in its block of text"}},
+        // GTK 4.8 (gnome-text-editor, under a compositing window manager) gives its boxes
+        // only relative to its window, inside the decorations' shadow, and lets the offset
+        // at a point run into the timeout: the offset is searched in its character boxes.
+        Recorded{"gtk4-window-boxes.json",
+                 "paragraph",
+                 "The sensor above the lamp room door failed twice after the thunderstorm on "
+                 "Tuesday night, and the light had to be switched on by hand with the red key. "
+                 "The technicians replaced the sensor on Friday; it has worked every evening "
+                 "since.",
+                 {{121, 348}, {700, 92}},
+                 "roles=AXTextArea",
+                 {"toolkit GTK: profile GTK 4",
+                  "coordinates relative to the window, its origin from the X11 window",
+                  "offset at the point searched in the character boxes"}},
         // KTextEditor (KDE Frameworks 5.103, KWrite) answers the offset 0 at every point and
         // its character boxes flat, moved right by the line-number border.
         Recorded{"kwrite-flat-boxes.json",

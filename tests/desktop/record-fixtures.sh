@@ -59,12 +59,15 @@ browser() {
 browser chromium
 browser firefox
 
-# [lines_below=N] [flat_from=LINE] document NAME TEXT POINT_TEXT COMMAND...: the application,
-# until it ends, once it publishes TEXT; the capture on the first characters of POINT_TEXT,
+# [lines_below=N] [flat_from=LINE] [moved_to=X,Y] document NAME TEXT POINT_TEXT COMMAND...:
+# the application, until it ends, once it publishes TEXT; the capture on the first characters of POINT_TEXT,
 # from its own boxes, or N lines of their height below them (where the application places
 # every block's first line on the first). With flat_from, the boxes are flat at the top of
 # their line and moved right by a border: the first character's box is moved left by as much
 # as that of LINE, the text's first line, lies right of the text's edge, and made 16 tall.
+# Boxes given only relative to the window (GTK 4) are placed through the X window, inside the
+# shadow margins it states (_GTK_FRAME_EXTENTS: left, right, top, bottom). With moved_to=X,Y
+# the window is moved there first, away from the screen's corner.
 document() {
     local name="$1" text="$2" at="$3" pid box
     shift 3
@@ -75,6 +78,10 @@ document() {
     local wrapper=$!
     if wait_until 60 "$probe" --find "$text"; then
         pid="$("$probe" --find "$text" | jq -r .processID)"
+        if [ -n "${moved_to:-}" ]; then
+            xdotool windowmove --sync "$(xdotool search --onlyvisible --pid "$pid" | tail -1)" \
+                "${moved_to%,*}" "${moved_to#*,}" 2>/dev/null
+        fi
         sleep 1 # laid out
         if [ -n "${flat_from:-}" ]; then
             local border
@@ -83,7 +90,20 @@ document() {
             box="$("$probe" --range "$at" --pid "$pid" --first-character |
                 jq -c --argjson border "$border" '[[.bounds[0][0] - $border, .bounds[0][1]], [.bounds[1][0], 16]]')"
         else
-            box="$("$probe" --range "$at" --pid "$pid" | jq -c .bounds)"
+            box="$("$probe" --range "$at" --pid "$pid")"
+            # GTK 4 answers screen boxes now and then with stray values (a width in the millions).
+            if ! jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' \
+                <<<"$box" >/dev/null; then
+                local window origin margins
+                window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
+                origin="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
+                    /Absolute upper-left Y/ {y=$NF} END {print "[" x "," y "]"}')"
+                margins="$(xprop -id "$window" _GTK_FRAME_EXTENTS | awk -F' = ' 'NF == 2 {print "[" $2 "]"}')"
+                box="$(jq -c --argjson o "$origin" --argjson m "${margins:-[0,0,0,0]}" \
+                    '{bounds: [[.windowBounds[0][0] + $o[0] + $m[0], .windowBounds[0][1] + $o[1] + $m[2]],
+                        .windowBounds[1]]}' <<<"$box")"
+            fi
+            box="$(jq -c .bounds <<<"$box")"
         fi
         record "$name" "$(jq -r --argjson below "${lines_below:-0}" \
             '"\(.[0][0] + 3 | floor),\(.[0][1] + .[1][1] * ($below + 0.5) | floor)"' <<<"$box")"
@@ -123,4 +143,18 @@ lines_below=8 document qt5-blocks "The lamp is lit" "Visitors may climb" \
 # point, and character boxes flat and moved right by the line-number border.
 flat_from="# Watch notes" document kwrite-flat-boxes "The sensor above" "The sensor above" \
     kwrite "$work/watch-notes.md"
+# GTK 4 (gnome-text-editor) under a compositing window manager, as on a desktop: boxes only
+# relative to the window, inside its decorations' shadow, and no offset at a point.
+xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
+started+=("$!")
+window_manager=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+if wait_until 10 wm_ready; then
+    moved_to=60,40 document gtk4-window-boxes "The sensor above" "The sensor above" \
+        gnome-text-editor --standalone "$work/watch-notes.md"
+else
+    fail "xfwm4 did not start" "$(tail -3 "$work/xfwm4.log")"
+fi
+kill "$window_manager" 2>/dev/null
+wait "$window_manager" 2>/dev/null
 finish
