@@ -228,6 +228,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"toolkit GTK: profile GTK 4",
                   "coordinates relative to the window, its origin from the X11 window",
                   "offset at the point searched in the character boxes"}},
+        // VTE 0.70 (xfce4-terminal) after the radio log was printed: the prompt right after
+        // its last line is a paragraph of its own.
+        Recorded{"terminal-prompt.json",
+                 "paragraph",
+                 "Friday 7 July. The technicians came over with the morning boat and replaced the "
+                 "door sensor of the lamp room. Radio check with the harbour office at 11:00, "
+                 "loud and clear.",
+                 {{0, 322}, {802, 69}},
+                 "roles=AXTextArea>AXScrollPane>AXGroup>page tab>page tab list>AXGroup",
+                 {"toolkit gtk: profile GTK 3"}},
+        // A word selected by a double click, with rows of the log scrolled out above the
+        // view: VTE reports the selection as many rows further down.
+        Recorded{"terminal-selection.json",
+                 "selected text",
+                 "signal",
+                 {{70, 230}, {60, 23}},
+                 "roles=AXTextArea>AXScrollPane>AXGroup>page tab>page tab list>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "terminal selection moved up by the 5 rows above the view: 680-686 to 428-434"}},
         // KTextEditor (KDE Frameworks 5.103, KWrite) answers the offset 0 at every point and
         // its character boxes flat, moved right by the line-number border.
         Recorded{"kwrite-flat-boxes.json",

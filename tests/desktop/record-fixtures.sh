@@ -143,6 +143,42 @@ lines_below=8 document qt5-blocks "The lamp is lit" "Visitors may climb" \
 # point, and character boxes flat and moved right by the line-number border.
 flat_from="# Watch notes" document kwrite-flat-boxes "The sensor above" "The sensor above" \
     kwrite "$work/watch-notes.md"
+# A terminal (VTE: xfce4-terminal, 80 by 18) that printed the radio log: the prompt right
+# after its last line is a paragraph of its own, and a selection's rows are reported shifted
+# by the rows scrolled out above the view.
+# terminal_point TEXT [DX]: a point on the first characters of TEXT (DX into them, default 3).
+terminal_point() {
+    "$probe" --range "$1" --pid "$terminal_pid" |
+        jq -r --argjson dx "${2:-3}" '"\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"'
+}
+if command -v xfce4-terminal >/dev/null; then
+    printf '%s\n' "PS1='keeper@grundskar:~\$ '" >"$work/bashrc"
+    cp "$documents/radio-log.txt" "$work/"
+    xfce4-terminal --disable-server --geometry=80x18 --hide-menubar --hide-toolbar \
+        --working-directory="$work" -x bash --noprofile --rcfile "$work/bashrc" -i \
+        >"$work/terminal.log" 2>&1 &
+    started+=("$!")
+    terminal=$!
+    if wait_until 60 "$probe" --find "keeper@grundskar"; then
+        terminal_pid="$("$probe" --find "keeper@grundskar" | jq -r .processID)"
+        xdotool type --delay 30 "cat radio-log.txt"
+        xdotool key Return
+        if wait_until 10 "$probe" --find "loud and clear" --pid "$terminal_pid"; then
+            record terminal-prompt "$(terminal_point "The technicians came")"
+            # A double click selects a word; the capture in its paragraph reads the selection.
+            point="$(terminal_point "signal" 8)"
+            xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1 sleep 0.5
+            record terminal-selection "$(terminal_point "repeated at 15:05")"
+        else
+            fail "terminal: the log was not printed" "$(tail -3 "$work/terminal.log")"
+        fi
+        kill "$terminal_pid" 2>/dev/null
+    else
+        fail "terminal: no prompt published within 60 s" "$(tail -3 "$work/terminal.log")"
+    fi
+    kill "$terminal" 2>/dev/null
+    wait "$terminal" 2>/dev/null
+fi
 # GTK 4 (gnome-text-editor) under a compositing window manager, as on a desktop: boxes only
 # relative to the window, inside its decorations' shadow, and no offset at a point.
 xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
