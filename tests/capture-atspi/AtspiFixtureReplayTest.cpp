@@ -165,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{16, 514}, {730, 42}},
                  "roles=AXStaticText>AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
+        // A heading's section over a paragraph with links and a list: Gecko holds the links
+        // and the list's items as embedded objects in their parent's text, which is read in
+        // runs between them.
+        Recorded{"firefox-section.json",
+                 "heading section",
+                 "Charts and lights\n\nOld charts are kept in the harbour office next to the list "
+                 "of lights, and anyone may read them.\n\nEach light has its own rhythm of "
+                 "flashes, so a sailor who counts them knows which rock is ahead.\n\nWeather\n\n"
+                 "Fog comes in from the sea on calm summer mornings and lifts by noon.\n\nCheck "
+                 "the forecast before leaving.\n\nCarry a compass and a paper chart.\n\nTell "
+                 "someone ashore when you will be back.",
+                 {{16, 228}, {730, 237}},
+                 "roles=AXStaticText>AXHeading",
+                 {"toolkit Gecko: profile Gecko"}},
         // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
         Recorded{"evince-page.json",
                  "page paragraph",

@@ -38,7 +38,8 @@ start_fixture gtk3 0,0 "$gtk_fixture" && toolkit gtk3
 start_fixture qt6 640,0 "$qt_fixture" && toolkit qt6
 
 # browser NAME: the browser on the reading page, until it ends; a paragraph with a link, and
-# one with characters outside the Basic Multilingual Plane.
+# one with characters outside the Basic Multilingual Plane; in Firefox, also the section of a
+# heading over that paragraph and a list, whose items are embedded objects in the list's text.
 browser() {
     rm -f "$work/$1.pid"
     "$here/$1.sh" --pid-file "$work/$1.pid" article.html >"$work/$1.log" 2>&1 &
@@ -50,6 +51,7 @@ browser() {
         record "$1-links" "$(start "$(rect "$1" "harbour office")")"
         # Chromium counts code points, so its answers do not tell the two apart.
         [ "$1" = chromium ] || record "$1-astral" "$(start "$(rect "$1" "Characters outside")")"
+        [ "$1" = chromium ] || record "$1-section" "$(start "$(rect "$1" "Charts and lights")")"
     else
         fail "$1: reading page not published within 60 s" "$(tail -5 "$work/$1.log")"
     fi
