@@ -168,9 +168,14 @@ if command -v xfce4-terminal >/dev/null; then
         if wait_until 10 "$probe" --find "loud and clear" --pid "$terminal_pid"; then
             record terminal-prompt "$(terminal_point "The technicians came")"
             # A double click selects a word; the capture in its paragraph reads the selection.
+            # One that the terminal took as two single clicks selects nothing: once more.
             point="$(terminal_point "signal" 8)"
-            xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1 sleep 0.5
-            record terminal-selection "$(terminal_point "repeated at 15:05")"
+            at="$(terminal_point "repeated at 15:05")"
+            for _ in 1 2; do
+                xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1 sleep 0.5
+                "$cli" capture --at "$at" | jq -e '.scope == "selection"' >/dev/null 2>&1 && break
+            done
+            record terminal-selection "$at"
         else
             fail "terminal: the log was not printed" "$(tail -3 "$work/terminal.log")"
         fi
