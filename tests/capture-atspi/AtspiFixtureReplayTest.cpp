@@ -165,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{16, 514}, {730, 42}},
                  "roles=AXStaticText>AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
+        // A heading's section over a paragraph with links and a list: Gecko holds the links
+        // and the list's items as embedded objects in their parent's text, which is read in
+        // runs between them.
+        Recorded{"firefox-section.json",
+                 "heading section",
+                 "Charts and lights\n\nOld charts are kept in the harbour office next to the list "
+                 "of lights, and anyone may read them.\n\nEach light has its own rhythm of "
+                 "flashes, so a sailor who counts them knows which rock is ahead.\n\nWeather\n\n"
+                 "Fog comes in from the sea on calm summer mornings and lifts by noon.\n\nCheck "
+                 "the forecast before leaving.\n\nCarry a compass and a paper chart.\n\nTell "
+                 "someone ashore when you will be back.",
+                 {{16, 228}, {730, 237}},
+                 "roles=AXStaticText>AXHeading",
+                 {"toolkit Gecko: profile Gecko"}},
         // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
         Recorded{"evince-page.json",
                  "page paragraph",
@@ -213,7 +227,53 @@ INSTANTIATE_TEST_SUITE_P(
                  "Visitors may climb the tower only with a keeper beside them.",
                  {{4, 238}, {468, 18}},
                  "roles=AXTextArea>AXGroup>layered pane>AXGroup>split pane>AXGroup",
-                 {"toolkit Qt: profile Qt 5", "offset at the point found in its block of text"}}),
+                 {"toolkit Qt: profile Qt 5", "offset at the point found in its block of text"}},
+        // GTK 4.8 (gnome-text-editor, under a compositing window manager) gives its boxes
+        // only relative to its window, inside the decorations' shadow, and lets the offset
+        // at a point run into the timeout: the offset is searched in its character boxes.
+        Recorded{"gtk4-window-boxes.json",
+                 "paragraph",
+                 "The sensor above the lamp room door failed twice after the thunderstorm on "
+                 "Tuesday night, and the light had to be switched on by hand with the red key. "
+                 "The technicians replaced the sensor on Friday; it has worked every evening "
+                 "since.",
+                 {{121, 348}, {700, 92}},
+                 "roles=AXTextArea",
+                 {"toolkit GTK: profile GTK 4",
+                  "coordinates relative to the window, its origin from the X11 window",
+                  "offset at the point searched in the character boxes"}},
+        // VTE 0.70 (xfce4-terminal) after the radio log was printed: the prompt right after
+        // its last line is a paragraph of its own.
+        Recorded{"terminal-prompt.json",
+                 "paragraph",
+                 "Friday 7 July. The technicians came over with the morning boat and replaced the "
+                 "door sensor of the lamp room. Radio check with the harbour office at 11:00, "
+                 "loud and clear.",
+                 {{0, 322}, {802, 69}},
+                 "roles=AXTextArea>AXScrollPane>AXGroup>page tab>page tab list>AXGroup",
+                 {"toolkit gtk: profile GTK 3"}},
+        // A word selected by a double click, with rows of the log scrolled out above the
+        // view: VTE reports the selection as many rows further down.
+        Recorded{"terminal-selection.json",
+                 "selected text",
+                 "signal",
+                 {{70, 230}, {60, 23}},
+                 "roles=AXTextArea>AXScrollPane>AXGroup>page tab>page tab list>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "terminal selection moved up by the 5 rows above the view: 680-686 to 428-434"}},
+        // KTextEditor (KDE Frameworks 5.103, KWrite) answers the offset 0 at every point and
+        // its character boxes flat, moved right by the line-number border.
+        Recorded{"kwrite-flat-boxes.json",
+                 "paragraph",
+                 "The sensor above the lamp room door failed twice after the thunderstorm on "
+                 "Tuesday night, and the light had to be switched on by hand with the red key. "
+                 "The technicians replaced the sensor on Friday; it has worked every evening "
+                 "since.",
+                 {{56, 203}, {679, 54}},
+                 "roles=AXTextArea>AXGroup>layered pane>AXGroup>split pane>AXGroup>split pane",
+                 {"toolkit Qt: profile Qt 5",
+                  "flat character boxes: placed a line tall, left by the border beside them",
+                  "offset at the point searched in the placed flat boxes"}}),
     [](const testing::TestParamInfo<Recorded>& row) {
         std::string name = row.param.fixture;
         name = name.substr(0, name.find('.'));

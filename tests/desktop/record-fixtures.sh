@@ -38,7 +38,8 @@ start_fixture gtk3 0,0 "$gtk_fixture" && toolkit gtk3
 start_fixture qt6 640,0 "$qt_fixture" && toolkit qt6
 
 # browser NAME: the browser on the reading page, until it ends; a paragraph with a link, and
-# one with characters outside the Basic Multilingual Plane.
+# one with characters outside the Basic Multilingual Plane; in Firefox, also the section of a
+# heading over that paragraph and a list, whose items are embedded objects in the list's text.
 browser() {
     rm -f "$work/$1.pid"
     "$here/$1.sh" --pid-file "$work/$1.pid" article.html >"$work/$1.log" 2>&1 &
@@ -50,6 +51,7 @@ browser() {
         record "$1-links" "$(start "$(rect "$1" "harbour office")")"
         # Chromium counts code points, so its answers do not tell the two apart.
         [ "$1" = chromium ] || record "$1-astral" "$(start "$(rect "$1" "Characters outside")")"
+        [ "$1" = chromium ] || record "$1-section" "$(start "$(rect "$1" "Charts and lights")")"
     else
         fail "$1: reading page not published within 60 s" "$(tail -5 "$work/$1.log")"
     fi
@@ -59,10 +61,15 @@ browser() {
 browser chromium
 browser firefox
 
-# [lines_below=N] document NAME TEXT POINT_TEXT COMMAND...: the application, until it ends,
-# once it publishes TEXT; the capture on the first characters of POINT_TEXT, from its own
-# boxes, or N lines of their height below them (where the application places every block's
-# first line on the first).
+# [lines_below=N] [flat_from=LINE] [moved_to=X,Y] document NAME TEXT POINT_TEXT COMMAND...:
+# the application, until it ends, once it publishes TEXT; the capture on the first characters of POINT_TEXT,
+# from its own boxes, or N lines of their height below them (where the application places
+# every block's first line on the first). With flat_from, the boxes are flat at the top of
+# their line and moved right by a border: the first character's box is moved left by as much
+# as that of LINE, the text's first line, lies right of the text's edge, and made 16 tall.
+# Boxes given only relative to the window (GTK 4) are placed through the X window, inside the
+# shadow margins it states (_GTK_FRAME_EXTENTS: left, right, top, bottom). With moved_to=X,Y
+# the window is moved there first, away from the screen's corner.
 document() {
     local name="$1" text="$2" at="$3" pid box
     shift 3
@@ -73,8 +80,33 @@ document() {
     local wrapper=$!
     if wait_until 60 "$probe" --find "$text"; then
         pid="$("$probe" --find "$text" | jq -r .processID)"
+        if [ -n "${moved_to:-}" ]; then
+            xdotool windowmove --sync "$(xdotool search --onlyvisible --pid "$pid" | tail -1)" \
+                "${moved_to%,*}" "${moved_to#*,}" 2>/dev/null
+        fi
         sleep 1 # laid out
-        box="$("$probe" --range "$at" --pid "$pid" | jq -c .bounds)"
+        if [ -n "${flat_from:-}" ]; then
+            local border
+            border="$("$probe" --range "$flat_from" --pid "$pid" --first-character | jq '.bounds[0][0]')"
+            border=$((border - $("$probe" --find "$flat_from" --pid "$pid" | jq '.bounds[0][0]')))
+            box="$("$probe" --range "$at" --pid "$pid" --first-character |
+                jq -c --argjson border "$border" '[[.bounds[0][0] - $border, .bounds[0][1]], [.bounds[1][0], 16]]')"
+        else
+            box="$("$probe" --range "$at" --pid "$pid")"
+            # GTK 4 answers screen boxes now and then with stray values (a width in the millions).
+            if ! jq -e '.bounds != null and .bounds[1][0] < 5000 and .bounds[1][1] < 500' \
+                <<<"$box" >/dev/null; then
+                local window origin margins
+                window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)"
+                origin="$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF}
+                    /Absolute upper-left Y/ {y=$NF} END {print "[" x "," y "]"}')"
+                margins="$(xprop -id "$window" _GTK_FRAME_EXTENTS | awk -F' = ' 'NF == 2 {print "[" $2 "]"}')"
+                box="$(jq -c --argjson o "$origin" --argjson m "${margins:-[0,0,0,0]}" \
+                    '{bounds: [[.windowBounds[0][0] + $o[0] + $m[0], .windowBounds[0][1] + $o[1] + $m[2]],
+                        .windowBounds[1]]}' <<<"$box")"
+            fi
+            box="$(jq -c .bounds <<<"$box")"
+        fi
         record "$name" "$(jq -r --argjson below "${lines_below:-0}" \
             '"\(.[0][0] + 3 | floor),\(.[0][1] + .[1][1] * ($below + 0.5) | floor)"' <<<"$box")"
         kill "$pid" 2>/dev/null
@@ -109,4 +141,63 @@ Visitors may climb the tower only with a keeper beside them.
 TEXT
 lines_below=8 document qt5-blocks "The lamp is lit" "Visitors may climb" \
     featherpad --standalone "$work/lamp-notes.txt"
+# KDE's editor component (KWrite: KTextEditor, its line numbers shown): the offset 0 at every
+# point, and character boxes flat and moved right by the line-number border.
+flat_from="# Watch notes" document kwrite-flat-boxes "The sensor above" "The sensor above" \
+    kwrite "$work/watch-notes.md"
+# A terminal (VTE: xfce4-terminal, 80 by 18) that printed the radio log: the prompt right
+# after its last line is a paragraph of its own, and a selection's rows are reported shifted
+# by the rows scrolled out above the view.
+# terminal_point TEXT [DX]: a point on the first characters of TEXT (DX into them, default 3).
+terminal_point() {
+    "$probe" --range "$1" --pid "$terminal_pid" |
+        jq -r --argjson dx "${2:-3}" '"\(.bounds[0][0] + $dx | floor),\(.bounds[0][1] + .bounds[1][1] / 2 | floor)"'
+}
+if command -v xfce4-terminal >/dev/null; then
+    printf '%s\n' "PS1='keeper@grundskar:~\$ '" >"$work/bashrc"
+    cp "$documents/radio-log.txt" "$work/"
+    xfce4-terminal --disable-server --geometry=80x18 --hide-menubar --hide-toolbar \
+        --working-directory="$work" -x bash --noprofile --rcfile "$work/bashrc" -i \
+        >"$work/terminal.log" 2>&1 &
+    started+=("$!")
+    terminal=$!
+    if wait_until 60 "$probe" --find "keeper@grundskar"; then
+        terminal_pid="$("$probe" --find "keeper@grundskar" | jq -r .processID)"
+        xdotool type --delay 30 "cat radio-log.txt"
+        xdotool key Return
+        if wait_until 10 "$probe" --find "loud and clear" --pid "$terminal_pid"; then
+            record terminal-prompt "$(terminal_point "The technicians came")"
+            # A double click selects a word; the capture in its paragraph reads the selection.
+            # One that the terminal took as two single clicks selects nothing: once more.
+            point="$(terminal_point "signal" 8)"
+            at="$(terminal_point "repeated at 15:05")"
+            for _ in 1 2; do
+                xdotool mousemove "${point%,*}" "${point#*,}" click --repeat 2 --delay 100 1 sleep 0.5
+                "$cli" capture --at "$at" | jq -e '.scope == "selection"' >/dev/null 2>&1 && break
+            done
+            record terminal-selection "$at"
+        else
+            fail "terminal: the log was not printed" "$(tail -3 "$work/terminal.log")"
+        fi
+        kill "$terminal_pid" 2>/dev/null
+    else
+        fail "terminal: no prompt published within 60 s" "$(tail -3 "$work/terminal.log")"
+    fi
+    kill "$terminal" 2>/dev/null
+    wait "$terminal" 2>/dev/null
+fi
+# GTK 4 (gnome-text-editor) under a compositing window manager, as on a desktop: boxes only
+# relative to the window, inside its decorations' shadow, and no offset at a point.
+xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
+started+=("$!")
+window_manager=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+if wait_until 10 wm_ready; then
+    moved_to=60,40 document gtk4-window-boxes "The sensor above" "The sensor above" \
+        gnome-text-editor --standalone "$work/watch-notes.md"
+else
+    fail "xfwm4 did not start" "$(tail -3 "$work/xfwm4.log")"
+fi
+kill "$window_manager" 2>/dev/null
+wait "$window_manager" 2>/dev/null
 finish
