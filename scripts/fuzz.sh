@@ -38,11 +38,12 @@ declare -A seeds=(
     [fuzz_command_line]="$data/arguments"
     [fuzz_preferences]="$data/preferences"
     [fuzz_capture_logs]=""
+    [fuzz_atspi_fixture]="$data/atspi"
 )
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_reading_document fuzz_text_blocks
     fuzz_markdown_sections fuzz_capture_fixture fuzz_scene fuzz_replay fuzz_command_line
-    fuzz_preferences fuzz_capture_logs)
+    fuzz_preferences fuzz_capture_logs fuzz_atspi_fixture)
 for target in "${targets[@]}"; do
     if [ -z "${seeds[$target]+set}" ]; then
         echo "fuzz: unknown target $target" >&2
