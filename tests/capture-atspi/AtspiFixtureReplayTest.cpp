@@ -30,6 +30,7 @@ struct Replayed {
     CaptureOutcome outcome;
     std::vector<std::string> notes;
     std::vector<std::string> unanswered;
+    std::vector<std::string> unasked;
 };
 
 Replayed replay(const AtspiFixture& fixture) {
@@ -46,9 +47,10 @@ Replayed replay(const AtspiFixture& fixture) {
     AccessibilityCapture service(backend, clock, preferences, diagnostics, log, 1);
     CaptureRequest request{fixture.at, std::chrono::seconds(3), Uuid::random(), std::nullopt,
                            CaptureScope::automatic()};
-    Replayed replayed{service.capture(request).get(), {}, {}};
+    Replayed replayed{service.capture(request).get(), {}, {}, {}};
     replayed.notes = service.lastDiagnostics();
     replayed.unanswered = backend.unansweredRequests();
+    replayed.unasked = backend.unaskedRequests();
     return replayed;
 }
 
@@ -102,8 +104,11 @@ TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
     for (const char* note : row.notes) {
         EXPECT_TRUE(noted(replayed.notes, note)) << note << "\nin:\n" << joined(replayed.notes);
     }
-    // The handling asks what it asked of the real application, and nothing else.
+    // The handling asks what it asked of the real application, all of it and nothing else: a
+    // request whose answer is not used (Chromium's attributes, asked so that it publishes its
+    // pages) is checked too.
     EXPECT_TRUE(replayed.unanswered.empty()) << joined(replayed.unanswered);
+    EXPECT_TRUE(replayed.unasked.empty()) << joined(replayed.unasked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
