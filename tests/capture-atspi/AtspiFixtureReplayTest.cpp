@@ -85,6 +85,10 @@ struct Recorded {
     const char* roles;
     // What the capture did for the toolkit (its profile, then each workaround that fired).
     std::vector<const char*> notes;
+    // Whether every recorded request is made again. Not where the application gave an
+    // element's role only in a later answer: the replay knows it from the start, and the
+    // capture need not ask that element again.
+    bool everyRequestMade = true;
 };
 
 class AtspiFixtureReplay : public testing::TestWithParam<Recorded> {};
@@ -108,7 +112,9 @@ TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
     // request whose answer is not used (Chromium's attributes, asked so that it publishes its
     // pages) is checked too.
     EXPECT_TRUE(replayed.unanswered.empty()) << joined(replayed.unanswered);
-    EXPECT_TRUE(replayed.unasked.empty()) << joined(replayed.unasked);
+    if (row.everyRequestMade) {
+        EXPECT_TRUE(replayed.unasked.empty()) << joined(replayed.unasked);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,6 +189,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "someone ashore when you will be back.",
                  {{16, 228}, {730, 237}},
                  "roles=AXStaticText>AXHeading",
+                 {"toolkit Gecko: profile Gecko"}},
+        // A selection over the paragraph with links, in both browsers: its text is read with
+        // the links' text in place of their embedded objects, and its box around them.
+        Recorded{"chromium-selection.json",
+                 "selected text",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 265}, {611, 18}},
+                 "roles=AXStaticText>AXLink>AXParagraph>AXLandmark>AXWebArea",
+                 {"toolkit Chromium: profile Chromium", "focus found along the page"},
+                 false},
+        Recorded{"firefox-selection.json",
+                 "selected text",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 263}, {703, 18}},
+                 "roles=AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
         // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
         Recorded{"evince-page.json",
