@@ -61,6 +61,11 @@ std::vector<std::string> AtspiAccessibilityApi::unansweredRequests() const {
     return session_->unansweredRequests();
 }
 
+std::vector<std::string> AtspiAccessibilityApi::unaskedRequests() const {
+    const std::lock_guard lock(session_->mutex);
+    return session_->unaskedRequests();
+}
+
 AtspiAccessibilityApi::~AtspiAccessibilityApi() {
     // The tracker's thread needs the lock to end.
     focus_.reset();

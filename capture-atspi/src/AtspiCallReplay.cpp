@@ -307,6 +307,7 @@ const json* AtspiCallReplay::answer(const char* call, const void* object, json a
         return nullptr;
     }
     Replies& replies = it->second;
+    replies.asked = true;
     const json& entry = replies.entries[replies.next];
     if (replies.next + 1 < replies.entries.size()) {
         ++replies.next;
@@ -316,6 +317,30 @@ const json* AtspiCallReplay::answer(const char* call, const void* object, json a
                             entry["error"].get_ref<const std::string&>().c_str());
     }
     return &entry["reply"];
+}
+
+std::vector<std::string> AtspiCallReplay::unasked() const {
+    // A role, name or state set that a listing gave is known from the start of a replay, as
+    // on the desktop once the listing arrived: not asking it again is no change.
+    static const std::map<std::string, std::string, std::less<>> listedBy{
+        {"accessible_get_role", "role"},
+        {"accessible_get_name", "name"},
+        {"accessible_get_state_set", "states"}};
+    std::vector<std::string> requests;
+    for (const auto& [key, replies] : replies_) {
+        if (replies.asked) {
+            continue;
+        }
+        const json& first = replies.entries.front();
+        const auto field = listedBy.find(first["call"].get_ref<const std::string&>());
+        const auto listing = listings_.find(first["object"].get_ref<const std::string&>());
+        if (field != listedBy.end() && listing != listings_.end() &&
+            listing->second.contains(field->second)) {
+            continue;
+        }
+        requests.push_back(key);
+    }
+    return requests;
 }
 
 AtspiAccessible* AtspiCallReplay::objectFrom(const json& value) {

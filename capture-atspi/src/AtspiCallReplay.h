@@ -31,6 +31,10 @@ public:
     bool reachesDesktop() const override { return false; }
     // "call object [arguments]" of each request the fixture had no reply for, in order.
     const std::vector<std::string>& unanswered() const { return unanswered_; }
+    // "call object [arguments]" of each recorded request that was never made, in the order of
+    // their keys: what the recorded capture asked and this one did not (a role, name or state
+    // set that a listing gave aside).
+    std::vector<std::string> unasked() const;
 
     AtspiAccessible* get_desktop(gint index) override;
     gint accessible_get_child_count(AtspiAccessible* object, GError** error) override;
@@ -88,6 +92,7 @@ private:
     struct Replies {
         std::vector<nlohmann::json> entries;
         std::size_t next = 0;
+        bool asked = false;
     };
     AtspiCallReplay() = default;
     // The recorded entry for this request, with its error (if any) set; null when none.

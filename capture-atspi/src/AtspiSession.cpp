@@ -68,6 +68,11 @@ std::vector<std::string> AtspiSession::unansweredRequests() const {
     return replay != nullptr ? replay->unanswered() : std::vector<std::string>();
 }
 
+std::vector<std::string> AtspiSession::unaskedRequests() const {
+    const auto* replay = dynamic_cast<const AtspiCallReplay*>(answers_.get());
+    return replay != nullptr ? replay->unasked() : std::vector<std::string>();
+}
+
 void AtspiSession::startRecording() {
     if (!recorder_) {
         recorder_ = std::make_unique<AtspiCallRecorder>(*calls_);

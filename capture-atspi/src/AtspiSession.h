@@ -64,6 +64,8 @@ public:
     nlohmann::json takeRecording();
     // The requests a replay had no reply for; empty on the desktop.
     std::vector<std::string> unansweredRequests() const;
+    // The recorded requests a replay never made; empty on the desktop.
+    std::vector<std::string> unaskedRequests() const;
     // Whether the accessibility bus answers; starts libatspi the first time it does.
     bool ready();
     void setTimeout(int milliseconds);

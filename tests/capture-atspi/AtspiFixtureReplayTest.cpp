@@ -30,6 +30,7 @@ struct Replayed {
     CaptureOutcome outcome;
     std::vector<std::string> notes;
     std::vector<std::string> unanswered;
+    std::vector<std::string> unasked;
 };
 
 Replayed replay(const AtspiFixture& fixture) {
@@ -46,9 +47,10 @@ Replayed replay(const AtspiFixture& fixture) {
     AccessibilityCapture service(backend, clock, preferences, diagnostics, log, 1);
     CaptureRequest request{fixture.at, std::chrono::seconds(3), Uuid::random(), std::nullopt,
                            CaptureScope::automatic()};
-    Replayed replayed{service.capture(request).get(), {}, {}};
+    Replayed replayed{service.capture(request).get(), {}, {}, {}};
     replayed.notes = service.lastDiagnostics();
     replayed.unanswered = backend.unansweredRequests();
+    replayed.unasked = backend.unaskedRequests();
     return replayed;
 }
 
@@ -83,6 +85,10 @@ struct Recorded {
     const char* roles;
     // What the capture did for the toolkit (its profile, then each workaround that fired).
     std::vector<const char*> notes;
+    // Whether every recorded request is made again. Not where the application gave an
+    // element's role only in a later answer: the replay knows it from the start, and the
+    // capture need not ask that element again.
+    bool everyRequestMade = true;
 };
 
 class AtspiFixtureReplay : public testing::TestWithParam<Recorded> {};
@@ -102,8 +108,13 @@ TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
     for (const char* note : row.notes) {
         EXPECT_TRUE(noted(replayed.notes, note)) << note << "\nin:\n" << joined(replayed.notes);
     }
-    // The handling asks what it asked of the real application, and nothing else.
+    // The handling asks what it asked of the real application, all of it and nothing else: a
+    // request whose answer is not used (Chromium's attributes, asked so that it publishes its
+    // pages) is checked too.
     EXPECT_TRUE(replayed.unanswered.empty()) << joined(replayed.unanswered);
+    if (row.everyRequestMade) {
+        EXPECT_TRUE(replayed.unasked.empty()) << joined(replayed.unasked);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +189,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "someone ashore when you will be back.",
                  {{16, 228}, {730, 237}},
                  "roles=AXStaticText>AXHeading",
+                 {"toolkit Gecko: profile Gecko"}},
+        // A selection over the paragraph with links, in both browsers: its text is read with
+        // the links' text in place of their embedded objects, and its box around them.
+        Recorded{"chromium-selection.json",
+                 "selected text",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 265}, {611, 18}},
+                 "roles=AXStaticText>AXLink>AXParagraph>AXLandmark>AXWebArea",
+                 {"toolkit Chromium: profile Chromium", "focus found along the page"},
+                 false},
+        Recorded{"firefox-selection.json",
+                 "selected text",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 263}, {703, 18}},
+                 "roles=AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
         // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
         Recorded{"evince-page.json",

@@ -37,29 +37,35 @@ toolkit() { # NAME: its first paragraph, and its label
 start_fixture gtk3 0,0 "$gtk_fixture" && toolkit gtk3
 start_fixture qt6 640,0 "$qt_fixture" && toolkit qt6
 
-# browser NAME: the browser on the reading page, until it ends; a paragraph with a link, and
-# one with characters outside the Basic Multilingual Plane; in Firefox, also the section of a
-# heading over that paragraph and a list, whose items are embedded objects in the list's text.
+# browser NAME [QUERY]: the browser on the reading page, until it ends; a paragraph with a
+# link, and one with characters outside the Basic Multilingual Plane; in Firefox, also the
+# section of a heading over that paragraph and a list, whose items are embedded objects in the
+# list's text. With QUERY (a selection made by the page), only the selection over the
+# paragraph with links, read at that paragraph.
 browser() {
     rm -f "$work/$1.pid"
-    "$here/$1.sh" --pid-file "$work/$1.pid" article.html >"$work/$1.log" 2>&1 &
+    "$here/$1.sh" --pid-file "$work/$1.pid" article.html ${2:+"$2"} >"$work/$1.log" 2>&1 &
     started+=("$!")
     local wrapper=$!
     page_ready() { [ -s "$work/$1.pid" ] && "$probe" --find "Skerra reads the paragraph" --pid "$(cat "$work/$1.pid")"; }
     rect() { "$probe" --find "$2" --pid "$(cat "$work/$1.pid")" | jq -c '.bounds'; }
-    if wait_until 60 page_ready "$1"; then
+    if ! wait_until 60 page_ready "$1"; then
+        fail "$1: reading page not published within 60 s" "$(tail -5 "$work/$1.log")"
+    elif [ -n "${2:-}" ]; then
+        record "$1-selection" "$(start "$(rect "$1" "harbour office")")"
+    else
         record "$1-links" "$(start "$(rect "$1" "harbour office")")"
         # Chromium counts code points, so its answers do not tell the two apart.
         [ "$1" = chromium ] || record "$1-astral" "$(start "$(rect "$1" "Characters outside")")"
         [ "$1" = chromium ] || record "$1-section" "$(start "$(rect "$1" "Charts and lights")")"
-    else
-        fail "$1: reading page not published within 60 s" "$(tail -5 "$work/$1.log")"
     fi
     kill "$wrapper" 2>/dev/null
     wait "$wrapper" 2>/dev/null
 }
 browser chromium
 browser firefox
+browser chromium "?select=linked,linked"
+browser firefox "?select=linked,linked"
 
 # [lines_below=N] [flat_from=LINE] [moved_to=X,Y] document NAME TEXT POINT_TEXT COMMAND...:
 # the application, until it ends, once it publishes TEXT; the capture on the first characters of POINT_TEXT,

@@ -68,6 +68,9 @@ public:
     // The requests a replay had no recorded reply for ("call object [arguments]"), in order;
     // empty for the desktop.
     std::vector<std::string> unansweredRequests() const;
+    // The recorded requests a replay never made ("call object [arguments]"); empty for the
+    // desktop.
+    std::vector<std::string> unaskedRequests() const;
 
     // Also starts a new capture: what was read before is asked again.
     bool isProcessTrusted() override;
