@@ -131,7 +131,15 @@ elif start_window_fixture xwayland DISPLAY="$xwayland" GDK_BACKEND=x11 XAUTHORIT
     # The fixture wrote its report before KWin placed its window: its places are taken
     # relative to its window and moved to where the window is now on KWin's X server.
     x11_window="$(DISPLAY="$xwayland" XAUTHORITY="$xauthority" xdotool search --onlyvisible --pid "$fixture_pid" | tail -n 1)"
-    eval "$(DISPLAY="$xwayland" XAUTHORITY="$xauthority" xdotool getwindowgeometry --shell "$x11_window")"
+    # KWin may still move the window it just mapped: its place is read until it holds still.
+    x11_place() { DISPLAY="$xwayland" XAUTHORITY="$xauthority" xdotool getwindowgeometry --shell "$x11_window"; }
+    place="$(x11_place)"
+    for _ in $(seq 1 20); do
+        sleep 0.25
+        [ "$(x11_place)" = "$place" ] && break
+        place="$(x11_place)"
+    done
+    eval "$place"
     read -r ox oy <<<"$(jq -r --argjson x "$X" --argjson y "$Y" '"\($x - .window[0][0]) \($y - .window[0][1])"' "$work/xwayland.json")"
     read -r px py <<<"$(paragraph_point "$work/xwayland.json" 1 "$ox" "$oy" 1)"
     reads_paragraph "GTK 3 (Xwayland)" "$work/xwayland.json" 1 "$px" "$py"
