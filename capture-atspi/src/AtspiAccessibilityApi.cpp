@@ -15,7 +15,6 @@
 #include "AtspiTextReads.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
-#include "skerra/core/IntegerConversion.h"
 #include "skerra/core/Utf16.h"
 
 #include <cmath>
@@ -159,14 +158,13 @@ ax::ElementAnswer AtspiAccessibilityApi::elementAtPosition(const ax::Element& ro
         return {*request.refusal(), std::nullopt};
     }
     const NodePtr& node = request.node();
-    // Screen coordinates travel as 32-bit integers.
-    const auto column = IntegerConversion::truncated<int>(std::floor(static_cast<double>(x)));
-    const auto row = IntegerConversion::truncated<int>(std::floor(static_cast<double>(y)));
-    if (!column || !row) {
+    const std::optional<ScreenPixel> pixel =
+        screenPixel(static_cast<double>(x), static_cast<double>(y));
+    if (!pixel) {
         return {Statuses::illegalArgument, std::nullopt};
     }
-    const int px = *column;
-    const int py = *row;
+    const int px = pixel->x;
+    const int py = pixel->y;
     switch (node->kind) {
     case AtspiNode::Kind::systemWide: {
         const auto window = session_->windowAt(px, py);
@@ -402,12 +400,11 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         if (isPassword(*node)) {
             return {Statuses::noValue, std::nullopt};
         }
-        const auto column = IntegerConversion::truncated<int>(std::floor(point->x));
-        const auto row = IntegerConversion::truncated<int>(std::floor(point->y));
-        if (!column || !row) {
+        const std::optional<ScreenPixel> pixel = screenPixel(point->x, point->y);
+        if (!pixel) {
             return {Statuses::illegalArgument, std::nullopt};
         }
-        const auto offset = NodeReads::offsetAtPoint(*node, *column, *row);
+        const auto offset = NodeReads::offsetAtPoint(*node, pixel->x, pixel->y);
         if (!offset.value) {
             return toAnswer(Read<TextRange>{offset.status, std::nullopt});
         }

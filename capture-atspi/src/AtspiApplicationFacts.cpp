@@ -2,13 +2,12 @@
 // What the backend can tell of an application that showed a capture no text: from the X11
 // window under the point, its process's entries in /proc and, where the accessibility bus
 // answers, whether the process is there and publishes anything.
+#include "AtspiNode.h"
 #include "AtspiSession.h"
 #include "skerra/capture/atspi/AtspiAccessibilityApi.h"
 #include "skerra/capture/atspi/ProcessFacts.h"
-#include "skerra/core/IntegerConversion.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace skerra::atspi {
 
@@ -42,15 +41,13 @@ bool publishesNothing(AtspiCalls& calls, AtspiAccessible* application) {
 } // namespace
 
 std::optional<ApplicationFacts> AtspiAccessibilityApi::applicationFactsAt(Point point) {
-    // Screen coordinates travel as 32-bit integers.
-    const auto column = IntegerConversion::truncated<int>(std::floor(point.x));
-    const auto row = IntegerConversion::truncated<int>(std::floor(point.y));
-    if (!column || !row) {
+    const std::optional<ScreenPixel> pixel = screenPixel(point.x, point.y);
+    if (!pixel) {
         return std::nullopt;
     }
     const std::lock_guard lock(session_->mutex);
-    const int x = *column;
-    const int y = *row;
+    const int x = pixel->x;
+    const int y = pixel->y;
     std::int32_t processID = 0;
     if (const auto window = session_->calls().windowUnderPoint(x, y).found) {
         processID = window->processID;

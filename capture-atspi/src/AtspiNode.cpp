@@ -7,6 +7,7 @@
 #include "TerminalScreen.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
 #include "skerra/core/CharacterSearch.h"
+#include "skerra/core/IntegerConversion.h"
 #include "skerra/core/ListMarkers.h"
 #include "skerra/core/Utf16.h"
 #include "skerra/core/WindowCoordinates.h"
@@ -16,6 +17,15 @@
 #include <cstdlib>
 
 namespace skerra::atspi {
+
+std::optional<ScreenPixel> screenPixel(double x, double y) {
+    const auto column = IntegerConversion::truncated<int>(std::floor(x));
+    const auto row = IntegerConversion::truncated<int>(std::floor(y));
+    if (!column || !row) {
+        return std::nullopt;
+    }
+    return ScreenPixel{*column, *row};
+}
 
 std::optional<WindowMapping> windowOrigin(const AtspiNode& node) {
     if (!node.app.windowRelative) {

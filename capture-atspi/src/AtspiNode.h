@@ -126,6 +126,14 @@ Read<double> headingLevel(AtspiNode& node);
 // window was hit-tested in this capture; absent for one that answers in screen coordinates.
 std::optional<WindowMapping> windowOrigin(const AtspiNode& node);
 
+// The screen pixel holding a point, as AT-SPI and X11 take it (32-bit integers); absent for a
+// point that is not finite or lies beyond them.
+struct ScreenPixel {
+    int x = 0;
+    int y = 0;
+};
+std::optional<ScreenPixel> screenPixel(double x, double y);
+
 // A rectangle of libatspi as the port's rectangle; absent when it is unusable (negative
 // sizes, or the (-1, -1, -1, -1) of hidden elements).
 std::optional<Rect> usableRect(const AtspiRect* rect);
