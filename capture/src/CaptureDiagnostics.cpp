@@ -70,6 +70,24 @@ void writeAtomically(const fs::path& target, const std::string& data) {
     }
 }
 
+// A file's modification time on the system clock. A file system can date a file further
+// from now than the clock reaches (some 292 years either side): such a date is the clock's
+// last moment, kept like any other from the future, or the distant past, which goes first.
+std::chrono::system_clock::time_point modificationTime(const timespec& modified) {
+    using Clock = std::chrono::system_clock;
+    using std::chrono::seconds;
+    constexpr auto latest = std::chrono::duration_cast<seconds>(Clock::duration::max()).count();
+    constexpr auto earliest = std::chrono::duration_cast<seconds>(Clock::duration::min()).count();
+    if (modified.tv_sec >= latest) {
+        return Clock::time_point::max();
+    }
+    if (modified.tv_sec <= earliest) {
+        return CaptureLogRecord::distantPast();
+    }
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        seconds(modified.tv_sec) + std::chrono::nanoseconds(modified.tv_nsec)));
+}
+
 } // namespace
 
 CaptureDiagnostics::CaptureDiagnostics(fs::path folder, LogSink& log)
@@ -127,36 +145,14 @@ void CaptureDiagnostics::pruneExisting() {
     }
 }
 
-namespace {
-
-// A file's modification time on the system clock. A file system can date a file further
-// from now than the clock reaches (some 292 years either side): such a date is the clock's
-// last moment, kept like any other from the future, or the distant past, which goes first.
-std::chrono::system_clock::time_point modificationTime(const timespec& modified) {
-    using Clock = std::chrono::system_clock;
-    using std::chrono::seconds;
-    constexpr auto latest = std::chrono::duration_cast<seconds>(Clock::duration::max()).count();
-    constexpr auto earliest = std::chrono::duration_cast<seconds>(Clock::duration::min()).count();
-    if (modified.tv_sec >= latest) {
-        return Clock::time_point::max();
-    }
-    if (modified.tv_sec <= earliest) {
-        return CaptureLogRecord::distantPast();
-    }
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-        seconds(modified.tv_sec) + std::chrono::nanoseconds(modified.tv_nsec)));
-}
-
-} // namespace
-
 void CaptureDiagnostics::prune(const fs::path& folder, std::chrono::system_clock::time_point now) {
     std::vector<CaptureLogRecord> records;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        std::error_code kind;
-        if (!CaptureLogRetention::isLogFileName(name) || entry.is_directory(kind)) {
+        if (!CaptureLogRetention::isLogFileName(name)) {
             continue;
         }
+        // One look at the file tells both whether it is a folder and its date.
         struct stat status {};
         if (::stat(entry.path().c_str(), &status) != 0) {
             const int error = errno;
@@ -166,6 +162,9 @@ void CaptureDiagnostics::prune(const fs::path& folder, std::chrono::system_clock
             }
             throw fs::filesystem_error("cannot read the date of", entry.path(),
                                        std::error_code(error, std::generic_category()));
+        }
+        if (S_ISDIR(status.st_mode)) {
+            continue;
         }
         records.push_back({name, modificationTime(status.st_mtim)});
     }
