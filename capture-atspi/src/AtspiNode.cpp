@@ -118,28 +118,25 @@ NodePtr textRun(const NodePtr& owner, TextRange range, std::size_t index) {
     return node;
 }
 
-// Chromium (156) answers the extents of a range holding embedded objects with a rectangle that
-// reaches well beyond them. The range is the union of its embedded objects and of the
-// extents of the text between them. Goes when Chromium's range box ends at the range's last
-// character.
+// Chromium (156) and Gecko (Firefox ESR 153) answer the extents of a range holding embedded
+// objects with a rectangle that reaches well beyond them. The range is the union of its
+// embedded objects and of the extents of the text between them. Gecko answers every piece of
+// an editable text box's text with an empty box at the screen's origin: a piece without a box
+// leaves the range without one, so that the element's own frame stands for it. Goes when both
+// browsers' range boxes end at the range's last character.
 Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange range) {
     const Read<ToolkitText> content = NodeReads::text(node);
-    const Read<std::vector<ax::Element>> list = NodeReads::children(node);
-    if (!content.value || !list.value) {
+    if (!content.value) {
         return none<Rect>();
     }
-    std::vector<NodePtr> embedded;
-    for (const ax::Element& element : *list.value) {
-        if (NodePtr child = nodeOf(element); child->kind == AtspiNode::Kind::object) {
-            embedded.push_back(std::move(child));
-        }
-    }
     const std::u16string& text = content.value->text();
+    const std::vector<NodePtr> embedded = NodeReads::embeddedObjects(node, text);
     const auto from = static_cast<std::size_t>(range.location);
     const auto to = std::min(static_cast<std::size_t>(range.end()), text.size());
     std::size_t index = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), embeddedObject));
     Rect united = Rect::null();
+    bool pieceWithoutBox = false;
     std::size_t pieceStart = from;
     int pieces = 0;
     const auto addPiece = [&](std::size_t pieceEnd) {
@@ -152,9 +149,12 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
         const RectPtr rect(node.session->calls().text_get_range_extents(
             textInterface, static_cast<gint>(*start), static_cast<gint>(*end),
             ATSPI_COORD_TYPE_SCREEN, error.out()));
-        if (const auto usable = usableRect(rect.get()); usable && !error) {
-            united = united.united(*usable);
+        const auto usable = usableRect(rect.get());
+        if (error || !usable || (usable->width() == 0 && usable->height() == 0)) {
+            pieceWithoutBox = true;
+            return;
         }
+        united = united.united(*usable);
     };
     for (std::size_t i = from; i < to; ++i) {
         if (text[i] != embeddedObject) {
@@ -169,6 +169,10 @@ Read<Rect> webRangeExtents(AtspiNode& node, AtspiText* textInterface, TextRange 
         }
     }
     addPiece(to);
+    if (pieceWithoutBox) {
+        node.session->note("range bounds around embedded objects: a piece of text without a box");
+        return none<Rect>();
+    }
     if (united.isNull()) {
         return none<Rect>();
     }
@@ -641,6 +645,27 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     }
     node.children = answer(std::move(mixed));
     return *node.children;
+}
+
+std::vector<NodePtr> embeddedObjects(AtspiNode& node, const std::u16string& text) {
+    std::vector<NodePtr> embedded;
+    if (const auto list = children(node); list.value) {
+        for (const ax::Element& element : *list.value) {
+            if (NodePtr child = nodeOf(element); child->kind == AtspiNode::Kind::object) {
+                embedded.push_back(std::move(child));
+            }
+        }
+    }
+    // Chromium lists its text leaves among the children, but only the other children (links,
+    // references) stand behind a mark: pairing marks with every child put a neighbouring
+    // text leaf in place of a link.
+    const auto marks =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), embeddedObject));
+    if (embedded.size() != marks) {
+        std::erase_if(embedded,
+                      [](const NodePtr& child) { return role(*child).value == ATSPI_ROLE_STATIC; });
+    }
+    return embedded;
 }
 
 Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {

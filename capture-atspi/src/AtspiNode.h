@@ -109,6 +109,9 @@ Read<Rect> windowExtents(AtspiNode& node);
 Read<ax::Element> parent(AtspiNode& node);
 // The children, with a web element's text runs as text-run children in their place.
 Read<std::vector<ax::Element>> children(AtspiNode& node);
+// The children standing behind the embedded-object marks of `text` (the node's own), in the
+// order of the marks.
+std::vector<NodePtr> embeddedObjects(AtspiNode& node, const std::u16string& text);
 // The UTF-16 index of the character at a screen point, in the node's own text.
 Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y);
 // The screen rectangle of a UTF-16 range of the node's own text.

@@ -64,24 +64,7 @@ std::u16string flattened(AtspiNode& node, TextRange range, int depth, int& budge
     if (from >= to || text.find(embeddedObject, from) >= to) {
         return plain(from, to);
     }
-    std::vector<NodePtr> embedded;
-    if (const auto list = NodeReads::children(node); list.value) {
-        for (const ax::Element& element : *list.value) {
-            if (NodePtr child = nodeOf(element); child->kind == AtspiNode::Kind::object) {
-                embedded.push_back(std::move(child));
-            }
-        }
-    }
-    // Chromium lists its text leaves among the children, but only the other children (links,
-    // references) stand behind a mark: pairing marks with every child put a neighbouring
-    // text leaf in place of a link.
-    const auto marks =
-        static_cast<std::size_t>(std::count(text.begin(), text.end(), embeddedObject));
-    if (embedded.size() != marks) {
-        std::erase_if(embedded, [](const NodePtr& child) {
-            return NodeReads::role(*child).value == ATSPI_ROLE_STATIC;
-        });
-    }
+    const std::vector<NodePtr> embedded = NodeReads::embeddedObjects(node, text);
     std::size_t index = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(from), embeddedObject));
     std::u16string result;

@@ -47,6 +47,7 @@ Replayed replay(const AtspiFixture& fixture) {
     AccessibilityCapture service(backend, clock, preferences, diagnostics, log, 1);
     CaptureRequest request{fixture.at, std::chrono::seconds(3), Uuid::random(), std::nullopt,
                            CaptureScope::automatic()};
+    request.target = fixture.textCursor ? CaptureTarget::textCursor : CaptureTarget::pointer;
     Replayed replayed{service.capture(request).get(), {}, {}, {}};
     replayed.notes = service.lastDiagnostics();
     replayed.unanswered = backend.unansweredRequests();
@@ -81,7 +82,7 @@ struct Recorded {
     const char* text;
     Rect bounds;
     // The chain's roles as the trace names them: a role outside the port's table by AT-SPI's
-    // own name.
+    // own name. At the text cursor, the focused element's role as the trace names it.
     const char* roles;
     // What the capture did for the toolkit (its profile, then each workaround that fired).
     std::vector<const char*> notes;
@@ -207,6 +208,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {{16, 263}, {703, 18}},
                  "roles=AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
+        // At the text cursor in a rich text editor's box whose paragraph ends with a link: its
+        // box is built around the link (Chromium's children list its text leaves too, and
+        // only the link stands behind the mark); Gecko gives the pieces of an editable box's
+        // text no box, and the box's frame stands for the paragraph's.
+        Recorded{
+            "chromium-editor.json",
+            "paragraph",
+            "Anyone may add a line to the log that is kept in the \uFFFC",
+            {{21, 176}, {453, 18}},
+            "text cursor in AXTextArea",
+            {"toolkit Chromium: profile Chromium", "range bounds built around embedded objects"}},
+        Recorded{"firefox-editor.json",
+                 "paragraph",
+                 "Anyone may add a line to the log that is kept in the \uFFFC",
+                 {{16, 167}, {610, 31}},
+                 "text cursor in AXTextArea",
+                 {"toolkit Gecko: profile Gecko",
+                  "range bounds around embedded objects: a piece of text without a box"}},
         // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
         Recorded{"evince-page.json",
                  "page paragraph",

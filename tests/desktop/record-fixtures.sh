@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Records the AT-SPI fixtures under tests/data/atspi/ from the real applications, run inside
 # tests/desktop/session.sh: each is `skerra-cli capture --at X,Y --record FILE` at a point
-# the application's own geometry gives, one per toolkit behaviour the unit tests replay.
+# the application's own geometry gives (or, for an editable element, `--text-cursor`), one per
+# toolkit behaviour the unit tests replay.
 # Not a tier: it writes files, and checks only that each capture read something.
 # Usage: tests/desktop/session.sh tests/desktop/record-fixtures.sh [BUILD_DIR] [OUT_DIR]
 set -uo pipefail
@@ -16,11 +17,13 @@ qt_fixture="$build/tests/desktop/apps/skerra-qt-fixture"
 require_tools "$cli" "$probe" "$gtk_fixture" "$qt_fixture"
 mkdir -p "$out"
 
-# record NAME X,Y [OPTIONS...]: records the capture at the point into NAME.json.
+# record NAME X,Y|text-cursor [OPTIONS...]: records the capture at the point (or at the
+# focused element's text cursor) into NAME.json.
 record() {
-    local name="$1" at="$2" answer
+    local name="$1" at="$2" answer where=(--at "$2")
     shift 2
-    answer="$("$cli" capture --at "$at" --record "$out/$name.json" "$@" 2>&1)"
+    [ "$at" != text-cursor ] || where=(--text-cursor)
+    answer="$("$cli" capture "${where[@]}" --record "$out/$name.json" "$@" 2>&1)"
     if jq -e '.text' <<<"$answer" >/dev/null 2>&1; then
         pass "$name at $at: $(jq -c '{method, text: .text[0:60]}' <<<"$answer")"
     else
@@ -66,6 +69,29 @@ browser chromium
 browser firefox
 browser chromium "?select=linked,linked"
 browser firefox "?select=linked,linked"
+
+# editor NAME: the browser on the editing page, its editor box focused with the caret in its
+# text; the capture at the text cursor reads the box's paragraph, whose text ends with a link.
+editor() {
+    rm -f "$work/$1.pid"
+    "$here/$1.sh" --pid-file "$work/$1.pid" editor.html "?caret=log" >"$work/$1-editor.log" 2>&1 &
+    started+=("$!")
+    local wrapper=$! window
+    editor_ready() { [ -s "$work/$1.pid" ] && "$probe" --find "Anyone may add" --pid "$(cat "$work/$1.pid")"; }
+    if wait_until 60 editor_ready "$1"; then
+        # No window manager: the browser's window takes the keyboard focus when told.
+        window="$(xdotool search --onlyvisible --pid "$(cat "$work/$1.pid")" | tail -n 1)"
+        xdotool windowfocus --sync "$window"
+        sleep 0.5
+        record "$1-editor" text-cursor
+    else
+        fail "$1: editing page not published within 60 s" "$(tail -5 "$work/$1-editor.log")"
+    fi
+    kill "$wrapper" 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+editor chromium
+editor firefox
 
 # [lines_below=N] [flat_from=LINE] [moved_to=X,Y] document NAME TEXT POINT_TEXT COMMAND...:
 # the application, until it ends, once it publishes TEXT; the capture on the first characters of POINT_TEXT,
