@@ -160,6 +160,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{16, 263}, {729, 22}},
                  "roles=AXStaticText>AXLink>AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Chromium: profile Chromium", "focus found along the page"}},
+        // The same capture with Chromium's first hit test answered as right after a load, by
+        // the text leaf left of the link (edited by hand, see its "edited"): the hit test is
+        // asked again, and the second answer read.
+        Recorded{"chromium-stale-hit.json",
+                 "inline paragraph",
+                 "Old charts are kept in the harbour office next to the list of lights, and "
+                 "anyone may read them.",
+                 {{16, 263}, {729, 22}},
+                 "roles=AXStaticText>AXLink>AXParagraph>AXLandmark>AXWebArea",
+                 {"toolkit Chromium: profile Chromium",
+                  "hit test asked again after a load: another answer"}},
         // Gecko (Firefox ESR 153) puts the paragraph's text in the paragraph, with U+FFFC for
         // the link: its runs are built between the embedded objects.
         Recorded{"firefox-links.json",

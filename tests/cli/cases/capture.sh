@@ -18,6 +18,7 @@ check "capture missing scene" 2 "$cli" capture --scene "$scenes/missing.json" --
 fixtures="$here/../data/atspi"
 check "capture from an AT-SPI fixture" 0 "$cli" capture --fixture "$fixtures/gtk3-paragraph.json"
 check "capture from an AT-SPI fixture with a trace" 0 "$cli" capture --fixture "$fixtures/chromium-links.json" --trace "$traces"
+check "capture at the text cursor from an AT-SPI fixture" 0 "$cli" capture --fixture "$fixtures/chromium-editor.json"
 check "capture from a scene as a fixture" 2 "$cli" capture --fixture "$scenes/text-editor.json"
 check "capture from a missing fixture" 2 "$cli" capture --fixture "$fixtures/missing.json"
 check "capture from a fixture at a point" 2 "$cli" capture --fixture "$fixtures/gtk3-paragraph.json" --at 1,1
