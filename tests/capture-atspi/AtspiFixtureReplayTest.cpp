@@ -385,8 +385,11 @@ TEST(AtspiFixture, FilesThatAreNoFixtureAreRefusedInOneLineNamingTheFile) {
 // What is written reads back the same.
 TEST(AtspiFixture, WrittenFixturesReadBack) {
     const auto path = std::filesystem::temp_directory_path() / "skerra-atspi-fixture-written.json";
-    AtspiFixture fixture{{10.5, 20}, true, nlohmann::json::parse(R"([
-        {"call": "get_desktop", "object": "", "args": [0], "reply": null}])")};
+    AtspiFixture fixture{{10.5, 20},
+                         true,
+                         nlohmann::json::parse(R"([
+        {"call": "get_desktop", "object": "", "args": [0], "reply": null}])"),
+                         std::nullopt};
     ASSERT_FALSE(fixture.write(path).has_value());
     const auto read = AtspiFixture::read(path);
     std::filesystem::remove(path);
@@ -395,6 +398,59 @@ TEST(AtspiFixture, WrittenFixturesReadBack) {
     EXPECT_EQ(back->at, fixture.at);
     EXPECT_TRUE(back->textCursor);
     EXPECT_EQ(back->calls, fixture.calls);
+}
+
+// The compositor's report a fixture keeps reads back as it was written, and one that is not a
+// report is refused in one line naming the file and what is wrong.
+TEST(AtspiFixture, CompositorReportsReadBackAndMalformedOnesAreRefused) {
+    const auto path = std::filesystem::temp_directory_path() / "skerra-atspi-fixture-wayland.json";
+    AtspiFixture fixture{{300, 200}, false, nlohmann::json::array(), std::nullopt};
+    fixture.compositor = PointerContext{
+        {300.5, 200},
+        2,
+        false,
+        CompositorWindow{
+            7, 1234, ClientKind::wayland, {{40, 30}, {600, 400}}, {{14, 4}, {652, 452}}}};
+    ASSERT_FALSE(fixture.write(path).has_value());
+    const auto read = AtspiFixture::read(path);
+    const auto* back = std::get_if<AtspiFixture>(&read);
+    ASSERT_NE(back, nullptr) << std::get<std::string>(read);
+    EXPECT_EQ(back->compositor, fixture.compositor);
+
+    const std::string window =
+        R"("id": 7, "processID": 1234, "client": "wayland", "frame": [[0, 0], [10, 10]])";
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {R"("compositor": 1)", "not an object with \"pointer\", \"scale\" and \"logicalLayout\""},
+        {R"("compositor": {"pointer": [1], "scale": 1, "logicalLayout": true})",
+         "\"pointer\" is not a point [x, y]"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 0, "logicalLayout": true})",
+         "\"scale\" is not a number above 0"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": "yes"})",
+         "\"logicalLayout\" is not true or false"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true, "window": 3})",
+         "\"window\" is not an object"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {"id": -1, "processID": 1, "client": "x11"}})",
+         "\"window\" has no \"id\" (a whole number of 0 or more)"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {"id": 7, "processID": 0, "client": "x11"}})",
+         "\"window\" has no \"processID\" (a process identifier)"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {"id": 7, "processID": 1, "client": "mir"}})",
+         "\"window\" has no \"client\" (\"wayland\" or \"x11\")"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {)" +
+             window + R"(, "buffer": [[0, 0], [-1, 10]]}})",
+         "\"window\" has no \"buffer\" (a rectangle [[x, y], [width, height]])"},
+    };
+    for (const auto& [member, error] : rows) {
+        std::ofstream(path) << R"({"at": [1, 2], )" << member << R"(, "calls": []})";
+        const auto malformed = AtspiFixture::read(path);
+        const auto* refused = std::get_if<std::string>(&malformed);
+        ASSERT_NE(refused, nullptr) << member;
+        EXPECT_EQ(*refused, path.string() + ": \"compositor\": " + error);
+    }
+    std::filesystem::remove(path);
 }
 
 } // namespace
