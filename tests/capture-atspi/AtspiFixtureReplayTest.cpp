@@ -34,7 +34,7 @@ struct Replayed {
 };
 
 Replayed replay(const AtspiFixture& fixture) {
-    auto api = AtspiAccessibilityApi::replaying(fixture.calls);
+    auto api = AtspiAccessibilityApi::replaying(fixture.calls, fixture.compositor);
     if (const auto* error = std::get_if<std::string>(&api)) {
         ADD_FAILURE() << *error;
         return {};
@@ -92,6 +92,25 @@ struct Recorded {
 };
 
 class AtspiFixtureReplay : public testing::TestWithParam<Recorded> {};
+
+// A row's name: its fixture's, without the extension.
+std::string fixtureName(const testing::TestParamInfo<Recorded>& row) {
+    std::string name = row.param.fixture;
+    name = name.substr(0, name.find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// The paragraphs the Wayland captures read: the test window's second, and the first of the
+// notes the compositor tiers open in the editors.
+constexpr const char* secondFixtureParagraph =
+    "The second paragraph is long enough to wrap across several lines of the text view, so a "
+    "pointer resting on any of its lines still belongs to it: the harbour pilot counts the "
+    "skerries along the coast one by one, the gulls circle the boat, and the lighthouse on the "
+    "last rock comes slowly into view over the grey water.";
+constexpr const char* editorNotesParagraph =
+    "The sensor above the old pier reads the tide every ten minutes and writes it into the "
+    "keepers' log.";
 
 TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
     const Recorded& row = GetParam();
@@ -302,12 +321,98 @@ INSTANTIATE_TEST_SUITE_P(
                  {"toolkit Qt: profile Qt 5",
                   "flat character boxes: placed a line tall, left by the border beside them",
                   "offset at the point searched in the placed flat boxes"}}),
-    [](const testing::TestParamInfo<Recorded>& row) {
-        std::string name = row.param.fixture;
-        name = name.substr(0, name.find('.'));
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+    fixtureName);
+
+// Captures of native Wayland clients, with the compositor's report of their window: their
+// coordinates start at their own window, at a corner each toolkit chooses, in pixels of the
+// client's scale.
+INSTANTIATE_TEST_SUITE_P(
+    WaylandCaptures, AtspiFixtureReplay,
+    testing::Values(
+        // GTK 3.24 counts from its whole surface, the shadow of its decorations included.
+        Recorded{"gnome-gtk-3-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{213, 292}, {596, 72}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "coordinates relative to the window, its origin at its whole surface in the "
+                  "compositor's report, scale 1"}},
+        // GTK 4.8 counts from its visible frame, inside the shadow.
+        Recorded{"gnome-gtk-4-wayland.json",
+                 "paragraph",
+                 editorNotesParagraph,
+                 {{161, 164}, {700, 44}},
+                 "roles=AXTextArea",
+                 {"toolkit GTK: profile GTK 4",
+                  "coordinates relative to the window, its origin at its frame in the "
+                  "compositor's report, scale 1",
+                  "offset at the point searched in the character boxes"}},
+        // Qt 6.4 counts from below the title bar and inside the border it draws itself.
+        Recorded{"gnome-qt-6-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{217, 222}, {581, 56}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit Qt: profile Qt 6",
+                  "coordinates relative to the window, its origin at its content below the "
+                  "decorations in the compositor's report, scale 1"}},
+        // On a monitor of scale 2, in a layout of physical pixels: a native client's pixel is
+        // two of the layout's.
+        Recorded{"gnome-gtk-3-wayland-at-scale-2.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{24, 546}, {1192, 144}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "coordinates relative to the window, its origin at its whole surface in the "
+                  "compositor's report, scale 2"}},
+        Recorded{"gnome-gtk-4-wayland-at-scale-2.json",
+                 "paragraph",
+                 editorNotesParagraph,
+                 {{0, 186}, {1024, 88}},
+                 "roles=AXTextArea",
+                 {"toolkit GTK: profile GTK 4",
+                  "coordinates relative to the window, its origin at its frame in the "
+                  "compositor's report, scale 2"}},
+        // Qt's border and title bar are what the frame has beyond its top-level's size in
+        // pixels of scale 2.
+        Recorded{"gnome-qt-6-wayland-at-scale-2.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{38, 404}, {954, 112}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit Qt: profile Qt 6",
+                  "coordinates relative to the window, its origin at its content below the "
+                  "decorations in the compositor's report, scale 2"}},
+        // KWin draws the decorations around the client's surface: GTK 3's surface lies inside
+        // the frame, and Qt's content is what KWin's frame has beyond its top-level.
+        Recorded{"kwin-gtk-3-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{214, 280}, {596, 72}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "coordinates relative to the window, its origin at its whole surface in the "
+                  "compositor's report, scale 1"}},
+        Recorded{"kwin-qt-6-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{218, 216}, {581, 56}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit Qt: profile Qt 6",
+                  "coordinates relative to the window, its origin at its content below the "
+                  "decorations in the compositor's report, scale 1"}},
+        // A GTK 3 window through Xwayland, which the compositor reports too: its coordinates
+        // are the screen's, as on X11.
+        Recorded{
+            "gnome-gtk-3-xwayland.json",
+            "paragraph",
+            secondFixtureParagraph,
+            {{213, 288}, {596, 68}},
+            "roles=AXTextArea>AXGroup",
+            {"toolkit gtk: profile GTK 3", "range bounds from the boxes of its end characters"}}),
+    fixtureName);
 
 struct Malformed {
     const char* name;
