@@ -93,25 +93,6 @@ struct Recorded {
 
 class AtspiFixtureReplay : public testing::TestWithParam<Recorded> {};
 
-// A row's name: its fixture's, without the extension.
-std::string fixtureName(const testing::TestParamInfo<Recorded>& row) {
-    std::string name = row.param.fixture;
-    name = name.substr(0, name.find('.'));
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
-
-// The paragraphs the Wayland captures read: the test window's second, and the first of the
-// notes the compositor tiers open in the editors.
-constexpr const char* secondFixtureParagraph =
-    "The second paragraph is long enough to wrap across several lines of the text view, so a "
-    "pointer resting on any of its lines still belongs to it: the harbour pilot counts the "
-    "skerries along the coast one by one, the gulls circle the boat, and the lighthouse on the "
-    "last rock comes slowly into view over the grey water.";
-constexpr const char* editorNotesParagraph =
-    "The sensor above the old pier reads the tide every ten minutes and writes it into the "
-    "keepers' log.";
-
 TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
     const Recorded& row = GetParam();
     const Replayed replayed = replay(row.fixture);
@@ -321,7 +302,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"toolkit Qt: profile Qt 5",
                   "flat character boxes: placed a line tall, left by the border beside them",
                   "offset at the point searched in the placed flat boxes"}}),
-    fixtureName);
+    [](const testing::TestParamInfo<Recorded>& row) {
+        std::string name = row.param.fixture;
+        name = name.substr(0, name.find('.'));
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+// A row's name: its fixture's, without the extension.
+std::string fixtureName(const testing::TestParamInfo<Recorded>& row) {
+    std::string name = row.param.fixture;
+    name = name.substr(0, name.find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// The paragraphs the Wayland captures read: the test window's second, and the first of the
+// notes the compositor tiers open in the editors.
+constexpr const char* secondFixtureParagraph =
+    "The second paragraph is long enough to wrap across several lines of the text view, so a "
+    "pointer resting on any of its lines still belongs to it: the harbour pilot counts the "
+    "skerries along the coast one by one, the gulls circle the boat, and the lighthouse on the "
+    "last rock comes slowly into view over the grey water.";
+constexpr const char* editorNotesParagraph =
+    "The sensor above the old pier reads the tide every ten minutes and writes it into the "
+    "keepers' log.";
 
 // Captures of native Wayland clients, with the compositor's report of their window: their
 // coordinates start at their own window, at a corner each toolkit chooses, in pixels of the
@@ -490,11 +495,8 @@ TEST(AtspiFixture, FilesThatAreNoFixtureAreRefusedInOneLineNamingTheFile) {
 // What is written reads back the same.
 TEST(AtspiFixture, WrittenFixturesReadBack) {
     const auto path = std::filesystem::temp_directory_path() / "skerra-atspi-fixture-written.json";
-    AtspiFixture fixture{{10.5, 20},
-                         true,
-                         nlohmann::json::parse(R"([
-        {"call": "get_desktop", "object": "", "args": [0], "reply": null}])"),
-                         std::nullopt};
+    AtspiFixture fixture{{10.5, 20}, true, nlohmann::json::parse(R"([
+        {"call": "get_desktop", "object": "", "args": [0], "reply": null}])")};
     ASSERT_FALSE(fixture.write(path).has_value());
     const auto read = AtspiFixture::read(path);
     std::filesystem::remove(path);
@@ -509,7 +511,7 @@ TEST(AtspiFixture, WrittenFixturesReadBack) {
 // report is refused in one line naming the file and what is wrong.
 TEST(AtspiFixture, CompositorReportsReadBackAndMalformedOnesAreRefused) {
     const auto path = std::filesystem::temp_directory_path() / "skerra-atspi-fixture-wayland.json";
-    AtspiFixture fixture{{300, 200}, false, nlohmann::json::array(), std::nullopt};
+    AtspiFixture fixture{{300, 200}};
     fixture.compositor = PointerContext{
         {300.5, 200},
         2,

@@ -24,7 +24,7 @@ struct AtspiFixture {
     Point at;
     bool textCursor = false; // read at the focused element's text cursor, not at `at`
     nlohmann::json calls = nlohmann::json::array();
-    std::optional<PointerContext> compositor;
+    std::optional<PointerContext> compositor = std::nullopt;
 
     // The fixture in `path`, or why it cannot be read, in one line naming the file. The calls
     // themselves are checked when they are replayed.
