@@ -30,9 +30,10 @@ start_wayland_skerra() {
 }
 
 # record_fixture NAME X Y: with SKERRA_RECORD_FIXTURES=DIR, the capture at (X, Y) through
-# skerra-cli, given the compositor's report of the window there as Skerra's part in the
-# compositor reports it, is recorded into DIR/TIER-NAME.json (NAME in lower case, a dash for
-# every run of other characters, and the scale where it is not 1). Nothing otherwise.
+# skerra-cli is recorded into DIR/TIER-NAME.json (NAME in lower case, a dash for every run of
+# other characters, and the scale where it is not 1), given the compositor's report of the
+# fixture window as `windows` lists it: the rectangles, process and client kind Skerra's part
+# in the compositor reports, read from the compositor the same way. Nothing otherwise.
 record_fixture() {
     [ -n "${SKERRA_RECORD_FIXTURES:-}" ] || return 0
     local name="$tier-$1"
