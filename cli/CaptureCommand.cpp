@@ -67,7 +67,7 @@ int runCapture(const std::vector<std::string>& args) {
         const auto& read = std::get<atspi::AtspiFixture>(fixture);
         options.at = read.at;
         options.textCursor = read.textCursor;
-        auto replay = atspi::AtspiAccessibilityApi::replaying(read.calls);
+        auto replay = atspi::AtspiAccessibilityApi::replaying(read.calls, read.compositor);
         if (const auto* error = std::get_if<std::string>(&replay)) {
             return badInput(*options.fixturePath + ": " + *error);
         }
@@ -81,6 +81,10 @@ int runCapture(const std::vector<std::string>& args) {
     } else {
         auto live =
             std::make_unique<atspi::AtspiAccessibilityApi>(static_cast<std::int32_t>(::getpid()));
+        if (options.compositor) {
+            live->useCompositorWindows();
+            live->noteCompositorWindow(*options.compositor);
+        }
         if (options.recordPath) {
             live->startRecording();
             recording = live.get();
@@ -142,7 +146,7 @@ int runCapture(const std::vector<std::string>& args) {
 
     if (recording != nullptr) {
         const atspi::AtspiFixture fixture{options.at, options.textCursor,
-                                          recording->takeRecording()};
+                                          recording->takeRecording(), options.compositor};
         if (const auto error = fixture.write(*options.recordPath)) {
             std::fprintf(stderr, "skerra-cli: capture: %s\n", error->c_str());
             return 2;

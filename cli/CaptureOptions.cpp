@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CaptureOptions.h"
 
+#include "skerra/capture/atspi/PointerContextJson.h"
 #include "skerra/core/IntegerConversion.h"
 
 #include <charconv>
@@ -104,20 +105,32 @@ CaptureOptions::parse(const std::vector<std::string>& args) {
             options.recordPath = value;
         } else if (option == "--fixture") {
             options.fixturePath = value;
+        } else if (option == "--compositor") {
+            auto report =
+                atspi::PointerContextJson::fromJson(nlohmann::json::parse(value, nullptr, false));
+            if (const auto* error = std::get_if<std::string>(&report)) {
+                return std::string("--compositor expects the compositor's report as JSON: " +
+                                   *error);
+            }
+            options.compositor = std::get<PointerContext>(report);
         } else {
             return std::string("unknown option " + option);
         }
     }
     if (options.fixturePath) {
-        if (at || options.textCursor || options.scenePath || options.recordPath) {
+        if (at || options.textCursor || options.scenePath || options.recordPath ||
+            options.compositor) {
             return std::string(
                 "--fixture takes the point from its fixture: give none of --at, --text-cursor, "
-                "--scene and --record with it");
+                "--scene, --record and --compositor with it");
         }
         return options;
     }
     if (options.recordPath && options.scenePath) {
         return std::string("--record writes what the desktop answers: not with --scene");
+    }
+    if (options.compositor && options.scenePath) {
+        return std::string("--compositor tells the desktop's windows: not with --scene");
     }
     if (!at && !options.textCursor) {
         return std::string("--at X,Y or --text-cursor is required");

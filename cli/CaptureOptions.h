@@ -3,6 +3,7 @@
 
 #include "skerra/capture/CaptureScope.h"
 #include "skerra/core/Geometry.h"
+#include "skerra/core/PointerContext.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,10 @@ struct CaptureOptions {
     std::optional<std::string> recordPath;
     // Answers the capture from a fixture file instead of the desktop, where it was recorded.
     std::optional<std::string> fixturePath;
+    // The compositor's report of the window under the point, in a Wayland session: the
+    // capture takes the window from it instead of asking the X server, as Skerra does when the
+    // compositor reports the pointer.
+    std::optional<PointerContext> compositor;
 
     // The options, or the reason the arguments are not valid. Reads and touches nothing.
     static std::variant<CaptureOptions, std::string> parse(const std::vector<std::string>& args);

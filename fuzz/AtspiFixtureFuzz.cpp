@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recorded AT-SPI captures (skerra-cli capture --fixture): a malformed fixture is refused with
 // a reason; one that loads is captured by the real backend and pipeline, answered from the
-// fixture alone, in each scope and at its point, without faults.
+// fixture alone (and the compositor's window report it keeps), in each scope and at its point,
+// without faults.
 #include "FuzzInput.h"
 #include "skerra/capture/AccessibilityCapture.h"
 #include "skerra/capture/CaptureDiagnostics.h"
 #include "skerra/capture/LogSink.h"
 #include "skerra/capture/atspi/AtspiAccessibilityApi.h"
+#include "skerra/capture/atspi/PointerContextJson.h"
 #include "skerra/core/BootClock.h"
 #include "skerra/core/MemoryPreferenceStore.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
 using namespace skerra;
@@ -21,9 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (document.is_discarded() || !document.is_object()) {
         return 0;
     }
+    std::optional<PointerContext> compositor;
+    if (const auto report = document.find("compositor"); report != document.end()) {
+        auto read = atspi::PointerContextJson::fromJson(*report);
+        if (const auto* reason = std::get_if<std::string>(&read)) {
+            fuzz::check(!reason->empty(), "a refused compositor report says why");
+            return 0;
+        }
+        compositor = std::get<PointerContext>(read);
+    }
     const auto calls = document.find("calls");
-    auto api = atspi::AtspiAccessibilityApi::replaying(calls != document.end() ? *calls
-                                                                               : nlohmann::json());
+    auto api = atspi::AtspiAccessibilityApi::replaying(
+        calls != document.end() ? *calls : nlohmann::json(), compositor);
     if (const auto* reason = std::get_if<std::string>(&api)) {
         fuzz::check(!reason->empty(), "a refused fixture says why");
         return 0;

@@ -34,7 +34,8 @@ AtspiAccessibilityApi::AtspiAccessibilityApi(std::shared_ptr<AtspiSession> sessi
     : session_(std::move(session)) {}
 
 std::variant<std::unique_ptr<AtspiAccessibilityApi>, std::string>
-AtspiAccessibilityApi::replaying(const nlohmann::json& calls) {
+AtspiAccessibilityApi::replaying(const nlohmann::json& calls,
+                                 const std::optional<PointerContext>& compositor) {
     auto replay = AtspiCallReplay::fromEntries(calls);
     if (auto* error = std::get_if<std::string>(&replay)) {
         return std::move(*error);
@@ -42,6 +43,10 @@ AtspiAccessibilityApi::replaying(const nlohmann::json& calls) {
     // No process of a recording is this one.
     auto session = std::make_shared<AtspiSession>(
         -1, std::move(std::get<std::unique_ptr<AtspiCallReplay>>(replay)));
+    if (compositor) {
+        session->useCompositorWindows();
+        session->noteCompositorWindow(*compositor);
+    }
     return std::unique_ptr<AtspiAccessibilityApi>(new AtspiAccessibilityApi(std::move(session)));
 }
 

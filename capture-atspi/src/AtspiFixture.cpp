@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "skerra/capture/atspi/AtspiFixture.h"
 
+#include "skerra/capture/atspi/PointerContextJson.h"
+
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -8,6 +10,31 @@
 namespace skerra::atspi {
 
 using nlohmann::json;
+
+namespace {
+
+// The compositor's report in `document`, when it holds one; what is wrong with it when it is
+// not a report.
+std::optional<std::string> readCompositor(const json& document, AtspiFixture& fixture) {
+    const auto compositor = document.find("compositor");
+    if (compositor == document.end()) {
+        return std::nullopt;
+    }
+    auto read = PointerContextJson::fromJson(*compositor);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        return "\"compositor\": " + *error;
+    }
+    fixture.compositor = std::get<PointerContext>(read);
+    return std::nullopt;
+}
+
+std::string compositorMember(const AtspiFixture& fixture) {
+    return fixture.compositor
+               ? ", \"compositor\": " + PointerContextJson::toJson(*fixture.compositor).dump()
+               : std::string();
+}
+
+} // namespace
 
 std::variant<AtspiFixture, std::string> AtspiFixture::read(const std::filesystem::path& path) {
     const std::string name = path.string();
@@ -36,6 +63,9 @@ std::variant<AtspiFixture, std::string> AtspiFixture::read(const std::filesystem
         }
         fixture.textCursor = textCursor->get<bool>();
     }
+    if (const auto error = readCompositor(document, fixture)) {
+        return name + ": " + *error;
+    }
     const auto calls = document.find("calls");
     if (calls == document.end() || !calls->is_array()) {
         return name + ": \"calls\" is not a list of recorded calls";
@@ -50,7 +80,8 @@ std::optional<std::string> AtspiFixture::write(const std::filesystem::path& path
         std::ofstream out(temporary, std::ios::trunc);
         // One call a line: a fixture reads and diffs as a list of requests.
         out << "{\"at\": " << json::array({at.x, at.y}).dump()
-            << ", \"textCursor\": " << (textCursor ? "true" : "false") << ", \"calls\": [\n";
+            << ", \"textCursor\": " << (textCursor ? "true" : "false") << compositorMember(*this)
+            << ", \"calls\": [\n";
         for (std::size_t i = 0; i < calls.size(); ++i) {
             out << "  " << calls[i].dump() << (i + 1 < calls.size() ? ",\n" : "\n");
         }

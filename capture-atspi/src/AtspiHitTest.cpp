@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -62,6 +64,26 @@ NodePtr childContaining(AtspiNode& node, int x, int y, bool& direct, int levels 
     return nullptr;
 }
 
+// Where a window anchor puts a native client's origin, for the trace.
+const char* anchorWords(WindowAnchor anchor) {
+    switch (anchor) {
+    case WindowAnchor::buffer:
+        return "its whole surface";
+    case WindowAnchor::frame:
+        return "its frame";
+    case WindowAnchor::content:
+        return "its content below the decorations";
+    }
+    return "";
+}
+
+// The shortest form of a scale ("2", "1.25"), whatever the process's locale.
+std::string scaleWords(double scale) {
+    std::array<char, 32> words{};
+    const auto end = std::to_chars(words.data(), words.data() + words.size(), scale).ptr;
+    return std::string(words.data(), end);
+}
+
 // A window-relative application (GTK 4.8.3) places its top-levels and everything in them
 // relative to the window: its window's origin on the screen is the X11 window's, moved in by
 // the shadow of its own decorations. Goes when GTK 4 answers in screen coordinates. The window
@@ -91,6 +113,9 @@ void learnWindowOrigin(AtspiNode& first, const std::vector<ax::Element>& topLeve
                 WindowCoordinates::mapping(*native, first.app.profile->geometry.windowAnchor,
                                            content, session.compositorClientScale())) {
             session.windowOrigins[first.app.processID] = *mapping;
+            session.note(std::string("coordinates relative to the window, its origin at ") +
+                         anchorWords(first.app.profile->geometry.windowAnchor) +
+                         " in the compositor's report, scale " + scaleWords(mapping->scale));
         }
         return;
     }

@@ -34,7 +34,7 @@ struct Replayed {
 };
 
 Replayed replay(const AtspiFixture& fixture) {
-    auto api = AtspiAccessibilityApi::replaying(fixture.calls);
+    auto api = AtspiAccessibilityApi::replaying(fixture.calls, fixture.compositor);
     if (const auto* error = std::get_if<std::string>(&api)) {
         ADD_FAILURE() << *error;
         return {};
@@ -339,6 +339,116 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A row's name: its fixture's, without the extension.
+std::string fixtureName(const testing::TestParamInfo<Recorded>& row) {
+    std::string name = row.param.fixture;
+    name = name.substr(0, name.find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// The paragraphs the Wayland captures read: the test window's second, and the first of the
+// notes the compositor tiers open in the editors.
+constexpr const char* secondFixtureParagraph =
+    "The second paragraph is long enough to wrap across several lines of the text view, so a "
+    "pointer resting on any of its lines still belongs to it: the harbour pilot counts the "
+    "skerries along the coast one by one, the gulls circle the boat, and the lighthouse on the "
+    "last rock comes slowly into view over the grey water.";
+constexpr const char* editorNotesParagraph =
+    "The sensor above the old pier reads the tide every ten minutes and writes it into the "
+    "keepers' log.";
+
+// Captures of native Wayland clients, with the compositor's report of their window: their
+// coordinates start at their own window, at a corner each toolkit chooses, in pixels of the
+// client's scale.
+INSTANTIATE_TEST_SUITE_P(
+    WaylandCaptures, AtspiFixtureReplay,
+    testing::Values(
+        // GTK 3.24 counts from its whole surface, the shadow of its decorations included.
+        Recorded{"gnome-gtk-3-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{213, 292}, {596, 72}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "coordinates relative to the window, its origin at its whole surface in the "
+                  "compositor's report, scale 1"}},
+        // GTK 4.8 counts from its visible frame, inside the shadow.
+        Recorded{"gnome-gtk-4-wayland.json",
+                 "paragraph",
+                 editorNotesParagraph,
+                 {{161, 164}, {700, 44}},
+                 "roles=AXTextArea",
+                 {"toolkit GTK: profile GTK 4",
+                  "coordinates relative to the window, its origin at its frame in the "
+                  "compositor's report, scale 1",
+                  "offset at the point searched in the character boxes"}},
+        // Qt 6.4 counts from below the title bar and inside the border it draws itself.
+        Recorded{"gnome-qt-6-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{217, 222}, {581, 56}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit Qt: profile Qt 6",
+                  "coordinates relative to the window, its origin at its content below the "
+                  "decorations in the compositor's report, scale 1"}},
+        // On a monitor of scale 2, in a layout of physical pixels: a native client's pixel is
+        // two of the layout's.
+        Recorded{"gnome-gtk-3-wayland-at-scale-2.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{24, 546}, {1192, 144}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "coordinates relative to the window, its origin at its whole surface in the "
+                  "compositor's report, scale 2"}},
+        Recorded{"gnome-gtk-4-wayland-at-scale-2.json",
+                 "paragraph",
+                 editorNotesParagraph,
+                 {{0, 186}, {1024, 88}},
+                 "roles=AXTextArea",
+                 {"toolkit GTK: profile GTK 4",
+                  "coordinates relative to the window, its origin at its frame in the "
+                  "compositor's report, scale 2"}},
+        // Qt's border and title bar are what the frame has beyond its top-level's size in
+        // pixels of scale 2.
+        Recorded{"gnome-qt-6-wayland-at-scale-2.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{38, 404}, {954, 112}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit Qt: profile Qt 6",
+                  "coordinates relative to the window, its origin at its content below the "
+                  "decorations in the compositor's report, scale 2"}},
+        // KWin draws the decorations around the client's surface: GTK 3's surface lies inside
+        // the frame, and Qt's content is what KWin's frame has beyond its top-level.
+        Recorded{"kwin-gtk-3-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{214, 280}, {596, 72}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit gtk: profile GTK 3",
+                  "coordinates relative to the window, its origin at its whole surface in the "
+                  "compositor's report, scale 1"}},
+        Recorded{"kwin-qt-6-wayland.json",
+                 "paragraph",
+                 secondFixtureParagraph,
+                 {{218, 216}, {581, 56}},
+                 "roles=AXTextArea>AXGroup",
+                 {"toolkit Qt: profile Qt 6",
+                  "coordinates relative to the window, its origin at its content below the "
+                  "decorations in the compositor's report, scale 1"}},
+        // A GTK 3 window through Xwayland, which the compositor reports too: its coordinates
+        // are the screen's, as on X11.
+        Recorded{
+            "gnome-gtk-3-xwayland.json",
+            "paragraph",
+            secondFixtureParagraph,
+            {{213, 288}, {596, 68}},
+            "roles=AXTextArea>AXGroup",
+            {"toolkit gtk: profile GTK 3", "range bounds from the boxes of its end characters"}}),
+    fixtureName);
+
 struct Malformed {
     const char* name;
     const char* calls;
@@ -425,6 +535,59 @@ TEST(AtspiFixture, WrittenFixturesReadBack) {
     EXPECT_EQ(back->at, fixture.at);
     EXPECT_TRUE(back->textCursor);
     EXPECT_EQ(back->calls, fixture.calls);
+}
+
+// The compositor's report a fixture keeps reads back as it was written, and one that is not a
+// report is refused in one line naming the file and what is wrong.
+TEST(AtspiFixture, CompositorReportsReadBackAndMalformedOnesAreRefused) {
+    const auto path = std::filesystem::temp_directory_path() / "skerra-atspi-fixture-wayland.json";
+    AtspiFixture fixture{{300, 200}};
+    fixture.compositor = PointerContext{
+        {300.5, 200},
+        2,
+        false,
+        CompositorWindow{
+            7, 1234, ClientKind::wayland, {{40, 30}, {600, 400}}, {{14, 4}, {652, 452}}}};
+    ASSERT_FALSE(fixture.write(path).has_value());
+    const auto read = AtspiFixture::read(path);
+    const auto* back = std::get_if<AtspiFixture>(&read);
+    ASSERT_NE(back, nullptr) << std::get<std::string>(read);
+    EXPECT_EQ(back->compositor, fixture.compositor);
+
+    const std::string window =
+        R"("id": 7, "processID": 1234, "client": "wayland", "frame": [[0, 0], [10, 10]])";
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {R"("compositor": 1)", "not an object with \"pointer\", \"scale\" and \"logicalLayout\""},
+        {R"("compositor": {"pointer": [1], "scale": 1, "logicalLayout": true})",
+         "\"pointer\" is not a point [x, y]"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 0, "logicalLayout": true})",
+         "\"scale\" is not a number above 0"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": "yes"})",
+         "\"logicalLayout\" is not true or false"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true, "window": 3})",
+         "\"window\" is not an object"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {"id": -1, "processID": 1, "client": "x11"}})",
+         "\"window\" has no \"id\" (a whole number of 0 or more)"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {"id": 7, "processID": 0, "client": "x11"}})",
+         "\"window\" has no \"processID\" (a process identifier)"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {"id": 7, "processID": 1, "client": "mir"}})",
+         "\"window\" has no \"client\" (\"wayland\" or \"x11\")"},
+        {R"("compositor": {"pointer": [1, 2], "scale": 1, "logicalLayout": true,
+            "window": {)" +
+             window + R"(, "buffer": [[0, 0], [-1, 10]]}})",
+         "\"window\" has no \"buffer\" (a rectangle [[x, y], [width, height]])"},
+    };
+    for (const auto& [member, error] : rows) {
+        std::ofstream(path) << R"({"at": [1, 2], )" << member << R"(, "calls": []})";
+        const auto malformed = AtspiFixture::read(path);
+        const auto* refused = std::get_if<std::string>(&malformed);
+        ASSERT_NE(refused, nullptr) << member;
+        EXPECT_EQ(*refused, path.string() + ": \"compositor\": " + error);
+    }
+    std::filesystem::remove(path);
 }
 
 } // namespace

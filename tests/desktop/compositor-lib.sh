@@ -6,8 +6,11 @@
 # first: the compositor's windows as a JSON list of {title, pid, above, frame, buffer}, the
 # rectangles as [x, y, width, height] in the layout, and sets `scale`: layout pixels per
 # pixel of a native Wayland client and of Skerra's own windows (2 on a monitor of scale 2 in
-# a layout of physical pixels, else 1).
+# a layout of physical pixels, else 1). The windows' entries also carry the compositor's `id`
+# for them and whether they are `x11` clients; `logical_layout` is what the compositor says of
+# its layout (true where it counts logical pixels).
 scale=1
+logical_layout=false
 
 window_of() { windows | jq -c --argjson pid "$1" 'map(select(.pid == $pid)) | first // empty'; }
 has_window() { [ -n "$(window_of "$1")" ]; }
@@ -26,6 +29,33 @@ start_wayland_skerra() {
     wait_until 10 panel_hidden || { xdotool key Escape; wait_until 5 panel_hidden; }
 }
 
+# record_fixture NAME X Y: with SKERRA_RECORD_FIXTURES=DIR, the capture at (X, Y) through
+# skerra-cli is recorded into DIR/TIER-NAME.json (NAME in lower case, a dash for every run of
+# other characters, and the scale where it is not 1), given the compositor's report of the
+# fixture window as `windows` lists it: the rectangles, process and client kind Skerra's part
+# in the compositor reports, read from the compositor the same way. Nothing otherwise.
+record_fixture() {
+    [ -n "${SKERRA_RECORD_FIXTURES:-}" ] || return 0
+    local name="$tier-$1"
+    [ "$scale" = 1 ] || name="$name at scale $scale"
+    name="$(tr '[:upper:]' '[:lower:]' <<<"$name" | sed -E 's/[^a-z0-9]+/-/g; s/^-|-$//g')"
+    local report answer
+    report="$(window_of "$fixture_pid" | jq -c --argjson x "$2" --argjson y "$3" \
+        --argjson s "$scale" --argjson logical "$logical_layout" '
+        def rect: [[.[0], .[1]], [.[2], .[3]]];
+        {pointer: [$x, $y], scale: $s, logicalLayout: $logical,
+         window: {id, processID: .pid, client: (if .x11 then "x11" else "wayland" end),
+                  frame: (.frame | rect), buffer: (.buffer | rect)}}')"
+    mkdir -p "$SKERRA_RECORD_FIXTURES"
+    answer="$("$build/cli/skerra-cli" capture --at "$2,$3" --compositor "$report" \
+        --record "$SKERRA_RECORD_FIXTURES/$name.json" 2>&1)"
+    if jq -e '.text' <<<"$answer" >/dev/null 2>&1; then
+        pass "$1: recorded $name.json: $(jq -c '{method, text: .text[0:60]}' <<<"$answer")"
+    else
+        fail "$1: recorded $name.json" "$answer"
+    fi
+}
+
 # reads_paragraph NAME FIXTURE_JSON INDEX X Y: with the pointer at (X, Y), Control–Alt–Space
 # shows the paragraph's words, first to last and only those, and the reader's frame sits as
 # the rule puts it (centred on the pointer, its top 24 pixels below it, 16 inside the screen).
@@ -36,6 +66,7 @@ reads_paragraph() {
     text="$(jq -r ".paragraphs[$index].text" "$report")"
     # shellcheck disable=SC2206
     local words=($text)
+    record_fixture "$1" "$x" "$y"
     xdotool mousemove "$x" "$y"
     sleep 0.3
     xdotool key ctrl+alt+space

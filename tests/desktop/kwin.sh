@@ -49,6 +49,7 @@ if ! wait_until 30 kwin_scripting isScriptLoaded nothing; then
     finish
 fi
 export WAYLAND_DISPLAY="$socket"
+logical_layout=true
 
 # The windows, as a one-shot script prints them into KWin's log.
 windows() {
@@ -59,7 +60,7 @@ windows() {
     cat >"$work/$name.js" <<JS
 function box(r) { return [r.x, r.y, r.width, r.height]; }
 print("$marker " + JSON.stringify(workspace.clientList().map(function (w) {
-    return {title: w.caption, pid: w.pid, above: w.keepAbove, x11: w.windowId > 0,
+    return {id: w.stackingOrder + 1, title: w.caption, pid: w.pid, above: w.keepAbove, x11: w.windowId > 0,
             frame: box(w.frameGeometry), buffer: box(w.bufferGeometry)};
 })));
 JS

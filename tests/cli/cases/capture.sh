@@ -22,6 +22,11 @@ check "capture at the text cursor from an AT-SPI fixture" 0 "$cli" capture --fix
 check "capture from a scene as a fixture" 2 "$cli" capture --fixture "$scenes/text-editor.json"
 check "capture from a missing fixture" 2 "$cli" capture --fixture "$fixtures/missing.json"
 check "capture from a fixture at a point" 2 "$cli" capture --fixture "$fixtures/gtk3-paragraph.json" --at 1,1
+check "capture from a Wayland client's fixture" 0 "$cli" capture --fixture "$fixtures/gnome-qt-6-wayland.json"
+check "capture with a compositor report that is not JSON" 2 "$cli" capture --at 1,1 --compositor '{"pointer": '
+check "capture with a compositor report without a scale" 2 "$cli" capture --at 1,1 --compositor '{"pointer": [1, 1], "logicalLayout": true}'
+check "capture from a fixture with a compositor report" 2 "$cli" capture --fixture "$fixtures/gtk3-paragraph.json" --compositor '{"pointer": [1, 1], "scale": 1, "logicalLayout": true}'
+check "capture on a scene with a compositor report" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --compositor '{"pointer": [1, 1], "scale": 1, "logicalLayout": true}'
 check "capture recorded from a scene" 2 "$cli" capture --scene "$scenes/text-editor.json" --at 30,60 --record "$traces/x.json"
 for trace in "$traces"/*.json; do
     check "replay $(basename "$trace")" 0 "$cli" replay "$trace"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // For the GNOME Shell test tier only (installed in its private data folder, never shipped):
 // where the windows are, so that the tier can point at a paragraph of a Wayland window.
-const {Gio} = imports.gi;
+const {Gio, Meta} = imports.gi;
 
 const xml = `<node><interface name="org.skerra.TestWindows">
   <method name="Windows"><arg type="s" direction="out"/></method>
@@ -19,6 +19,8 @@ function enable() {
                 const frame = window.get_frame_rect();
                 const buffer = window.get_buffer_rect();
                 return {
+                    id: window.get_id(),
+                    x11: window.get_client_type() === Meta.WindowClientType.X11,
                     title: window.get_title(),
                     pid: window.get_pid(),
                     above: window.is_above(),

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -62,9 +63,11 @@ public:
     nlohmann::json takeRecording();
     // An instance that answers every request from a fixture's recorded `calls`, with no
     // desktop: the backend's own logic on a recorded capture. Or why `calls` cannot be
-    // replayed, in one line.
+    // replayed, in one line. With the compositor's report the fixture kept, the windows are
+    // the compositor's, as in the Wayland session it was recorded in.
     static std::variant<std::unique_ptr<AtspiAccessibilityApi>, std::string>
-    replaying(const nlohmann::json& calls);
+    replaying(const nlohmann::json& calls,
+              const std::optional<PointerContext>& compositor = std::nullopt);
     // The requests a replay had no recorded reply for ("call object [arguments]"), in order;
     // empty for the desktop.
     std::vector<std::string> unansweredRequests() const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "skerra/core/Geometry.h"
+#include "skerra/core/PointerContext.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -16,10 +17,14 @@ namespace skerra::atspi {
 // (AtspiAccessibilityApi::takeRecording). AtspiAccessibilityApi::replaying answers the same
 // capture from it with no desktop. The file is JSON:
 //   {"at": [x, y], "textCursor": false, "calls": [{"call", "object", "args", "reply"}, ...]}
+// A capture in a Wayland session also keeps the compositor's report of the window under the
+// pointer, "compositor" (see PointerContextJson); without it, the capture was in an X11
+// session, where the X server is asked for the window.
 struct AtspiFixture {
     Point at;
     bool textCursor = false; // read at the focused element's text cursor, not at `at`
     nlohmann::json calls = nlohmann::json::array();
+    std::optional<PointerContext> compositor = std::nullopt;
 
     // The fixture in `path`, or why it cannot be read, in one line naming the file. The calls
     // themselves are checked when they are replayed.
