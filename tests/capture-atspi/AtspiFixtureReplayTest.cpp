@@ -118,6 +118,14 @@ TEST_P(AtspiFixtureReplay, ReadsWhatTheApplicationShowedWithTheSameRequests) {
     }
 }
 
+// A row's name: its fixture's, without the extension.
+std::string fixtureName(const testing::TestParamInfo<Recorded>& row) {
+    std::string name = row.param.fixture;
+    name = name.substr(0, name.find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RecordedCaptures, AtspiFixtureReplay,
     testing::Values(
@@ -332,20 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"toolkit Qt: profile Qt 5",
                   "flat character boxes: placed a line tall, left by the border beside them",
                   "offset at the point searched in the placed flat boxes"}}),
-    [](const testing::TestParamInfo<Recorded>& row) {
-        std::string name = row.param.fixture;
-        name = name.substr(0, name.find('.'));
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
-
-// A row's name: its fixture's, without the extension.
-std::string fixtureName(const testing::TestParamInfo<Recorded>& row) {
-    std::string name = row.param.fixture;
-    name = name.substr(0, name.find('.'));
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
+    fixtureName);
 
 // The paragraphs the Wayland captures read: the test window's second, and the first of the
 // notes the compositor tiers open in the editors.
