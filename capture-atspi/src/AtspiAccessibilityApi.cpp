@@ -13,6 +13,7 @@
 #include "AtspiRequest.h"
 #include "AtspiSession.h"
 #include "AtspiTextReads.h"
+#include "AtspiWrittenText.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
 #include "skerra/core/Utf16.h"
@@ -350,13 +351,17 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
         if (!selection.value && attribute == ax::Attribute::selectedTextRange &&
             selection.status == Statuses::noValue) {
             // Nothing selected: the caret, as an empty range.
-            return toAnswer(caretOf(target));
+            const Read<TextRange> caret = caretOf(target);
+            if (!caret.value) {
+                return toAnswer(caret);
+            }
+            return {Statuses::success, ax::Value{portRange(target, *caret.value)}};
         }
         if (!selection.value) {
             return toAnswer(Read<std::u16string>{selection.status, std::nullopt});
         }
         if (attribute == ax::Attribute::selectedTextRange) {
-            return {Statuses::success, ax::Value{selection.value->range}};
+            return {Statuses::success, ax::Value{portRange(target, selection.value->range)}};
         }
         if (selection.value->range.length == 0) {
             return {Statuses::noValue, std::nullopt};
@@ -374,7 +379,11 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
             !isField(NodeReads::elementRole(target))) {
             return unsupported();
         }
-        return toAnswer(visibleRange(target));
+        const Read<TextRange> visible = visibleRange(target);
+        if (!visible.value) {
+            return toAnswer(visible);
+        }
+        return {Statuses::success, ax::Value{portRange(target, *visible.value)}};
     }
     if (attribute == ax::Attribute::language) {
         return languageOf(target);
@@ -421,19 +430,23 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
                                &units);
             length = static_cast<std::int64_t>(units);
         }
-        return {Statuses::success, ax::Value{TextRange{*offset.value, length}}};
+        return {Statuses::success, ax::Value{portRange(*node, TextRange{*offset.value, length})}};
     }
     if (attribute == ax::Attribute::boundsForRange && textual) {
         if (range == nullptr) {
             return {Statuses::illegalArgument, std::nullopt};
         }
+        const std::optional<TextRange> own = ownRange(*node, *range);
+        if (!own) {
+            return {Statuses::noValue, std::nullopt};
+        }
         // A web selection's rectangle is that of the pieces it takes: the extents of the
         // embedded objects at its ends reach beyond it.
-        if (node->selection && node->selection->value && node->selection->value->range == *range &&
+        if (node->selection && node->selection->value && node->selection->value->range == *own &&
             !node->selection->value->bounds.isNull()) {
             return {Statuses::success, ax::Value{node->selection->value->bounds}};
         }
-        return toAnswer(NodeReads::rangeExtents(*node, *range));
+        return toAnswer(NodeReads::rangeExtents(*node, *own));
     }
     if (attribute == ax::Attribute::attributedStringForRange && textual) {
         if (range == nullptr) {

@@ -5,6 +5,7 @@
 #include "FlatBoxPlacement.h"
 #include "skerra/capture/atspi/ToolkitText.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
+#include "skerra/core/EmbeddedObjectText.h"
 #include "skerra/core/Geometry.h"
 #include "skerra/core/TextRange.h"
 
@@ -67,6 +68,9 @@ struct AtspiNode {
     std::optional<Read<std::vector<ax::Element>>> children;
     std::optional<Read<ax::Element>> parent;
     std::optional<Read<Selection>> selection;
+    // Once asked: the text with its embedded objects' text written in, where the port counts
+    // that instead of the element's own (see AtspiWrittenText.h).
+    std::optional<std::optional<EmbeddedObjectText>> writtenText;
     std::optional<Read<double>> headingLevel;
     std::map<std::pair<int, int>, Read<std::int64_t>> offsetsAtPoint;
     std::optional<bool> hasText;

@@ -3,6 +3,7 @@
 
 #include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
+#include "AtspiWrittenText.h"
 #include "TerminalScreen.h"
 #include "skerra/core/IntegerConversion.h"
 #include "skerra/core/Utf16.h"
@@ -182,6 +183,9 @@ ax::ValueAnswer valueOf(AtspiNode& node) {
         if (!content.value) {
             return {content.status, std::nullopt};
         }
+        if (const EmbeddedObjectText* written = writtenText(node)) {
+            return {Statuses::success, ax::Value{written->text()}};
+        }
         return {Statuses::success, ax::Value{content.value->text()}};
     }
     if (role == ElementRole::heading) {
@@ -205,9 +209,6 @@ ax::ValueAnswer valueOf(AtspiNode& node) {
 
 ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
     AtspiNode& holder = node.kind == AtspiNode::Kind::textRun ? *node.owner : node;
-    const TextRange shifted = node.kind == AtspiNode::Kind::textRun
-                                  ? TextRange{range.location + node.run.location, range.length}
-                                  : range;
     if (!NodeReads::hasText(holder)) {
         return {Statuses::parameterizedAttributeUnsupported, std::nullopt};
     }
@@ -215,19 +216,31 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
     if (!content.value) {
         return {content.status, std::nullopt};
     }
-    const auto start = content.value->fromUtf16(shifted.location);
-    if (shifted.location < 0 || shifted.length < 0 || !start ||
-        shifted.end() > static_cast<std::int64_t>(content.value->text().size())) {
+    const std::optional<TextRange> shifted =
+        node.kind == AtspiNode::Kind::textRun
+            ? TextRange{range.location + node.run.location, range.length}
+            : ownRange(holder, range);
+    const auto start = shifted ? content.value->fromUtf16(shifted->location) : std::nullopt;
+    if (!shifted || shifted->location < 0 || shifted->length < 0 || !start ||
+        shifted->end() > static_cast<std::int64_t>(content.value->text().size())) {
         return {Statuses::noValue, std::nullopt};
     }
+    // The string as the port counts the range.
+    const EmbeddedObjectText* written =
+        node.kind == AtspiNode::Kind::object ? writtenText(holder) : nullptr;
+    const std::u16string string =
+        written != nullptr
+            ? written->text().substr(static_cast<std::size_t>(range.location),
+                                     static_cast<std::size_t>(range.length))
+            : content.value->text().substr(static_cast<std::size_t>(shifted->location),
+                                           static_cast<std::size_t>(shifted->length));
     ax::AttributedString result;
     if (holder.app.profile->text.leafHeadingFromParent &&
         NodeReads::role(holder).value == ATSPI_ROLE_STATIC) {
         // A web page's text leaf (Chromium 156, Firefox ESR 153) carries no heading of its
         // own: its heading is the element around it, whose level answers without asking for
         // the text's attributes. Goes when a leaf states its heading level.
-        result.string = content.value->text().substr(static_cast<std::size_t>(shifted.location),
-                                                     static_cast<std::size_t>(shifted.length));
+        result.string = string;
         ax::AttributedString::Run run{TextRange{0, static_cast<std::int64_t>(result.string.size())},
                                       {}};
         if (const auto up = NodeReads::parent(holder); up.value) {
@@ -248,8 +261,7 @@ ax::ValueAnswer attributedString(AtspiNode& node, TextRange range) {
     if (error) {
         return {Statuses::cannotComplete, std::nullopt};
     }
-    result.string = content.value->text().substr(static_cast<std::size_t>(shifted.location),
-                                                 static_cast<std::size_t>(shifted.length));
+    result.string = string;
     ax::AttributedString::Run run{TextRange{0, static_cast<std::int64_t>(result.string.size())},
                                   {}};
     if (attributes) {

@@ -227,24 +227,38 @@ INSTANTIATE_TEST_SUITE_P(
                  {{16, 263}, {703, 18}},
                  "roles=AXParagraph>AXLandmark>AXWebArea",
                  {"toolkit Gecko: profile Gecko"}},
-        // At the text cursor in a rich text editor's box whose paragraph ends with a link: its
-        // box is built around the link (Chromium's children list its text leaves too, and
-        // only the link stands behind the mark); Gecko gives the pieces of an editable box's
-        // text no box, and the box's frame stands for the paragraph's.
-        Recorded{
-            "chromium-editor.json",
-            "paragraph",
-            "Anyone may add a line to the log that is kept in the \uFFFC",
-            {{21, 176}, {453, 18}},
-            "text cursor in AXTextArea",
-            {"toolkit Chromium: profile Chromium", "range bounds built around embedded objects"}},
+        // At the text cursor in a rich text editor's box whose paragraph ends with a link: the
+        // link's words are read in place of its mark, and the paragraph's box is built around
+        // the link (Chromium's children list its text leaves too, and only the link stands
+        // behind the mark); Gecko gives the pieces of an editable box's text no box, and the
+        // box's frame stands for the paragraph's.
+        Recorded{"chromium-editor.json",
+                 "paragraph",
+                 "Anyone may add a line to the log that is kept in the office by the jetty",
+                 {{21, 176}, {453, 18}},
+                 "text cursor in AXTextArea",
+                 {"toolkit Chromium: profile Chromium",
+                  "embedded objects' text written into the element's text",
+                  "range bounds built around embedded objects"}},
         Recorded{"firefox-editor.json",
                  "paragraph",
-                 "Anyone may add a line to the log that is kept in the \uFFFC",
+                 "Anyone may add a line to the log that is kept in the office by the jetty",
                  {{16, 167}, {610, 31}},
                  "text cursor in AXTextArea",
                  {"toolkit Gecko: profile Gecko",
+                  "embedded objects' text written into the element's text",
                   "range bounds around embedded objects: a piece of text without a box"}},
+        // The pointer on the same box in Chromium, whose hit test ends in a text leaf of the
+        // box: the box's paragraph, read as at the text cursor.
+        Recorded{"chromium-editor-pointer.json",
+                 "paragraph",
+                 "Anyone may add a line to the log that is kept in the office by the jetty",
+                 {{21, 176}, {453, 18}},
+                 "roles=AXStaticText>AXTextArea>AXWebArea",
+                 {"toolkit Chromium: profile Chromium",
+                  "embedded objects' text written into the element's text",
+                  "range bounds built around embedded objects"},
+                 false},
         // Evince (GTK 3) shows a PDF page as one text with a line feed per printed line.
         Recorded{"evince-page.json",
                  "page paragraph",

@@ -72,6 +72,7 @@ browser firefox "?select=linked,linked"
 
 # editor NAME: the browser on the editing page, its editor box focused with the caret in its
 # text; the capture at the text cursor reads the box's paragraph, whose text ends with a link.
+# In Chromium, also the capture at the box's first word, where its hit test ends in the box.
 editor() {
     rm -f "$work/$1.pid"
     "$here/$1.sh" --pid-file "$work/$1.pid" editor.html "?caret=log" >"$work/$1-editor.log" 2>&1 &
@@ -84,6 +85,9 @@ editor() {
         xdotool windowfocus --sync "$window"
         sleep 0.5
         record "$1-editor" text-cursor
+        if [ "$1" = chromium ]; then
+            record "$1-editor-pointer" "$(start "$("$probe" --find "Anyone may add" --pid "$(cat "$work/$1.pid")" | jq -c '.bounds')")"
+        fi
     else
         fail "$1: editing page not published within 60 s" "$(tail -5 "$work/$1-editor.log")"
     fi

@@ -143,6 +143,33 @@ keys Tab Tab ctrl+Home Down Down Right
 reads_exactly "Qt 6: the caret's paragraph is read exactly" $(paragraph_words qt 1)
 stop_fixture
 
+# --- web editor boxes: the caret in a paragraph that ends with a link -----------------------
+# The browsers are X11 clients: in the Wayland session they are not among the tier's clients.
+# editor_box NAME: the browser on the editing page, its box focused with the caret in its
+# first word; the link is read as its words.
+editor_box() {
+    rm -f "$work/$1.pid"
+    "$here/$1.sh" --pid-file "$work/$1.pid" editor.html "?caret=log" >"$work/$1-editor.log" 2>&1 &
+    started+=("$!")
+    local wrapper=$!
+    editor_ready() { [ -s "$work/$1.pid" ] && "$probe" --find "Anyone may add" --pid "$(cat "$work/$1.pid")" >/dev/null 2>&1; }
+    if wait_until 60 editor_ready "$1"; then
+        # No window manager: the browser's window takes the keyboard focus when told.
+        xdotool windowfocus --sync "$(xdotool search --onlyvisible --pid "$(cat "$work/$1.pid")" | tail -n 1)"
+        sleep 0.5
+        reads_exactly "$1: the caret's paragraph in an editor box reads its link's words" \
+            Anyone may add a line to the log that is kept in the office by the jetty
+    else
+        fail "$1: editing page not published within 60 s" "$(tail -5 "$work/$1-editor.log")"
+    fi
+    kill "$wrapper" 2>/dev/null
+    wait "$wrapper" 2>/dev/null
+}
+if [ "$mode" = x11 ]; then
+    editor_box chromium
+    editor_box firefox
+fi
+
 # --- the session ----------------------------------------------------------------------------
 if [ "$mode" = wayland ]; then
     if ! "$skerra" --read >"$work/read.log" 2>&1 && grep -q "needs an X11 session" "$work/read.log"; then
