@@ -2,6 +2,7 @@
 #include "AtspiNode.h"
 
 #include "ApplicationShapes.h"
+#include "AtspiTextWindows.h"
 #include "LayoutHyphens.h"
 #include "QtBlockOffset.h"
 #include "TerminalScreen.h"
@@ -201,6 +202,36 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
         return failed<std::int64_t>();
     }
     return index ? answer(*index) : none<std::int64_t>();
+}
+
+// The offset at a point of a long text read in windows, as an index of its window; absent
+// where the whole text must be read: an answer of 0, which an editor component's view gives
+// everywhere (see FlatBoxPlacement), is looked into with the whole text.
+std::optional<Read<std::int64_t>> windowedOffsetAt(AtspiNode& node, int x, int y) {
+    const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
+    if (!textInterface) {
+        return std::nullopt;
+    }
+    ErrorSlot error;
+    const int offset = node.session->calls().text_get_offset_at_point(
+        textInterface.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
+    if (error) {
+        return failed<std::int64_t>();
+    }
+    if (offset == 0) {
+        return std::nullopt;
+    }
+    if (offset < 0) {
+        return none<std::int64_t>();
+    }
+    if (!TextWindows::open(node, offset)) {
+        return failed<std::int64_t>();
+    }
+    const auto index = node.window->toIndex(offset);
+    if (!index || *index >= node.window->endIndex()) {
+        return none<std::int64_t>();
+    }
+    return answer(*index);
 }
 
 // GTK 3 (3.24.38) text views answer a range's extents by asking for every character's extents,
@@ -480,6 +511,12 @@ Read<ToolkitText> text(AtspiNode& node) {
             if (ApplicationShapes::isTerminalScreen(node)) {
                 content = terminalScreen(*utf8, std::move(content), node.app.profile->text.units);
             }
+            TextWindows::learn(node, content);
+            if (node.window) {
+                // The whole text's indices replace the window's.
+                node.window.reset();
+                node.offsetsAtPoint.clear();
+            }
             node.text = answer(std::move(content));
         }
     }
@@ -662,6 +699,12 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     if (const auto it = node.offsetsAtPoint.find(key); it != node.offsetsAtPoint.end()) {
         return it->second;
     }
+    if (TextWindows::readsInWindows(node)) {
+        if (auto found = windowedOffsetAt(node, x, y)) {
+            node.offsetsAtPoint[key] = *found;
+            return *found;
+        }
+    }
     const Read<ToolkitText> content = text(node);
     Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
     if (content.value) {
@@ -764,13 +807,20 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (!hasText(node)) {
         return unsupported<Rect>();
     }
-    const Read<ToolkitText> content = text(node);
-    if (!content.value) {
+    const bool windowed = TextWindows::readsInWindows(node);
+    if (windowed && !TextWindows::readTo(node, range.end())) {
+        return failed<Rect>();
+    }
+    const Read<ToolkitText> content = windowed ? Read<ToolkitText>{} : text(node);
+    if (!windowed && !content.value) {
         return Read<Rect>{content.status, std::nullopt};
     }
     // Applications log criticals for ranges outside their text: checked here first.
-    const auto start = content.value->fromUtf16(range.location);
-    const auto end = content.value->fromUtf16(range.end());
+    const auto toOffset = [&](std::int64_t index) {
+        return windowed ? node.window->toOffset(index) : content.value->fromUtf16(index);
+    };
+    const auto start = toOffset(range.location);
+    const auto end = toOffset(range.end());
     if (range.location < 0 || range.length < 0 || !start || !end || *end < *start) {
         return none<Rect>();
     }
@@ -778,7 +828,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (!textInterface) {
         return unsupported<Rect>();
     }
-    if (node.app.profile->geometry.rangeBoundsAroundEmbeddedObjects &&
+    if (!windowed && node.app.profile->geometry.rangeBoundsAroundEmbeddedObjects &&
         content.value->text().find(embeddedObject, static_cast<std::size_t>(range.location)) <
             static_cast<std::size_t>(range.end())) {
         return webRangeExtents(node, textInterface.get(), range);
