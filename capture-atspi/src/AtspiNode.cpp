@@ -204,26 +204,25 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
     return index ? answer(*index) : none<std::int64_t>();
 }
 
-// The offset at a point of a long text read in windows, as an index of its window; absent
-// where the whole text must be read: an answer of 0, which an editor component's view gives
-// everywhere (see FlatBoxPlacement), is looked into with the whole text.
-std::optional<Read<std::int64_t>> windowedOffsetAt(AtspiNode& node, int x, int y) {
+// The toolkit's offset at a screen point, asked before the text is read.
+struct AskedOffset {
+    int offset = -1;
+    bool failed = false;
+};
+
+AskedOffset plainOffsetAt(AtspiNode& node, int x, int y) {
     const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
     if (!textInterface) {
-        return std::nullopt;
+        return {};
     }
     ErrorSlot error;
     const int offset = node.session->calls().text_get_offset_at_point(
         textInterface.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
-    if (error) {
-        return failed<std::int64_t>();
-    }
-    if (offset == 0) {
-        return std::nullopt;
-    }
-    if (offset < 0) {
-        return none<std::int64_t>();
-    }
+    return AskedOffset{offset, static_cast<bool>(error)};
+}
+
+// The index of a toolkit offset in the window read around it.
+Read<std::int64_t> windowedIndex(AtspiNode& node, std::int64_t offset) {
     if (!TextWindows::open(node, offset)) {
         return failed<std::int64_t>();
     }
@@ -699,10 +698,17 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     if (const auto it = node.offsetsAtPoint.find(key); it != node.offsetsAtPoint.end()) {
         return it->second;
     }
-    if (TextWindows::readsInWindows(node)) {
-        if (auto found = windowedOffsetAt(node, x, y)) {
-            node.offsetsAtPoint[key] = *found;
-            return *found;
+    // A text area that may be long is asked for the offset before its text: an offset past
+    // the length of a long text tells that it is one, and a long text is read around it. An
+    // answer of 0, which an editor component's view gives everywhere (see FlatBoxPlacement),
+    // is looked into with the whole text.
+    std::optional<AskedOffset> asked;
+    if (TextWindows::readsInWindows(node) || TextWindows::mayBeLong(node)) {
+        asked = plainOffsetAt(node, x, y);
+        if (!asked->failed && asked->offset > 0 &&
+            (TextWindows::readsInWindows(node) || asked->offset > TextWindows::longTextLength)) {
+            node.offsetsAtPoint[key] = windowedIndex(node, asked->offset);
+            return node.offsetsAtPoint[key];
         }
     }
     const Read<ToolkitText> content = text(node);
@@ -729,18 +735,20 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
         }
         // A native Wayland client is asked at the point in its window.
         const std::optional<WindowMapping> origin = windowOrigin(node);
-        const Point asked =
+        const Point point =
             origin ? WindowCoordinates::toClient(
                          Point{static_cast<double>(x), static_cast<double>(y)}, *origin)
                    : Point{static_cast<double>(x), static_cast<double>(y)};
-        ErrorSlot error;
-        const int offset =
-            textInterface
-                ? node.session->calls().text_get_offset_at_point(
-                      textInterface.get(), static_cast<gint>(std::floor(asked.x)),
-                      static_cast<gint>(std::floor(asked.y)),
-                      origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out())
-                : -1;
+        ErrorSlot requestError;
+        const int offset = asked ? asked->offset
+                           : textInterface
+                               ? node.session->calls().text_get_offset_at_point(
+                                     textInterface.get(), static_cast<gint>(std::floor(point.x)),
+                                     static_cast<gint>(std::floor(point.y)),
+                                     origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN,
+                                     requestError.out())
+                               : -1;
+        const bool error = asked ? asked->failed : static_cast<bool>(requestError);
         if (!error && offset == 0 && textInterface && flatBoxPlacement(node, textInterface.get())) {
             // An editor component's view answers 0 everywhere (see FlatBoxPlacement).
             result = searchedOffset(node, textInterface.get(), *content.value, x, y);

@@ -69,6 +69,11 @@ bool readsInWindows(AtspiNode& node) {
            node.session->isLongText(objectKey(node.object.get())) && windowable(node);
 }
 
+bool mayBeLong(AtspiNode& node) {
+    // Only a role read in this capture: a text area's, with its multi-line state kept with it.
+    return !node.text && node.kind == AtspiNode::Kind::object && node.role && windowable(node);
+}
+
 void learn(AtspiNode& node, const ToolkitText& whole) {
     if (node.kind != AtspiNode::Kind::object || !node.app.profile->tree.stablePaths) {
         return;

@@ -23,6 +23,9 @@ inline constexpr std::int64_t windowReach = 16384;
 
 // Whether the node's text is read in windows in this capture.
 bool readsInWindows(AtspiNode& node);
+// Whether the node is a text area whose text, not read yet, may be one to read in windows;
+// asks nothing.
+bool mayBeLong(AtspiNode& node);
 // Learns from a text read whole whether the node's text is one to read in windows.
 void learn(AtspiNode& node, const ToolkitText& whole);
 // Reads the first window around a toolkit offset, unless there is one; false when the

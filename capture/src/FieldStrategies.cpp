@@ -155,13 +155,15 @@ FieldStrategies::paragraphInWindow(const Field& field, const Around& around, boo
     if (automatic && around.anchorBounds) {
         return std::nullopt;
     }
+    // The position first: a backend may learn from it that the text is long, before reading
+    // any of it.
+    const auto position = access_.characterRange(field.element, around.point);
+    if (!position) {
+        return std::nullopt;
+    }
     const auto length = access_.attribute(field.element, ax::Attribute::numberOfCharacters);
     const double* count = length ? std::get_if<double>(&*length) : nullptr;
     if (count == nullptr || *count <= static_cast<double>(CaptureLimits::windowedTextLength)) {
-        return std::nullopt;
-    }
-    const auto position = access_.characterRange(field.element, around.point);
-    if (!position) {
         return std::nullopt;
     }
     const std::int64_t index = position->location;
