@@ -360,6 +360,28 @@ if [ -n "${window_manager:-}" ] &&
     fi
     close_app
 fi
+# A long text, with characters outside the BMP all through it, seen at its end: read in a
+# window around the point, the paragraph and its bounds are those of the whole text (which a
+# traced capture reads).
+if [ -n "${window_manager:-}" ] &&
+    awk 'BEGIN { for (p = 1; p <= 4000; p++) {
+        if (p % 2 == 0) printf "Entry %d. \xF0\x9F\x98\x80 The buoy \xF0\x9F\x8E\x89 rang twice at dusk.\n\n", p
+        else printf "Entry %d. The tide came in at %d past the hour and the wind held from the west.\n\n", p, p % 60 } }' \
+        >"$work/long-notes.txt" &&
+    launch mousepad "Entry 1. The tide" 0,0 mousepad "$work/long-notes.txt"; then
+    xdotool mousemove 300 300 click 1 sleep 0.3 key ctrl+End sleep 2
+    if point="$(settled_at mousepad "Entry 3998." 40)"; then
+        mkdir -p "$work/long-trace"
+        windowed="$("$cli" capture --at "$point" 2>&1)"
+        whole="$("$cli" capture --at "$point" --trace "$work/long-trace" 2>&1)"
+        expect "mousepad long text read around the point as the whole text reads it" \
+            "$(jq -n --argjson a "$windowed" --argjson b "$whole" '{a: $a, b: $b}' 2>&1)" \
+            '.a == .b and (.a.text | startswith("Entry 3998. \ud83d\ude00 The buoy"))'
+    else
+        fail "mousepad: no box for the end of the long text"
+    fi
+    close_app
+fi
 if [ -n "${window_manager:-}" ]; then
     kill "$window_manager" 2>/dev/null
     wait "$window_manager" 2>/dev/null
