@@ -221,18 +221,6 @@ AskedOffset plainOffsetAt(AtspiNode& node, int x, int y) {
     return AskedOffset{offset, static_cast<bool>(error)};
 }
 
-// The index of a toolkit offset in the window read around it.
-Read<std::int64_t> windowedIndex(AtspiNode& node, std::int64_t offset) {
-    if (!TextWindows::open(node, offset)) {
-        return failed<std::int64_t>();
-    }
-    const auto index = node.window->toIndex(offset);
-    if (!index || *index >= node.window->endIndex()) {
-        return none<std::int64_t>();
-    }
-    return answer(*index);
-}
-
 // GTK 3 (3.24.38) text views answer a range's extents by asking for every character's extents,
 // each with a round trip to the X server of their own: tens of milliseconds for a paragraph;
 // GTK 4 (4.8.3) answers no range extents at all. The first and last characters give the same
@@ -706,8 +694,8 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     if (TextWindows::readsInWindows(node) || TextWindows::mayBeLong(node)) {
         asked = plainOffsetAt(node, x, y);
         if (!asked->failed && asked->offset > 0 &&
-            (TextWindows::readsInWindows(node) || asked->offset > TextWindows::longTextLength)) {
-            node.offsetsAtPoint[key] = windowedIndex(node, asked->offset);
+            TextWindows::isWindowedOffset(node, asked->offset)) {
+            node.offsetsAtPoint[key] = TextWindows::indexAt(node, asked->offset);
             return node.offsetsAtPoint[key];
         }
     }

@@ -125,6 +125,21 @@ bool readTo(AtspiNode& node, std::int64_t index) {
     return true;
 }
 
+bool isWindowedOffset(AtspiNode& node, std::int64_t offset) {
+    return offset > 0 && (readsInWindows(node) || (mayBeLong(node) && offset > longTextLength));
+}
+
+Read<std::int64_t> indexAt(AtspiNode& node, std::int64_t offset) {
+    if (!open(node, offset)) {
+        return {Statuses::cannotComplete, std::nullopt};
+    }
+    const auto index = node.window->toIndex(offset);
+    if (!index || *index >= node.window->endIndex()) {
+        return {Statuses::noValue, std::nullopt};
+    }
+    return {Statuses::success, *index};
+}
+
 ax::ValueAnswer numberOfCharacters(AtspiNode& node) {
     const std::optional<ElementRole> role = NodeReads::elementRole(node);
     if (!isField(role) && role != ElementRole::staticText) {

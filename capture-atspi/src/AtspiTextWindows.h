@@ -26,6 +26,13 @@ bool readsInWindows(AtspiNode& node);
 // Whether the node is a text area whose text, not read yet, may be one to read in windows;
 // asks nothing.
 bool mayBeLong(AtspiNode& node);
+// Whether a toolkit offset, asked before the text is read, is answered from a window: the
+// text is read in windows, or the offset lies past `longTextLength` (so the text is long). An
+// offset of 0, which an editor component's view gives everywhere (see FlatBoxPlacement), is
+// looked into with the whole text.
+bool isWindowedOffset(AtspiNode& node, std::int64_t offset);
+// The index of a toolkit offset in the window read around it.
+Read<std::int64_t> indexAt(AtspiNode& node, std::int64_t offset);
 // Learns from a text read whole whether the node's text is one to read in windows.
 void learn(AtspiNode& node, const ToolkitText& whole);
 // Reads the first window around a toolkit offset, unless there is one; false when the

@@ -2,7 +2,7 @@
 #include "skerra/capture/FieldStrategies.h"
 
 #include "CaptureLimits.h"
-#include "skerra/core/AccessibilityText.h"
+#include "TextWindowReads.h"
 #include "skerra/core/MarkdownSections.h"
 #include "skerra/core/TextBlockResolver.h"
 
@@ -161,47 +161,26 @@ FieldStrategies::paragraphInWindow(const Field& field, const Around& around, boo
     if (!position) {
         return std::nullopt;
     }
-    const auto length = access_.attribute(field.element, ax::Attribute::numberOfCharacters);
-    const double* count = length ? std::get_if<double>(&*length) : nullptr;
-    if (count == nullptr || *count <= static_cast<double>(CaptureLimits::windowedTextLength)) {
+    if (!TextWindowReads::isLong(access_, field.element)) {
         return std::nullopt;
     }
     const std::int64_t index = position->location;
-    std::int64_t before = CaptureLimits::firstWindowReach;
-    std::int64_t after = CaptureLimits::firstWindowReach;
-    while (true) {
-        const std::int64_t from = std::max<std::int64_t>(index - before, 0);
-        const TextRange asked{from, index + after - from};
-        const auto read =
-            access_.parameter(field.element, ax::Attribute::stringForRange, ax::Value{asked});
-        const auto* text = read ? std::get_if<std::u16string>(&*read) : nullptr;
-        if (text == nullptr) {
-            return std::nullopt;
-        }
-        const TextWindow window{AccessibilityText::normalizeNullCells(*text), from, from == 0,
-                                static_cast<std::int64_t>(text->size()) < asked.length};
-        const auto paragraph = TextBlockResolver::paragraph(window, index);
-        const auto heading = automatic ? MarkdownSections::mayHoldHeading(window, index)
-                                       : WindowAnswer<bool>{false, false, false};
-        if (paragraph.settled() && heading.settled()) {
-            access_.recorder().note(
-                "AXTextArea read around the point: " + std::to_string(window.text.size()) + " of " +
-                std::to_string(static_cast<std::int64_t>(*count)));
-            if (*heading.answer || !paragraph.answer) {
-                return std::nullopt;
+    WindowAnswer<TextBlock> paragraph;
+    WindowAnswer<bool> heading{false, false, false};
+    const auto window =
+        TextWindowReads::around(access_, field.element, index, [&](const TextWindow& read) {
+            paragraph = TextBlockResolver::paragraph(read, index);
+            if (automatic) {
+                heading = MarkdownSections::mayHoldHeading(read, index);
             }
-            return selection_.placedParagraph(field.element, *paragraph.answer, around.point,
-                                              around.processID, around.anchorBounds);
-        }
-        const bool widenBefore = paragraph.widenBefore || heading.widenBefore;
-        const bool widenAfter = paragraph.widenAfter || heading.widenAfter;
-        if ((widenBefore && before >= CaptureLimits::windowReach) ||
-            (widenAfter && after >= CaptureLimits::windowReach)) {
-            return std::nullopt;
-        }
-        before = widenBefore ? before * 2 : before;
-        after = widenAfter ? after * 2 : after;
+            return TextWindowReads::Need{paragraph.widenBefore || heading.widenBefore,
+                                         paragraph.widenAfter || heading.widenAfter};
+        });
+    if (!window || *heading.answer || !paragraph.answer) {
+        return std::nullopt;
     }
+    return selection_.placedParagraph(field.element, *paragraph.answer, around.point,
+                                      around.processID, around.anchorBounds);
 }
 
 } // namespace skerra
