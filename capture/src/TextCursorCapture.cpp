@@ -118,17 +118,31 @@ CaptureOutcome TextCursorCapture::run(const CaptureRequest& request) {
         }
     }
     // Otherwise the caret: the selection's start, or the insertion point.
-    const auto range =
+    auto range =
         ElementAccess::cfRange(access_.attribute(focused_, ax::Attribute::selectedTextRange));
     if (!range) {
         recorder.note("no caret");
         return failure(CaptureError::unavailable);
     }
-    if (auto paragraph = paragraphInWindow(request, range->location)) {
-        return CaptureOutcome{std::move(*paragraph)};
+    const bool isLong =
+        role_ == ElementRole::textArea && TextWindowReads::isLong(access_, focused_);
+    if (isLong) {
+        if (auto paragraph = paragraphInWindow(request, range->location)) {
+            return CaptureOutcome{std::move(*paragraph)};
+        }
     }
     const std::u16string value = AccessibilityText::normalizeNullCells(
         access_.string(focused_, ax::Attribute::value).value_or(u""));
+    if (isLong) {
+        // The caret of a long text may have been numbered from the start of a window of it:
+        // asked again, now that the whole text is read, in the whole text's numbers.
+        range =
+            ElementAccess::cfRange(access_.attribute(focused_, ax::Attribute::selectedTextRange));
+        if (!range) {
+            recorder.note("no caret");
+            return failure(CaptureError::unavailable);
+        }
+    }
     if (CharacterClasses::trimmed(value).empty()) {
         recorder.note("no text at the caret");
         return failure(CaptureError::unavailable);
@@ -140,9 +154,9 @@ std::optional<CapturedText> TextCursorCapture::paragraphInWindow(const CaptureRe
                                                                  std::int64_t caret) {
     const CaptureScope::Kind scope = request.scope.kind;
     // A trace keeps the whole text it reads.
-    if (role_ != ElementRole::textArea || access_.recorder().tracing() ||
+    if (access_.recorder().tracing() ||
         (scope != CaptureScope::Kind::automatic && scope != CaptureScope::Kind::paragraph) ||
-        caret < 0 || !TextWindowReads::isLong(access_, focused_)) {
+        caret < 0) {
         return std::nullopt;
     }
     // As `atCaret` reads it: no Markdown heading holds the caret, and the paragraph holds it or
