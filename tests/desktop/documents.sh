@@ -364,10 +364,7 @@ fi
 # window around the point, the paragraph and its bounds are those of the whole text (which a
 # traced capture reads).
 if [ -n "${window_manager:-}" ] &&
-    awk 'BEGIN { for (p = 1; p <= 4000; p++) {
-        if (p % 2 == 0) printf "Entry %d. \xF0\x9F\x98\x80 The buoy \xF0\x9F\x8E\x89 rang twice at dusk.\n\n", p
-        else printf "Entry %d. The tide came in at %d past the hour and the wind held from the west.\n\n", p, p % 60 } }' \
-        >"$work/long-notes.txt" &&
+    long_notes "$work/long-notes.txt" &&
     launch mousepad "Entry 1. The tide" 0,0 mousepad "$work/long-notes.txt"; then
     xdotool mousemove 300 300 click 1 sleep 0.3 key ctrl+End sleep 2
     if point="$(settled_at mousepad "Entry 3998." 40)"; then

@@ -147,10 +147,7 @@ stop_fixture
 # Read in a window around the caret, with characters outside the BMP all through the text, the
 # paragraph and its bounds are those a traced capture, which reads the whole text, finds.
 if [ "$mode" = x11 ]; then
-    awk 'BEGIN { for (p = 1; p <= 4000; p++) {
-        if (p % 2 == 0) printf "Entry %d. \xF0\x9F\x98\x80 The buoy \xF0\x9F\x8E\x89 rang twice at dusk.\n\n", p
-        else printf "Entry %d. The tide came in at %d past the hour and the wind held from the west.\n\n", p, p % 60 } }' \
-        >"$work/long-notes.txt"
+    long_notes "$work/long-notes.txt"
     mousepad "$work/long-notes.txt" >"$work/mousepad.log" 2>&1 &
     started+=("$!")
     editor=$!
