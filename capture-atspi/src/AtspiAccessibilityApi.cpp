@@ -13,6 +13,7 @@
 #include "AtspiRequest.h"
 #include "AtspiSession.h"
 #include "AtspiTextReads.h"
+#include "AtspiTextWindows.h"
 #include "AtspiWrittenText.h"
 #include "skerra/capture/atspi/AccessibilityBus.h"
 #include "skerra/capture/atspi/AtspiRoles.h"
@@ -388,6 +389,9 @@ ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element
     if (attribute == ax::Attribute::language) {
         return languageOf(target);
     }
+    if (attribute == ax::Attribute::numberOfCharacters) {
+        return TextWindows::numberOfCharacters(target);
+    }
     return unsupported();
 }
 
@@ -422,8 +426,16 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         if (!offset.value) {
             return toAnswer(Read<TextRange>{offset.status, std::nullopt});
         }
-        const auto content = NodeReads::text(*node);
         std::int64_t length = 1;
+        if (node->window) {
+            std::size_t units = 1;
+            Utf16::codePointAt(node->window->text(),
+                               static_cast<std::size_t>(*offset.value - node->window->startIndex()),
+                               &units);
+            return {Statuses::success,
+                    ax::Value{TextRange{*offset.value, static_cast<std::int64_t>(units)}}};
+        }
+        const auto content = NodeReads::text(*node);
         if (content.value) {
             std::size_t units = 1;
             Utf16::codePointAt(content.value->text(), static_cast<std::size_t>(*offset.value),
@@ -447,6 +459,12 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
             return {Statuses::success, ax::Value{node->selection->value->bounds}};
         }
         return toAnswer(NodeReads::rangeExtents(*node, *own));
+    }
+    if (attribute == ax::Attribute::stringForRange && node->kind == AtspiNode::Kind::object) {
+        if (range == nullptr) {
+            return {Statuses::illegalArgument, std::nullopt};
+        }
+        return TextWindows::stringForRange(*node, *range);
     }
     if (attribute == ax::Attribute::attributedStringForRange && textual) {
         if (range == nullptr) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AtspiCaret.h"
 
+#include "AtspiTextWindows.h"
+
 namespace skerra::atspi {
 
 Read<TextRange> caretOf(AtspiNode& node) {
@@ -16,6 +18,17 @@ Read<TextRange> caretOf(AtspiNode& node) {
     }
     if (offset < 0) {
         return {ax::Statuses::noValue, std::nullopt};
+    }
+    if (TextWindows::isWindowedOffset(node, offset)) {
+        // A caret after the text's last character is at the window's end.
+        if (!TextWindows::open(node, offset)) {
+            return {ax::Statuses::cannotComplete, std::nullopt};
+        }
+        const auto index = node.window->toIndex(offset);
+        if (!index) {
+            return {ax::Statuses::noValue, std::nullopt};
+        }
+        return {ax::Statuses::success, TextRange{*index, 0}};
     }
     const auto content = NodeReads::text(node);
     if (!content.value) {

@@ -2,6 +2,7 @@
 #include "AtspiNode.h"
 
 #include "ApplicationShapes.h"
+#include "AtspiTextWindows.h"
 #include "LayoutHyphens.h"
 #include "QtBlockOffset.h"
 #include "TerminalScreen.h"
@@ -205,6 +206,23 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
         return failed<std::int64_t>();
     }
     return index ? answer(*index) : none<std::int64_t>();
+}
+
+// The toolkit's offset at a screen point, asked before the text is read.
+struct AskedOffset {
+    int offset = -1;
+    bool failed = false;
+};
+
+AskedOffset plainOffsetAt(AtspiNode& node, int x, int y) {
+    const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
+    if (!textInterface) {
+        return {};
+    }
+    ErrorSlot error;
+    const int offset = node.session->calls().text_get_offset_at_point(
+        textInterface.get(), x, y, ATSPI_COORD_TYPE_SCREEN, error.out());
+    return AskedOffset{offset, static_cast<bool>(error)};
 }
 
 // GTK 3 (3.24.38) text views answer a range's extents by asking for every character's extents,
@@ -484,6 +502,12 @@ Read<ToolkitText> text(AtspiNode& node) {
             if (ApplicationShapes::isTerminalScreen(node)) {
                 content = terminalScreen(*utf8, std::move(content), node.app.profile->text.units);
             }
+            TextWindows::learn(node, content);
+            if (node.window) {
+                // The whole text's indices replace the window's.
+                node.window.reset();
+                node.offsetsAtPoint.clear();
+            }
             node.text = answer(std::move(content));
         }
     }
@@ -687,6 +711,19 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     if (const auto it = node.offsetsAtPoint.find(key); it != node.offsetsAtPoint.end()) {
         return it->second;
     }
+    // A text area that may be long is asked for the offset before its text: an offset past
+    // the length of a long text tells that it is one, and a long text is read around it. An
+    // answer of 0, which an editor component's view gives everywhere (see FlatBoxPlacement),
+    // is looked into with the whole text.
+    std::optional<AskedOffset> asked;
+    if (TextWindows::readsInWindows(node) || TextWindows::mayBeLong(node)) {
+        asked = plainOffsetAt(node, x, y);
+        if (!asked->failed && asked->offset > 0 &&
+            TextWindows::isWindowedOffset(node, asked->offset)) {
+            node.offsetsAtPoint[key] = TextWindows::indexAt(node, asked->offset);
+            return node.offsetsAtPoint[key];
+        }
+    }
     const Read<ToolkitText> content = text(node);
     Read<std::int64_t> result = Read<std::int64_t>{content.status, std::nullopt};
     if (content.value) {
@@ -711,18 +748,20 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
         }
         // A native Wayland client is asked at the point in its window.
         const std::optional<WindowMapping> origin = windowOrigin(node);
-        const Point asked =
+        const Point point =
             origin ? WindowCoordinates::toClient(
                          Point{static_cast<double>(x), static_cast<double>(y)}, *origin)
                    : Point{static_cast<double>(x), static_cast<double>(y)};
-        ErrorSlot error;
-        const int offset =
-            textInterface
-                ? node.session->calls().text_get_offset_at_point(
-                      textInterface.get(), static_cast<gint>(std::floor(asked.x)),
-                      static_cast<gint>(std::floor(asked.y)),
-                      origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out())
-                : -1;
+        ErrorSlot requestError;
+        const int offset = asked ? asked->offset
+                           : textInterface
+                               ? node.session->calls().text_get_offset_at_point(
+                                     textInterface.get(), static_cast<gint>(std::floor(point.x)),
+                                     static_cast<gint>(std::floor(point.y)),
+                                     origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN,
+                                     requestError.out())
+                               : -1;
+        const bool error = asked ? asked->failed : static_cast<bool>(requestError);
         if (!error && offset == 0 && textInterface && flatBoxPlacement(node, textInterface.get())) {
             // An editor component's view answers 0 everywhere (see FlatBoxPlacement).
             result = searchedOffset(node, textInterface.get(), *content.value, x, y);
@@ -789,13 +828,20 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (!hasText(node)) {
         return unsupported<Rect>();
     }
-    const Read<ToolkitText> content = text(node);
-    if (!content.value) {
+    const bool windowed = TextWindows::readsInWindows(node);
+    if (windowed && !TextWindows::readTo(node, range.end())) {
+        return failed<Rect>();
+    }
+    const Read<ToolkitText> content = windowed ? Read<ToolkitText>{} : text(node);
+    if (!windowed && !content.value) {
         return Read<Rect>{content.status, std::nullopt};
     }
     // Applications log criticals for ranges outside their text: checked here first.
-    const auto start = content.value->fromUtf16(range.location);
-    const auto end = content.value->fromUtf16(range.end());
+    const auto toOffset = [&](std::int64_t index) {
+        return windowed ? node.window->toOffset(index) : content.value->fromUtf16(index);
+    };
+    const auto start = toOffset(range.location);
+    const auto end = toOffset(range.end());
     if (range.location < 0 || range.length < 0 || !start || !end || *end < *start) {
         return none<Rect>();
     }
@@ -803,7 +849,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     if (!textInterface) {
         return unsupported<Rect>();
     }
-    if (node.app.profile->geometry.rangeBoundsAroundEmbeddedObjects &&
+    if (!windowed && node.app.profile->geometry.rangeBoundsAroundEmbeddedObjects &&
         content.value->text().find(embeddedObject, static_cast<std::size_t>(range.location)) <
             static_cast<std::size_t>(range.end())) {
         return webRangeExtents(node, textInterface.get(), range);

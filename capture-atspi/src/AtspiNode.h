@@ -4,6 +4,7 @@
 #include "AtspiSession.h"
 #include "FlatBoxPlacement.h"
 #include "skerra/capture/atspi/ToolkitText.h"
+#include "skerra/capture/atspi/ToolkitTextWindow.h"
 #include "skerra/capture/ax/AccessibilityApi.h"
 #include "skerra/core/EmbeddedObjectText.h"
 #include "skerra/core/Geometry.h"
@@ -64,6 +65,10 @@ struct AtspiNode {
     std::optional<Read<AtspiRole>> role;
     std::optional<Read<std::uint64_t>> states;
     std::optional<Read<ToolkitText>> text;
+    // A long text read in windows: the part read, and the toolkit's count of its characters.
+    // Gone once the whole text is read, whose indices replace the window's.
+    std::optional<ToolkitTextWindow> window;
+    std::optional<Read<std::int64_t>> characterCount;
     std::optional<Read<Rect>> extents;
     std::optional<Read<std::vector<ax::Element>>> children;
     std::optional<Read<ax::Element>> parent;

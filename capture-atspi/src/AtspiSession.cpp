@@ -423,6 +423,17 @@ void AtspiSession::rememberRole(const std::string& key, KnownRole role) {
     roles_[key] = role;
 }
 
+void AtspiSession::rememberLongText(const std::string& key, bool isLong) {
+    if (!isLong) {
+        longTexts_.erase(key);
+        return;
+    }
+    if (longTexts_.size() >= roleCacheLimit) {
+        longTexts_.clear();
+    }
+    longTexts_.insert(key);
+}
+
 const AtspiSession::KnownTopLevel* AtspiSession::knownTopLevel(std::int32_t processID,
                                                                unsigned long window) const {
     const auto it = topLevels_.find({processID, window});

@@ -112,6 +112,11 @@ public:
     std::optional<KnownRole> knownRole(const std::string& key) const;
     void rememberRole(const std::string& key, KnownRole role);
 
+    // Texts too long to read whole in every capture, by object: learnt when one was read
+    // whole, so that the next captures read it in windows.
+    bool isLongText(const std::string& key) const { return longTexts_.count(key) != 0; }
+    void rememberLongText(const std::string& key, bool isLong);
+
     // The name an application gives itself, by its bus name: asked once, as its toolkit is.
     std::optional<std::string> knownName(AtspiAccessible* root) const;
     void rememberName(AtspiAccessible* root, const std::string& name);
@@ -197,6 +202,7 @@ private:
     std::map<std::string, KnownLocale> locales_;
     std::map<std::string, std::weak_ptr<AtspiNode>> interned_;
     std::map<std::string, KnownRole> roles_;
+    std::set<std::string> longTexts_;
     std::map<std::pair<std::int32_t, unsigned long>, KnownTopLevel> topLevels_;
     x11::X11WindowLookup windows_;
     LibatspiCalls libatspi_{windows_};

@@ -26,8 +26,10 @@ constexpr Attribute all[] = {
     Attribute::enhancedUserInterface,
     Attribute::language,
     Attribute::roleDescription,
+    Attribute::numberOfCharacters,
     Attribute::rangeForPosition,
     Attribute::boundsForRange,
+    Attribute::stringForRange,
     Attribute::attributedStringForRange,
     Attribute::stringForTextMarkerRange,
     Attribute::boundsForTextMarkerRange,
@@ -77,10 +79,14 @@ std::string_view name(Attribute attribute) {
         return "AXLanguage";
     case Attribute::roleDescription:
         return "AXRoleDescription";
+    case Attribute::numberOfCharacters:
+        return "AXNumberOfCharacters";
     case Attribute::rangeForPosition:
         return "AXRangeForPosition";
     case Attribute::boundsForRange:
         return "AXBoundsForRange";
+    case Attribute::stringForRange:
+        return "AXStringForRange";
     case Attribute::attributedStringForRange:
         return "AXAttributedStringForRange";
     case Attribute::stringForTextMarkerRange:

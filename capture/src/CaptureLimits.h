@@ -19,6 +19,13 @@ inline constexpr std::size_t stackLimit = 16000;
 inline constexpr std::int64_t excerptMargin = 256;
 // The most paragraphs a text is cut into when the paragraph at a point is looked for.
 inline constexpr std::int64_t paragraphLimit = 64;
+// A text area longer than this, in UTF-16 code units, is read in windows around the point
+// instead of whole, for the paragraph at the point.
+inline constexpr std::int64_t windowedTextLength = 32768;
+// The first window reads this much on either side of the point; each widening doubles a side
+// up to `windowReach`, past which the text is read whole.
+inline constexpr std::int64_t firstWindowReach = 2048;
+inline constexpr std::int64_t windowReach = 16384;
 // The tallest element, in pixels, still taken for a line or an inline run.
 inline constexpr double inlineHeightLimit = 320;
 

@@ -275,6 +275,16 @@ CapturePipeline::Result CapturePipeline::fieldLoop(const CaptureRequest& request
         if (recorder.tracing()) {
             access_.attribute(field.element, ax::Attribute::selectedTextRange);
         }
+        // A long text area is first read around the point only. A trace keeps the whole text
+        // of what it reads, so it is read whole then.
+        if (role == ElementRole::textArea && !recorder.tracing() &&
+            (scope == CaptureScope::Kind::automatic || scope == CaptureScope::Kind::paragraph)) {
+            if (auto passage = fields_.paragraphInWindow(field, around,
+                                                         scope == CaptureScope::Kind::automatic)) {
+                sawText_ = true;
+                return CaptureOutcome{std::move(*passage)};
+            }
+        }
         field.raw = access_.string(field.element, ax::Attribute::value).value_or(u"");
         field.value = AccessibilityText::normalizeNullCells(field.raw);
         if (!field.value.empty()) {

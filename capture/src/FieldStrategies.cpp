@@ -2,6 +2,7 @@
 #include "skerra/capture/FieldStrategies.h"
 
 #include "CaptureLimits.h"
+#include "TextWindowReads.h"
 #include "skerra/core/MarkdownSections.h"
 #include "skerra/core/TextBlockResolver.h"
 
@@ -146,6 +147,40 @@ std::optional<CapturedText> FieldStrategies::paragraph(Field& field, const Aroun
         return make(paragraphs.front().text, frame(field), around, "single paragraph field", 1);
     }
     return std::nullopt;
+}
+
+std::optional<CapturedText>
+FieldStrategies::paragraphInWindow(const Field& field, const Around& around, bool automatic) {
+    // The line under the point is matched against every heading of the whole text.
+    if (automatic && around.anchorBounds) {
+        return std::nullopt;
+    }
+    // The position first: a backend may learn from it that the text is long, before reading
+    // any of it.
+    const auto position = access_.characterRange(field.element, around.point);
+    if (!position) {
+        return std::nullopt;
+    }
+    if (!TextWindowReads::isLong(access_, field.element)) {
+        return std::nullopt;
+    }
+    const std::int64_t index = position->location;
+    WindowAnswer<TextBlock> paragraph;
+    WindowAnswer<bool> heading{false, false, false};
+    const auto window =
+        TextWindowReads::around(access_, field.element, index, [&](const TextWindow& read) {
+            paragraph = TextBlockResolver::paragraph(read, index);
+            if (automatic) {
+                heading = MarkdownSections::mayHoldHeading(read, index);
+            }
+            return TextWindowReads::Need{paragraph.widenBefore || heading.widenBefore,
+                                         paragraph.widenAfter || heading.widenAfter};
+        });
+    if (!window || *heading.answer || !paragraph.answer) {
+        return std::nullopt;
+    }
+    return selection_.placedParagraph(field.element, *paragraph.answer, around.point,
+                                      around.processID, around.anchorBounds);
 }
 
 } // namespace skerra

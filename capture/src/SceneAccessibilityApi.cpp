@@ -188,6 +188,11 @@ ValueAnswer SceneAccessibilityApi::attributeValue(const Element& element, Attrib
     const std::lock_guard lock(mutex_);
     const auto it = target->attributes.find(attribute);
     if (it == target->attributes.end()) {
+        // A text's length is the length of its value unless the scene says otherwise.
+        if (const std::u16string* text = stringValue(*target, Attribute::value);
+            text != nullptr && attribute == Attribute::numberOfCharacters) {
+            return {Statuses::success, Value{static_cast<double>(text->size())}};
+        }
         return {Statuses::attributeUnsupported, std::nullopt};
     }
     return {Statuses::success, it->second};
@@ -280,6 +285,18 @@ ValueAnswer SceneAccessibilityApi::parameterizedAttributeValue(const Element& el
     }
     if (auto computed = layoutAnswer(*target, attribute, parameter)) {
         return {Statuses::success, std::move(computed)};
+    }
+    if (const std::u16string* text = stringValue(*target, Attribute::value);
+        text != nullptr && attribute == Attribute::stringForRange) {
+        // The part of the range the value holds.
+        const TextRange* range = std::get_if<TextRange>(&parameter);
+        const auto length = static_cast<std::int64_t>(text->size());
+        if (range == nullptr || range->location < 0 || range->length < 0 ||
+            range->location > length) {
+            return {Statuses::illegalArgument, std::nullopt};
+        }
+        return {Statuses::success, Value{text->substr(static_cast<std::size_t>(range->location),
+                                                      static_cast<std::size_t>(range->length))}};
     }
     if (answers != target->parameterized.end() ||
         (target->layout &&

@@ -355,18 +355,12 @@ SelectionStrategies::positionedParagraph(const ax::Element& element, const std::
     if (!paragraph) {
         return std::nullopt;
     }
-    // The element's frame stands in for bounds it does not give, and bounds a label's
-    // paragraph: asked only then.
-    const std::optional<Rect> ranged = access_.rangeBounds(element, paragraph->range);
-    const std::optional<Rect> f =
-        !ranged || anchorBounds ? std::optional<Rect>(access_.frame(element)) : std::nullopt;
-    const Rect pbounds = ranged ? *ranged : *f;
-    const std::optional<Rect> container = anchorBounds ? f : std::nullopt;
-    const bool localized =
-        TextBlockResolver::isLocalizedRange(pbounds, point, container, anchorBounds);
-
-    // The excerpt costs a pass over the whole value: made only for a trace.
-    if (access_.recorder().tracing()) {
+    const auto record = [&](const Rect& pbounds, const std::optional<Rect>& container,
+                            bool localized) {
+        // The excerpt costs a pass over the whole value: made only for a trace.
+        if (!access_.recorder().tracing()) {
+            return;
+        }
         const auto length = static_cast<std::int64_t>(value.size());
         const std::int64_t from =
             std::max<std::int64_t>(paragraph->range.location - CaptureLimits::excerptMargin, 0);
@@ -390,9 +384,27 @@ SelectionStrategies::positionedParagraph(const ax::Element& element, const std::
         fixture.anchorBounds = anchorBounds;
         access_.recorder().recordCandidate("paragraph", std::move(fixture), paragraph->text,
                                            pbounds, localized);
+    };
+    return placedParagraph(element, *paragraph, point, processID, anchorBounds, record);
+}
+
+std::optional<CapturedText> SelectionStrategies::placedParagraph(
+    const ax::Element& element, const TextBlock& paragraph, Point point, std::int32_t processID,
+    const std::optional<Rect>& anchorBounds, const PlacementRecord& record) {
+    // The element's frame stands in for bounds it does not give, and bounds a label's
+    // paragraph: asked only then.
+    const std::optional<Rect> ranged = access_.rangeBounds(element, paragraph.range);
+    const std::optional<Rect> f =
+        !ranged || anchorBounds ? std::optional<Rect>(access_.frame(element)) : std::nullopt;
+    const Rect pbounds = ranged ? *ranged : *f;
+    const std::optional<Rect> container = anchorBounds ? f : std::nullopt;
+    const bool localized =
+        TextBlockResolver::isLocalizedRange(pbounds, point, container, anchorBounds);
+    if (record) {
+        record(pbounds, container, localized);
     }
     if (localized) {
-        return access_.recorder().captured(paragraph->text, pbounds, processID, "paragraph", 1);
+        return access_.recorder().captured(paragraph.text, pbounds, processID, "paragraph", 1);
     }
     access_.recorder().note(pbounds.contains(point) ? "rejected paragraph spanning field"
                                                     : "rejected range outside pointer");

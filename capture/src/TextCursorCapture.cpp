@@ -2,6 +2,7 @@
 #include "skerra/capture/TextCursorCapture.h"
 
 #include "CaptureLimits.h"
+#include "TextWindowReads.h"
 #include "skerra/core/AccessibilityText.h"
 #include "skerra/core/CharacterClasses.h"
 #include "skerra/core/Graphemes.h"
@@ -117,19 +118,71 @@ CaptureOutcome TextCursorCapture::run(const CaptureRequest& request) {
         }
     }
     // Otherwise the caret: the selection's start, or the insertion point.
-    const auto range =
+    auto range =
         ElementAccess::cfRange(access_.attribute(focused_, ax::Attribute::selectedTextRange));
     if (!range) {
         recorder.note("no caret");
         return failure(CaptureError::unavailable);
     }
+    const bool isLong =
+        role_ == ElementRole::textArea && TextWindowReads::isLong(access_, focused_);
+    if (isLong) {
+        if (auto paragraph = paragraphInWindow(request, range->location)) {
+            return CaptureOutcome{std::move(*paragraph)};
+        }
+    }
     const std::u16string value = AccessibilityText::normalizeNullCells(
         access_.string(focused_, ax::Attribute::value).value_or(u""));
+    if (isLong) {
+        // The caret of a long text may have been numbered from the start of a window of it:
+        // asked again, now that the whole text is read, in the whole text's numbers.
+        range =
+            ElementAccess::cfRange(access_.attribute(focused_, ax::Attribute::selectedTextRange));
+        if (!range) {
+            recorder.note("no caret");
+            return failure(CaptureError::unavailable);
+        }
+    }
     if (CharacterClasses::trimmed(value).empty()) {
         recorder.note("no text at the caret");
         return failure(CaptureError::unavailable);
     }
     return atCaret(request, value, range->location);
+}
+
+std::optional<CapturedText> TextCursorCapture::paragraphInWindow(const CaptureRequest& request,
+                                                                 std::int64_t caret) {
+    const CaptureScope::Kind scope = request.scope.kind;
+    // A trace keeps the whole text it reads.
+    if (access_.recorder().tracing() ||
+        (scope != CaptureScope::Kind::automatic && scope != CaptureScope::Kind::paragraph) ||
+        caret < 0) {
+        return std::nullopt;
+    }
+    // As `atCaret` reads it: no Markdown heading holds the caret, and the paragraph holds it or
+    // ends right before it.
+    WindowAnswer<TextBlock> paragraph;
+    WindowAnswer<bool> heading{false, false, false};
+    const auto window =
+        TextWindowReads::around(access_, focused_, caret, [&](const TextWindow& read) {
+            const std::int64_t at = read.atTextEnd ? std::min(caret, read.end()) : caret;
+            heading = scope == CaptureScope::Kind::automatic
+                          ? MarkdownSections::mayHoldHeading(read, at)
+                          : WindowAnswer<bool>{false, false, false};
+            paragraph = TextBlockResolver::paragraph(read, at);
+            if (paragraph.settled() && !paragraph.answer && at > 0) {
+                paragraph = TextBlockResolver::paragraph(read, at - 1);
+            }
+            return TextWindowReads::Need{paragraph.widenBefore || heading.widenBefore,
+                                         paragraph.widenAfter || heading.widenAfter};
+        });
+    if (!window || *heading.answer || !paragraph.answer) {
+        return std::nullopt;
+    }
+    access_.recorder().note("caret=" + std::to_string(caret) + " in a window of the text");
+    const Rect bounds =
+        access_.rangeBounds(focused_, paragraph.answer->range).value_or(access_.frame(focused_));
+    return make(paragraph.answer->text, bounds, "paragraph", 1);
 }
 
 CaptureOutcome TextCursorCapture::atCaret(const CaptureRequest& request,

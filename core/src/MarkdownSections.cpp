@@ -245,4 +245,38 @@ std::optional<TextBlock> section(std::u16string_view text, std::optional<std::in
                                                      static_cast<std::int64_t>(end - start)}};
 }
 
+WindowAnswer<bool> mayHoldHeading(const TextWindow& window, std::int64_t utf16Index) {
+    const std::u16string_view text = window.text;
+    const std::int64_t local = utf16Index - window.start;
+    WindowAnswer<bool> result;
+    if (local < 0 || local >= static_cast<std::int64_t>(text.size())) {
+        result.widenBefore = local < 0;
+        result.widenAfter = local >= 0 && !window.atTextEnd;
+        result.answer = false;
+        return result;
+    }
+    const auto index = static_cast<std::size_t>(local);
+    // The index's line (a line feed at the index ends it) and the next one.
+    const std::size_t before =
+        index == 0 ? std::u16string_view::npos : text.rfind(u'\n', index - 1);
+    const std::size_t lineEnd = text.find(u'\n', index);
+    const std::size_t nextEnd =
+        lineEnd == std::u16string_view::npos ? lineEnd : text.find(u'\n', lineEnd + 1);
+    result.widenBefore = before == std::u16string_view::npos && !window.atTextStart;
+    result.widenAfter = nextEnd == std::u16string_view::npos && !window.atTextEnd;
+    const std::size_t lineStart = before == std::u16string_view::npos ? 0 : before + 1;
+    // Every heading line and underline starts with one of these after its indent.
+    const auto headingLike = [&](std::size_t from, std::size_t to) {
+        while (from < to && (text[from] == u' ' || CharacterClasses::isLineBreak(text[from]))) {
+            ++from;
+        }
+        return from < to && (text[from] == u'#' || text[from] == u'=' || text[from] == u'-');
+    };
+    const std::size_t ownEnd = std::min(lineEnd, text.size());
+    const std::size_t next = std::min(ownEnd + 1, text.size());
+    result.answer =
+        headingLike(lineStart, ownEnd) || headingLike(next, std::min(nextEnd, text.size()));
+    return result;
+}
+
 } // namespace skerra::MarkdownSections

@@ -78,6 +78,10 @@ TextBlock blockAt(std::u16string_view text, Span trimmed) {
                      TextRange{toIndex(trimmed.start), toIndex(trimmed.end - trimmed.start)}};
 }
 
+bool isSeparatorUnit(char16_t unit) {
+    return unit == u'\n' || unit == u'\r' || unit == u' ' || unit == u'\t';
+}
+
 bool tooLong(Span span) {
     return toIndex(span.end - span.start) > maximumLength;
 }
@@ -117,6 +121,72 @@ std::optional<TextBlock> paragraph(std::u16string_view text, std::int64_t utf16I
         return std::nullopt;
     }
     return blockAt(text, trimmed);
+}
+
+WindowAnswer<TextBlock> paragraph(const TextWindow& window, std::int64_t utf16Index) {
+    const std::u16string_view text = window.text;
+    const std::int64_t local = utf16Index - window.start;
+    WindowAnswer<TextBlock> result;
+    if (local < 0) {
+        result.widenBefore = true;
+        return result;
+    }
+    if (local >= toIndex(text.size())) {
+        result.widenAfter = !window.atTextEnd;
+        return result;
+    }
+    const auto index = static_cast<std::size_t>(local);
+    // Only tabs, spaces, carriage returns and line feeds make a separator: after any other
+    // character the whole text's search holds no separator open, so one that starts there
+    // finds the same separators.
+    std::size_t from = 0;
+    if (!window.atTextStart) {
+        while (from < text.size() && isSeparatorUnit(text[from])) {
+            ++from;
+        }
+        ++from;
+        if (from > index) {
+            result.widenBefore = true;
+            return result;
+        }
+    }
+    std::optional<std::size_t> start =
+        window.atTextStart ? std::optional<std::size_t>(0) : std::nullopt;
+    std::optional<std::size_t> end;
+    SeparatorScanner scanner(text.substr(from));
+    while (const auto found = scanner.next()) {
+        const Span separator{found->start + from, found->end + from};
+        if (separator.start <= index && index < separator.end) {
+            return result;
+        }
+        if (separator.end <= index) {
+            start = separator.end;
+        } else {
+            end = separator.start;
+            break;
+        }
+    }
+    if (!end && window.atTextEnd) {
+        end = text.size();
+    }
+    if (start && end) {
+        const Span trimmed = trimmedSpan(text, Span{*start, *end});
+        if (trimmed.start != trimmed.end && !tooLong(trimmed)) {
+            TextBlock block = blockAt(text, trimmed);
+            block.range.location += window.start;
+            result.answer = std::move(block);
+        }
+        return result;
+    }
+    // What the window holds of the paragraph is already too long: the paragraph is at least
+    // that long once trimmed, wherever it starts and ends.
+    const Span known = trimmedSpan(text, Span{start.value_or(from - 1), end.value_or(text.size())});
+    if (known.end > known.start && tooLong(known)) {
+        return result;
+    }
+    result.widenBefore = !start;
+    result.widenAfter = !end;
+    return result;
 }
 
 std::optional<std::vector<TextBlock>>

@@ -145,5 +145,52 @@ TEST(TextCursorCapture, Errors) {
     }
 }
 
+TEST(TextCursorCapture, LongTextAreaGivesTheCaretsParagraphFromAWindow) {
+    // "AXValue" fails: the paragraph can come only from windows around the caret.
+    std::u16string text;
+    for (int i = 0; i < 1500; ++i) {
+        text += (i == 0 ? u"" : u"\n\n") +
+                Utf16::fromUtf8("Entry " + std::to_string(i) + " \xF0\x9F\x98\x80 of the log.");
+    }
+    const auto index = [&](const char* part) {
+        return static_cast<std::int64_t>(text.find(Utf16::fromUtf8(part)));
+    };
+    struct Row {
+        const char* name;
+        std::int64_t caret;
+        const char* paragraph;
+    };
+    const Row rows[] = {
+        {"inside a paragraph", index("Entry 700 ") + 4, "Entry 700 \xF0\x9F\x98\x80 of the log."},
+        {"right after a paragraph's end", index("Entry 701 ") - 2,
+         "Entry 700 \xF0\x9F\x98\x80 of the log."},
+        {"at the text's end", static_cast<std::int64_t>(text.size()),
+         "Entry 1499 \xF0\x9F\x98\x80 of the log."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const json editor = {
+            {"id", "editor"},
+            {"role", "AXTextArea"},
+            {"value", Utf16::toUtf8(text)},
+            {"frame", {{10, 10}, {600, 400}}},
+            {"failures", {{"AXValue", -25204}}},
+            {"attributes", {{"AXSelectedTextRange", {{"range", {row.caret, 0}}}}}}};
+        const json scene = {
+            {"focused", "editor"},
+            {"applications",
+             json::array({{{"processID", 300},
+                           {"windows", json::array({{{"role", "AXWindow"},
+                                                     {"frame", {{0, 0}, {1000, 800}}},
+                                                     {"children", {editor}}}})}}})}};
+        SceneHarness harness(SceneHarness::parse(scene.dump()));
+        for (const CaptureScope scope : {CaptureScope::automatic(), CaptureScope::paragraph()}) {
+            const CapturedText read = testing::text(harness.captureTextCursor(scope));
+            EXPECT_EQ(Utf16::toUtf8(read.text), row.paragraph);
+            EXPECT_EQ(read.method, "paragraph");
+        }
+    }
+}
+
 } // namespace
 } // namespace skerra

@@ -252,5 +252,38 @@ TEST(MarkdownSections, SectionsOverTheMaximumLengthAreAbsent) {
     EXPECT_FALSE(MarkdownSections::section(text(15'997), 0, std::nullopt, false));
 }
 
+TEST(MarkdownSections, WindowRulesOutHeadingsOnlyWhereTheWholeTextHasNone) {
+    const std::u16string texts[] = {
+        u"# Title\n\nBody text.\n\nSetext\n------\n\nMore.\n  ## Two ##\nend",
+        u"```\n# not a heading\n```\ntext\n===\nafter",
+        u"para\n-\n\n\r\n= x\n    # indented\nlast",
+    };
+    for (const std::u16string& text : texts) {
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            for (std::size_t to = from; to <= text.size(); ++to) {
+                const TextWindow window{text.substr(from, to - from),
+                                        static_cast<std::int64_t>(from), from == 0,
+                                        to == text.size()};
+                for (std::int64_t i = 0; i < static_cast<std::int64_t>(text.size()); ++i) {
+                    const auto answer = MarkdownSections::mayHoldHeading(window, i);
+                    if (answer.settled() && !*answer.answer) {
+                        ASSERT_FALSE(MarkdownSections::section(text, i, std::nullopt, false))
+                            << Utf16::toUtf8(text) << " at " << i << " in " << from << ".." << to;
+                    }
+                }
+            }
+        }
+    }
+    // A body line between blank lines is settled as no heading from its own lines.
+    const std::u16string text = u"# Title\n\nBody text.\n\nMore.";
+    const auto body =
+        MarkdownSections::mayHoldHeading(TextWindow{text.substr(8, 14), 8, false, false}, 12);
+    EXPECT_TRUE(body.settled());
+    EXPECT_FALSE(*body.answer);
+    const auto title = MarkdownSections::mayHoldHeading(TextWindow{text, 0, true, true}, 2);
+    EXPECT_TRUE(title.settled());
+    EXPECT_TRUE(*title.answer);
+}
+
 } // namespace
 } // namespace skerra

@@ -193,6 +193,87 @@ TEST(TextBlockResolver, SeparatorsMatchTheRegularExpression) {
     }
 }
 
+// Every window of `text`, each end marked as the text's end where it is one.
+std::vector<TextWindow> windowsOf(const std::u16string& text) {
+    std::vector<TextWindow> windows;
+    for (std::size_t from = 0; from <= text.size(); ++from) {
+        for (std::size_t to = from; to <= text.size(); ++to) {
+            windows.push_back(TextWindow{text.substr(from, to - from),
+                                         static_cast<std::int64_t>(from), from == 0,
+                                         to == text.size()});
+        }
+    }
+    return windows;
+}
+
+TEST(TextBlockResolver, ParagraphInAWindowIsTheWholeTextsOnceSettled) {
+    // Separators of every kind, a carriage return at a window's edge, a bullet, a blank line
+    // made of spaces and paragraphs at both ends of the text.
+    const std::u16string texts[] = {
+        u"\r\n one\r\n\t\r\ntwo\nlines \n\n\n  \n\nthree\r\r\n\n",
+        u"a\n\n\nb\n \n\u2022 c d\r\n\r\ne",
+        u"first\n\nmiddle one\n\nlast",
+        u"\n\n\n\n",
+    };
+    std::mt19937 random(11);
+    const char16_t alphabet[] = {u'\r', u'\n', u' ', u'\t', u'a', u'b'};
+    std::vector<std::u16string> all(std::begin(texts), std::end(texts));
+    for (int round = 0; round < 200; ++round) {
+        std::u16string text(12, u' ');
+        for (char16_t& c : text) {
+            c = alphabet[random() % std::size(alphabet)];
+        }
+        all.push_back(text);
+    }
+    for (const std::u16string& text : all) {
+        for (const TextWindow& window : windowsOf(text)) {
+            for (std::int64_t i = 0; i < static_cast<std::int64_t>(text.size()); ++i) {
+                const auto windowed = paragraph(window, i);
+                if (windowed.settled()) {
+                    ASSERT_EQ(windowed.answer, paragraph(text, i))
+                        << Utf16::toUtf8(text) << " window at " << window.start << " of "
+                        << window.text.size() << ", index " << i;
+                }
+            }
+        }
+        // The whole text is a window that settles everything.
+        const TextWindow whole{text, 0, true, true};
+        for (std::int64_t i = 0; i < static_cast<std::int64_t>(text.size()); ++i) {
+            EXPECT_TRUE(paragraph(whole, i).settled());
+        }
+    }
+}
+
+TEST(TextBlockResolver, ParagraphInAWindowAsksForTheSidesItLacks) {
+    const std::u16string text = u"one\n\ntwo three\n\nfour";
+    struct Row {
+        std::size_t from, to;
+        std::int64_t index;
+        bool before, after;
+    };
+    // "two three" spans 5..14; its separators are 3..5 and 14..16.
+    const Row rows[] = {
+        {5, 14, 7, true, true},   // the paragraph alone: neither blank line is in view
+        {2, 14, 7, false, true},  // the blank line before it, not the one after
+        {4, 17, 7, true, false},  // a window starting on the separator cannot see it
+        {0, 16, 7, false, false}, // both blank lines
+        {0, 8, 20, false, true},  // the index lies after the window
+    };
+    for (const Row& row : rows) {
+        const TextWindow window{text.substr(row.from, row.to - row.from),
+                                static_cast<std::int64_t>(row.from), row.from == 0,
+                                row.to == text.size()};
+        const auto answer = paragraph(window, row.index);
+        EXPECT_EQ(answer.widenBefore, row.before) << row.from << ".." << row.to;
+        EXPECT_EQ(answer.widenAfter, row.after) << row.from << ".." << row.to;
+    }
+    // A part already longer than a paragraph may be settles as no paragraph.
+    const std::u16string longer = u"x " + repeated(u'y', 4100);
+    const auto tooLong = paragraph(TextWindow{longer, 500, false, false}, 600);
+    EXPECT_TRUE(tooLong.settled());
+    EXPECT_FALSE(tooLong.answer);
+}
+
 TEST(TextBlockResolver, SingleLineField) {
     const Rect bounds{0, 0, 100, 20};
     const Point inside{5, 5};

@@ -360,6 +360,25 @@ if [ -n "${window_manager:-}" ] &&
     fi
     close_app
 fi
+# A long text, with characters outside the BMP all through it, seen at its end: read in a
+# window around the point, the paragraph and its bounds are those of the whole text (which a
+# traced capture reads).
+if [ -n "${window_manager:-}" ] &&
+    long_notes "$work/long-notes.txt" &&
+    launch mousepad "Entry 1. The tide" 0,0 mousepad "$work/long-notes.txt"; then
+    xdotool mousemove 300 300 click 1 sleep 0.3 key ctrl+End sleep 2
+    if point="$(settled_at mousepad "Entry 3998." 40)"; then
+        mkdir -p "$work/long-trace"
+        windowed="$("$cli" capture --at "$point" 2>&1)"
+        whole="$("$cli" capture --at "$point" --trace "$work/long-trace" 2>&1)"
+        expect "mousepad long text read around the point as the whole text reads it" \
+            "$(jq -n --argjson a "$windowed" --argjson b "$whole" '{a: $a, b: $b}' 2>&1)" \
+            '.a == .b and (.a.text | startswith("Entry 3998. \ud83d\ude00 The buoy"))'
+    else
+        fail "mousepad: no box for the end of the long text"
+    fi
+    close_app
+fi
 if [ -n "${window_manager:-}" ]; then
     kill "$window_manager" 2>/dev/null
     wait "$window_manager" 2>/dev/null

@@ -166,3 +166,11 @@ libreoffice_profile() {
 </oor:items>
 XCU
 }
+
+# long_notes FILE: 4,000 one-line entries (about 260,000 characters), every second one with
+# characters outside the BMP in it; "Entry 1. The tide" opens it.
+long_notes() {
+    awk 'BEGIN { for (p = 1; p <= 4000; p++) {
+        if (p % 2 == 0) printf "Entry %d. \xF0\x9F\x98\x80 The buoy \xF0\x9F\x8E\x89 rang twice at dusk.\n\n", p
+        else printf "Entry %d. The tide came in at %d past the hour and the wind held from the west.\n\n", p, p % 60 } }' >"$1"
+}

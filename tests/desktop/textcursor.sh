@@ -170,6 +170,34 @@ if [ "$mode" = x11 ]; then
     editor_box firefox
 fi
 
+# --- Mousepad: the caret deep in a long text -------------------------------------------------
+# Read in a window around the caret, with characters outside the BMP all through the text, the
+# paragraph and its bounds are those a traced capture, which reads the whole text, finds.
+if [ "$mode" = x11 ]; then
+    long_notes "$work/long-notes.txt"
+    mousepad "$work/long-notes.txt" >"$work/mousepad.log" 2>&1 &
+    started+=("$!")
+    editor=$!
+    if wait_until 30 "$probe" --find "Entry 1. The tide" --pid "$editor"; then
+        window="$(xdotool search --onlyvisible --pid "$editor" | tail -1)"
+        xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 900 700 \
+            windowfocus --sync "$window" sleep 0.3
+        # From the empty last line, up to the line of the last entry but one.
+        keys ctrl+End Up Up Up Up
+        sleep 0.3
+        mkdir -p "$work/long-trace"
+        windowed="$("$build/cli/skerra-cli" capture --text-cursor 2>&1)"
+        whole="$("$build/cli/skerra-cli" capture --text-cursor --trace "$work/long-trace" 2>&1)"
+        expect "X11: the caret deep in a long text reads its paragraph as the whole text does" \
+            "$(jq -n --argjson a "$windowed" --argjson b "$whole" '{a: $a, b: $b}' 2>&1)" \
+            '.a == .b and (.a.text | startswith("Entry 3999. The tide"))'
+    else
+        fail "X11: Mousepad did not show the long text" "$(tail -3 "$work/mousepad.log")"
+    fi
+    kill "$editor" 2>/dev/null
+    wait "$editor" 2>/dev/null
+fi
+
 # --- the session ----------------------------------------------------------------------------
 if [ "$mode" = wayland ]; then
     if ! "$skerra" --read >"$work/read.log" 2>&1 && grep -q "needs an X11 session" "$work/read.log"; then

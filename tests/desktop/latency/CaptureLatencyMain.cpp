@@ -164,9 +164,17 @@ int main(int argc, char** argv) {
     std::vector<double> captures;
     std::vector<double> floors;
     bool floorRead = true;
+    // A warm capture may read less than the first (a long text in windows): it must still
+    // give the first one's passage.
+    bool warmSame = true;
     const auto captureOnce = [&] {
         skerra::CaptureOutcome again = skerra::CaptureError::unavailable;
         captures.push_back(capture(again));
+        const auto* warm = std::get_if<skerra::CapturedText>(&again);
+        const auto* cold = std::get_if<skerra::CapturedText>(&outcome);
+        warmSame = warmSame && (warm == nullptr) == (cold == nullptr) &&
+                   (warm == nullptr || (warm->text == cold->text && warm->method == cold->method &&
+                                        warm->bounds == cold->bounds));
     };
     const auto floorOnce = [&] {
         const auto start = std::chrono::steady_clock::now();
@@ -190,6 +198,8 @@ int main(int argc, char** argv) {
         result["floor"] = summary(floors);
         result["floorRead"] = floorRead;
         result["ratio"] = percentile(captures, 0.5) / std::max(percentile(floors, 0.5), 1e-9);
+        result["warmSame"] = warmSame;
+        result["warmNotes"] = service.lastDiagnostics();
     }
     std::cout << result.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
     return outcome.index() == 0 ? 0 : 1;

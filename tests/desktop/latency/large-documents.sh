@@ -52,7 +52,9 @@ large_row() {
     else
         row "$1" "$warm" "$(jq -r '.firstMs * 100 | round / 100' <<<"$warm")" - "$2"
     fi
-    jq -r --arg k "$1" '"\($k): \(.text // .error | tostring | .[0:70])"' <<<"$warm" >&2
+    jq -r --arg k "$1" '"\($k): \(.text // .error | tostring | .[0:70])" +
+        (if (.warmNotes // []) | any(test("read in a window")) then " (warm: read in a window)" else "" end) +
+        (if .warmSame == false then " -- WARM CAPTURES GAVE ANOTHER PASSAGE" else "" end)' <<<"$warm" >&2
 }
 
 # large_editor KIND COMMAND...: the end of the notes in a plain-text editor.

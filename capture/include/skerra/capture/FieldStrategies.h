@@ -48,6 +48,12 @@ public:
     // The single-line field's text, the paragraph under the point, or the field's only
     // paragraph, whichever the application's bounds place at the point.
     std::optional<CapturedText> paragraph(Field& field, const Around& around);
+    // For a text area too long to read whole: the paragraph under the point read from a
+    // window of its text, as `paragraph` gives it (and, in the automatic scope, where no
+    // Markdown heading can be under the point, as `markdownSection` gives none). Nothing when
+    // the window cannot settle that within its reach: the caller reads the whole text then.
+    std::optional<CapturedText> paragraphInWindow(const Field& field, const Around& around,
+                                                  bool automatic);
 
 private:
     const Rect& frame(Field& field);

@@ -3,7 +3,9 @@
 
 #include "skerra/capture/CapturedText.h"
 #include "skerra/capture/ElementAccess.h"
+#include "skerra/core/TextBlock.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +42,16 @@ public:
                                                     const std::u16string& value, Point point,
                                                     std::int32_t processID,
                                                     const std::optional<Rect>& anchorBounds);
+    // The paragraph of `element`'s text found at the point, as "paragraph" when the range
+    // bounds the application gives for it lie around the point. `record`, when given, is told
+    // the bounds, the container and whether they were accepted before the answer is made.
+    using PlacementRecord =
+        std::function<void(const Rect& bounds, const std::optional<Rect>& container, bool)>;
+    std::optional<CapturedText> placedParagraph(const ax::Element& element,
+                                                const TextBlock& paragraph, Point point,
+                                                std::int32_t processID,
+                                                const std::optional<Rect>& anchorBounds,
+                                                const PlacementRecord& record = {});
 
 private:
     ElementAccess& access_;

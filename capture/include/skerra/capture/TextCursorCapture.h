@@ -29,6 +29,10 @@ public:
 
 private:
     // The passage at `caret` in `value` for the request's scope; an error when there is none.
+    // A long text area's paragraph at the caret, read from a window around it, where the
+    // window settles what `atCaret` gives as a paragraph; nothing otherwise.
+    std::optional<CapturedText> paragraphInWindow(const CaptureRequest& request,
+                                                  std::int64_t caret);
     CaptureOutcome atCaret(const CaptureRequest& request, const std::u16string& value,
                            std::int64_t caret);
     CaptureOutcome paragraphStack(const std::u16string& value, std::int64_t caret,

@@ -3,6 +3,7 @@
 
 #include "skerra/core/TextBlock.h"
 #include "skerra/core/TextRange.h"
+#include "skerra/core/TextWindow.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,12 @@ std::vector<Heading> headings(std::u16string_view text);
 // longer than 16,000 code units.
 std::optional<TextBlock> section(std::u16string_view text, std::optional<std::int64_t> utf16Index,
                                  const std::optional<std::u16string>& matching, bool enclosing);
+
+// Whether a heading of the whole text may hold `utf16Index` on its own range, decided from a
+// window: false once the window holds the index's line and the line after it and neither
+// starts like a heading or a setext underline. True does not make it one: whether it is
+// depends on the code fences above it.
+WindowAnswer<bool> mayHoldHeading(const TextWindow& window, std::int64_t utf16Index);
 
 } // namespace MarkdownSections
 

@@ -4,6 +4,7 @@
 #include "skerra/core/Geometry.h"
 #include "skerra/core/TextBlock.h"
 #include "skerra/core/TextRange.h"
+#include "skerra/core/TextWindow.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,13 @@ inline constexpr std::int64_t maximumSelectionLength = 16'000;
 // The trimmed paragraph holding `utf16Index`; absent when the index is out of range or on a
 // separator, or when the paragraph is blank or longer than `maximumLength`.
 std::optional<TextBlock> paragraph(std::u16string_view text, std::int64_t utf16Index);
+
+// `paragraph` of the whole text, decided from a window of it: settled once the window holds
+// the paragraph with the blank lines around it (or the text's ends), or a part of it already
+// longer than `maximumLength`. Its range is an index range of the whole text. The separators
+// are found as in the whole text because the search starts after a character that no
+// separator holds.
+WindowAnswer<TextBlock> paragraph(const TextWindow& window, std::int64_t utf16Index);
 
 // The non-blank paragraphs, in text order, whose spans overlap `intersecting` (all of them
 // without a range). Absent as a whole, never truncated, when more than `limit` of them

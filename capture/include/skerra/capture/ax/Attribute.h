@@ -30,9 +30,15 @@ enum class Attribute {
     // The platform's own name of the element's role ("landmark"), for traces of roles the
     // capture does not tell apart; answered from the role already read.
     roleDescription,
+    // How long the element's text is, in UTF-16 code units, without reading it; a backend that
+    // reads a long text in parts may count a character outside the BMP as one. A number.
+    numberOfCharacters,
     // Parameterised
     rangeForPosition,
     boundsForRange,
+    // The element's text in a character range: the part of the range the text holds (shorter
+    // than the range at the text's end), without reading the rest of the text.
+    stringForRange,
     attributedStringForRange,
     stringForTextMarkerRange,
     boundsForTextMarkerRange,
