@@ -74,16 +74,6 @@ Read<T> none() {
     return Read<T>{ax::Statuses::noValue, std::nullopt};
 }
 
-bool hasComponent(AtspiNode& node) {
-    if (!node.hasComponent) {
-        const ComponentPtr component(
-            node.object ? node.session->calls().accessible_get_component_iface(node.object.get())
-                        : nullptr);
-        node.hasComponent = component != nullptr;
-    }
-    return *node.hasComponent;
-}
-
 // Containers of text with embedded objects expose their text with a U+FFFC for each embedded
 // child; their text is presented as runs between those children. A word processor's
 // paragraph is presented the same way, as one run.
@@ -316,6 +306,27 @@ bool hasText(AtspiNode& node) {
     return *node.hasText;
 }
 
+bool hasComponent(AtspiNode& node) {
+    if (!node.hasComponent) {
+        const ComponentPtr component(
+            node.object ? node.session->calls().accessible_get_component_iface(node.object.get())
+                        : nullptr);
+        node.hasComponent = component != nullptr;
+    }
+    return *node.hasComponent;
+}
+
+Read<Rect> placedBox(const AtspiRect* rect, bool failedRead,
+                     const std::optional<WindowMapping>& origin) {
+    if (failedRead) {
+        return failed<Rect>();
+    }
+    if (const auto usable = usableRect(rect)) {
+        return answer(origin ? shifted(*usable, *origin) : *usable);
+    }
+    return none<Rect>();
+}
+
 std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
     if (node.role) {
         return node.role->value;
@@ -506,13 +517,7 @@ Read<Rect> extents(AtspiNode& node) {
                                        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN,
                                        error.out())
                                  : nullptr);
-    if (error) {
-        node.extents = failed<Rect>();
-    } else if (const auto usable = usableRect(rect.get())) {
-        node.extents = answer(origin ? shifted(*usable, *origin) : *usable);
-    } else {
-        node.extents = none<Rect>();
-    }
+    node.extents = placedBox(rect.get(), static_cast<bool>(error), origin);
     return *node.extents;
 }
 
@@ -799,17 +804,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     const RectPtr rect(node.session->calls().text_get_range_extents(
         textInterface.get(), static_cast<gint>(*start), static_cast<gint>(*end),
         origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
-    if (error) {
-        return failed<Rect>();
-    }
-    auto usable = usableRect(rect.get());
-    if (usable && origin) {
-        usable = shifted(*usable, *origin);
-    }
-    if (usable) {
-        return answer(*usable);
-    }
-    return none<Rect>();
+    return placedBox(rect.get(), static_cast<bool>(error), origin);
 }
 
 Read<std::string> name(AtspiNode& node) {

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AtspiReadAhead.h"
+
+#include <utility>
+
+namespace skerra::atspi {
+
+namespace {
+
+struct Target {
+    AtspiNode* node = nullptr;
+    std::optional<WindowMapping> origin; // boxes: where the window's coordinates start
+};
+
+bool isWebPage(const AtspiNode& node) {
+    return node.app.profile != nullptr && node.app.profile->text.embeddedObjectRuns;
+}
+
+AtspiCoordType coordinatesFor(const std::optional<WindowMapping>& origin) {
+    return origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN;
+}
+
+// The box of a run of its owner's text, when its read asks the application for the range's
+// box itself (not built from characters' boxes or placed by blocks).
+std::optional<BatchedRead> runBox(AtspiNode& run) {
+    AtspiNode& owner = *run.owner;
+    if (!owner.text || !owner.text->value || !NodeReads::hasText(owner) ||
+        owner.app.profile->geometry.rangeBounds != RangeBounds::asked ||
+        (owner.flatBoxes && *owner.flatBoxes) || owner.blockRelativeBoxes || run.run.location < 0 ||
+        run.run.length < 0) {
+        return std::nullopt;
+    }
+    const auto start = owner.text->value->fromUtf16(run.run.location);
+    const auto end = owner.text->value->fromUtf16(run.run.end());
+    if (!start || !end || *end < *start) {
+        return std::nullopt;
+    }
+    return BatchedRead{BatchedRead::Kind::rangeExtents, owner.object.get(),
+                       coordinatesFor(windowOrigin(owner)), static_cast<gint>(*start),
+                       static_cast<gint>(*end)};
+}
+
+} // namespace
+
+void readAhead(const std::vector<NodePtr>& nodes, bool texts) {
+    std::vector<BatchedRead> reads;
+    std::vector<Target> targets;
+    AtspiSession* session = nullptr;
+    for (const NodePtr& node : nodes) {
+        if (!node || !isWebPage(*node)) {
+            continue;
+        }
+        if (session == nullptr) {
+            session = node->session.get();
+        } else if (node->session.get() != session) {
+            continue;
+        }
+        if (!node->extents && node->kind == AtspiNode::Kind::object &&
+            NodeReads::hasComponent(*node)) {
+            const std::optional<WindowMapping> origin = windowOrigin(*node);
+            reads.push_back(BatchedRead{BatchedRead::Kind::extents, node->object.get(),
+                                        coordinatesFor(origin)});
+            targets.push_back(Target{node.get(), origin});
+        } else if (!node->extents && node->kind == AtspiNode::Kind::textRun) {
+            if (auto read = runBox(*node)) {
+                reads.push_back(*read);
+                targets.push_back(Target{node.get(), windowOrigin(*node->owner)});
+            }
+        }
+        if (texts && !node->text && node->kind == AtspiNode::Kind::object &&
+            NodeReads::roleInHand(*node) == ATSPI_ROLE_STATIC && NodeReads::hasText(*node)) {
+            reads.push_back(BatchedRead{BatchedRead::Kind::text, node->object.get()});
+            targets.push_back(Target{node.get(), std::nullopt});
+        }
+    }
+    if (reads.size() < 2) {
+        return;
+    }
+    const std::vector<BatchedAnswer> answers =
+        session->calls().readAtOnce(reads, session->timeoutMilliseconds());
+    for (std::size_t i = 0; i < reads.size() && i < answers.size(); ++i) {
+        AtspiNode& node = *targets[i].node;
+        if (reads[i].kind == BatchedRead::Kind::text) {
+            // An empty answer is checked against the length by the text's own read.
+            if (answers[i].text && !answers[i].text->empty()) {
+                node.text =
+                    Read<ToolkitText>{ax::Statuses::success,
+                                      ToolkitText(*answers[i].text, node.app.profile->text.units)};
+            }
+        } else if (answers[i].rect) {
+            node.extents = NodeReads::placedBox(&*answers[i].rect, false, targets[i].origin);
+        }
+    }
+}
+
+} // namespace skerra::atspi
