@@ -329,7 +329,7 @@ std::vector<BatchedAnswer> AtspiCallRecorder::readAtOnce(const std::vector<Batch
         const BatchedAnswer& answer = answers[i];
         ErrorSlot failed;
         GError** error = failed.out();
-        if (!answer.rect && !answer.text) {
+        if (!answer.answered()) {
             g_set_error_literal(error, g_quark_from_static_string("skerra-atspi"), 0,
                                 "no answer to a request sent with others");
         }
@@ -346,6 +346,10 @@ std::vector<BatchedAnswer> AtspiCallRecorder::readAtOnce(const std::vector<Batch
         case BatchedRead::Kind::text:
             write("text_get_text", read.object, json::array({read.start, read.end}),
                   answer.text ? json(*answer.text) : json(), error);
+            break;
+        case BatchedRead::Kind::role:
+            write("accessible_get_role", read.object, json::array(),
+                  static_cast<int>(answer.role.value_or(ATSPI_ROLE_INVALID)), error);
             break;
         }
     }

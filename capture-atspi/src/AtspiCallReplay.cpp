@@ -654,7 +654,12 @@ std::vector<BatchedAnswer> AtspiCallReplay::readAtOnce(const std::vector<Batched
     for (const BatchedRead& read : reads) {
         ErrorSlot error;
         BatchedAnswer answer;
-        if (read.kind == BatchedRead::Kind::text) {
+        if (read.kind == BatchedRead::Kind::role) {
+            const AtspiRole role = accessible_get_role(read.object, error.out());
+            if (!error) {
+                answer.role = role;
+            }
+        } else if (read.kind == BatchedRead::Kind::text) {
             auto text = takeString(text_get_text(reinterpret_cast<AtspiText*>(read.object),
                                                  read.start, read.end, error.out()));
             answer.text = error ? std::nullopt : std::move(text);

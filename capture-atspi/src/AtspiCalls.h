@@ -13,9 +13,10 @@ namespace skerra::atspi {
 
 // One request of those readAtOnce sends together: the object's box in coordinates `type` (as
 // component_get_extents answers it), the box of the toolkit range [start, end) of its text
-// (text_get_range_extents), or its text from `start` to `end` (text_get_text; -1 for its end).
+// (text_get_range_extents), its text from `start` to `end` (text_get_text; -1 for its end), or
+// its role (accessible_get_role).
 struct BatchedRead {
-    enum class Kind { extents, rangeExtents, text };
+    enum class Kind { extents, rangeExtents, text, role };
     Kind kind = Kind::extents;
     AtspiAccessible* object = nullptr;
     AtspiCoordType type = ATSPI_COORD_TYPE_SCREEN;
@@ -23,11 +24,14 @@ struct BatchedRead {
     gint end = -1;
 };
 
-// The answer to a BatchedRead: its box or its text, both absent where the request failed or
-// went unanswered.
+// The answer to a BatchedRead: its box, its text or its role, all absent where the request
+// failed or went unanswered.
 struct BatchedAnswer {
     std::optional<AtspiRect> rect;
     std::optional<std::string> text;
+    std::optional<AtspiRole> role;
+
+    bool answered() const { return rect || text || role; }
 };
 
 // Every request the backend sends to the desktop, as libatspi and the X server answer it: the

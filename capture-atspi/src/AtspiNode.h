@@ -103,6 +103,9 @@ Read<Rect> placedBox(const AtspiRect* rect, bool failedRead,
 // by its application; nothing when it must be asked.
 std::optional<AtspiRole> roleInHand(const AtspiNode& node);
 Read<AtspiRole> role(AtspiNode& node);
+// Keeps a role the application answered (or that was `remembered` by the object's path) as
+// the node's role.
+void takeRole(AtspiNode& node, AtspiRole value, bool failedRead, bool remembered);
 bool hasState(AtspiNode& node, AtspiStateType state);
 // The port's role; nothing when it cannot be read.
 std::optional<ElementRole> elementRole(AtspiNode& node);

@@ -43,52 +43,76 @@ std::optional<BatchedRead> runBox(AtspiNode& run) {
 } // namespace
 
 void readAhead(const std::vector<NodePtr>& nodes, bool texts) {
-    std::vector<BatchedRead> reads;
-    std::vector<Target> targets;
-    AtspiSession* session = nullptr;
+    std::vector<AtspiNode*> pieces;
     for (const NodePtr& node : nodes) {
-        if (!node || !isWebPage(*node)) {
-            continue;
-        }
-        if (session == nullptr) {
-            session = node->session.get();
-        } else if (node->session.get() != session) {
-            continue;
-        }
-        if (!node->extents && node->kind == AtspiNode::Kind::object &&
-            NodeReads::hasComponent(*node)) {
-            const std::optional<WindowMapping> origin = windowOrigin(*node);
-            reads.push_back(BatchedRead{BatchedRead::Kind::extents, node->object.get(),
-                                        coordinatesFor(origin)});
-            targets.push_back(Target{node.get(), origin});
-        } else if (!node->extents && node->kind == AtspiNode::Kind::textRun) {
-            if (auto read = runBox(*node)) {
-                reads.push_back(*read);
-                targets.push_back(Target{node.get(), windowOrigin(*node->owner)});
-            }
-        }
-        if (texts && !node->text && node->kind == AtspiNode::Kind::object &&
-            NodeReads::roleInHand(*node) == ATSPI_ROLE_STATIC && NodeReads::hasText(*node)) {
-            reads.push_back(BatchedRead{BatchedRead::Kind::text, node->object.get()});
-            targets.push_back(Target{node.get(), std::nullopt});
+        if (node && isWebPage(*node) &&
+            (pieces.empty() || node->session == pieces.front()->session)) {
+            pieces.push_back(node.get());
         }
     }
-    if (reads.size() < 2) {
+    if (pieces.empty()) {
         return;
     }
-    const std::vector<BatchedAnswer> answers =
-        session->calls().readAtOnce(reads, session->timeoutMilliseconds());
-    for (std::size_t i = 0; i < reads.size() && i < answers.size(); ++i) {
-        AtspiNode& node = *targets[i].node;
-        if (reads[i].kind == BatchedRead::Kind::text) {
-            // An empty answer is checked against the length by the text's own read.
-            if (answers[i].text && !answers[i].text->empty()) {
-                node.text =
-                    Read<ToolkitText>{ax::Statuses::success,
-                                      ToolkitText(*answers[i].text, node.app.profile->text.units)};
+    AtspiSession& session = *pieces.front()->session;
+    // Two rounds: the boxes and the roles not in hand, with the texts of the static texts
+    // known; then the texts of those the first round found to be static texts.
+    for (int round = 0; round < (texts ? 2 : 1); ++round) {
+        std::vector<BatchedRead> reads;
+        std::vector<Target> targets;
+        for (AtspiNode* node : pieces) {
+            const bool object = node->kind == AtspiNode::Kind::object;
+            if (round == 0 && !node->extents && object && NodeReads::hasComponent(*node)) {
+                const std::optional<WindowMapping> origin = windowOrigin(*node);
+                reads.push_back(BatchedRead{BatchedRead::Kind::extents, node->object.get(),
+                                            coordinatesFor(origin)});
+                targets.push_back(Target{node, origin});
+            } else if (round == 0 && !node->extents && node->kind == AtspiNode::Kind::textRun) {
+                if (auto read = runBox(*node)) {
+                    reads.push_back(*read);
+                    targets.push_back(Target{node, windowOrigin(*node->owner)});
+                }
             }
-        } else if (answers[i].rect) {
-            node.extents = NodeReads::placedBox(&*answers[i].rect, false, targets[i].origin);
+            if (!texts || !object) {
+                continue;
+            }
+            const std::optional<AtspiRole> role = NodeReads::roleInHand(*node);
+            if (round == 0 && !role && !listedRole(node->object.get())) {
+                reads.push_back(BatchedRead{BatchedRead::Kind::role, node->object.get()});
+                targets.push_back(Target{node, std::nullopt});
+            } else if (!node->text && role == ATSPI_ROLE_STATIC && NodeReads::hasText(*node)) {
+                reads.push_back(BatchedRead{BatchedRead::Kind::text, node->object.get()});
+                targets.push_back(Target{node, std::nullopt});
+            }
+        }
+        if (reads.size() < 2) {
+            continue;
+        }
+        const std::vector<BatchedAnswer> answers =
+            session.calls().readAtOnce(reads, session.timeoutMilliseconds());
+        for (std::size_t i = 0; i < reads.size() && i < answers.size(); ++i) {
+            AtspiNode& node = *targets[i].node;
+            const BatchedAnswer& answer = answers[i];
+            switch (reads[i].kind) {
+            case BatchedRead::Kind::text:
+                // An empty answer is checked against the length by the text's own read.
+                if (answer.text && !answer.text->empty()) {
+                    node.text =
+                        Read<ToolkitText>{ax::Statuses::success,
+                                          ToolkitText(*answer.text, node.app.profile->text.units)};
+                }
+                break;
+            case BatchedRead::Kind::role:
+                if (answer.role) {
+                    NodeReads::takeRole(node, *answer.role, false, false);
+                }
+                break;
+            case BatchedRead::Kind::extents:
+            case BatchedRead::Kind::rangeExtents:
+                if (answer.rect) {
+                    node.extents = NodeReads::placedBox(&*answer.rect, false, targets[i].origin);
+                }
+                break;
+            }
         }
     }
 }

@@ -120,6 +120,15 @@ std::optional<std::string> textOf(DBusMessage* reply) {
     return std::string(text);
 }
 
+std::optional<AtspiRole> roleOf(DBusMessage* reply) {
+    dbus_uint32_t role = 0;
+    if (reply == nullptr ||
+        !dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &role, DBUS_TYPE_INVALID)) {
+        return std::nullopt;
+    }
+    return static_cast<AtspiRole>(role);
+}
+
 std::function<bool(DBusMessage*)> coordinates(AtspiCoordType type) {
     return [type](DBusMessage* message) {
         const dbus_uint32_t value = type;
@@ -182,6 +191,12 @@ std::vector<BatchedAnswer> pipelinedReads(const std::vector<BatchedRead>& reads,
             calls.push_back(Call{read.object, "org.a11y.atspi.Text", "GetText",
                                  integers(read.start, read.end)});
             break;
+        case BatchedRead::Kind::role:
+            calls.push_back(
+                Call{read.object, "org.a11y.atspi.Accessible", "GetRole", [](DBusMessage*) {
+                         return true;
+                     }});
+            break;
         }
     }
     const std::vector<MessagePtr> replies = sentAtOnce(calls, timeoutMilliseconds);
@@ -189,6 +204,8 @@ std::vector<BatchedAnswer> pipelinedReads(const std::vector<BatchedRead>& reads,
     for (std::size_t i = 0; i < reads.size(); ++i) {
         if (reads[i].kind == BatchedRead::Kind::text) {
             answers[i].text = textOf(replies[i].get());
+        } else if (reads[i].kind == BatchedRead::Kind::role) {
+            answers[i].role = roleOf(replies[i].get());
         } else {
             answers[i].rect = rectOf(replies[i].get());
         }
