@@ -10,6 +10,7 @@
 #include "AtspiFocusTracker.h"
 #include "AtspiHitTest.h"
 #include "AtspiNode.h"
+#include "AtspiReadAhead.h"
 #include "AtspiRequest.h"
 #include "AtspiSession.h"
 #include "AtspiTextReads.h"
@@ -222,6 +223,27 @@ ax::ProcessAnswer AtspiAccessibilityApi::processID(const ax::Element& element) {
         return {Statuses::cannotComplete, 0};
     }
     return {Statuses::success, node->processID};
+}
+
+void AtspiAccessibilityApi::readAhead(const std::vector<ax::Element>& elements,
+                                      ax::ReadAhead what) {
+    if (elements.empty()) {
+        return;
+    }
+    // The children of one element, of one application: asked as one request of the port.
+    const AtspiRequest request(*session_, elements.front(),
+                               AtspiRequest::Needs::answeringApplication);
+    if (request.refusal()) {
+        return;
+    }
+    std::vector<NodePtr> nodes;
+    nodes.reserve(elements.size());
+    for (const ax::Element& element : elements) {
+        if (NodePtr node = nodeOf(element); node && node->processID == request.node()->processID) {
+            nodes.push_back(std::move(node));
+        }
+    }
+    atspi::readAhead(nodes, what == ax::ReadAhead::framesAndTexts);
 }
 
 ax::ValueAnswer AtspiAccessibilityApi::attributeValue(const ax::Element& element,

@@ -320,6 +320,42 @@ AtspiCallRecorder::characterExtentsAtOnce(AtspiText* text, const std::vector<gin
     return rects;
 }
 
+std::vector<BatchedAnswer> AtspiCallRecorder::readAtOnce(const std::vector<BatchedRead>& reads,
+                                                         int timeoutMilliseconds) {
+    std::vector<BatchedAnswer> answers = inner_.readAtOnce(reads, timeoutMilliseconds);
+    // One request each, as asked one at a time: a replay answers them either way.
+    for (std::size_t i = 0; i < reads.size() && i < answers.size(); ++i) {
+        const BatchedRead& read = reads[i];
+        const BatchedAnswer& answer = answers[i];
+        ErrorSlot failed;
+        GError** error = failed.out();
+        if (!answer.answered()) {
+            g_set_error_literal(error, g_quark_from_static_string("skerra-atspi"), 0,
+                                "no answer to a request sent with others");
+        }
+        switch (read.kind) {
+        case BatchedRead::Kind::extents:
+            write("component_get_extents", read.object, json::array({read.type}),
+                  answer.rect ? rectReply(&*answer.rect) : json(), error);
+            break;
+        case BatchedRead::Kind::rangeExtents:
+            write("text_get_range_extents", read.object,
+                  json::array({read.start, read.end, read.type}),
+                  answer.rect ? rectReply(&*answer.rect) : json(), error);
+            break;
+        case BatchedRead::Kind::text:
+            write("text_get_text", read.object, json::array({read.start, read.end}),
+                  answer.text ? json(*answer.text) : json(), error);
+            break;
+        case BatchedRead::Kind::role:
+            write("accessible_get_role", read.object, json::array(),
+                  static_cast<int>(answer.role.value_or(ATSPI_ROLE_INVALID)), error);
+            break;
+        }
+    }
+    return answers;
+}
+
 x11::LookupResult AtspiCallRecorder::windowUnderPoint(int x, int y) {
     x11::LookupResult result = inner_.windowUnderPoint(x, y);
     write("windowUnderPoint", nullptr, json::array({x, y}),

@@ -648,6 +648,37 @@ AtspiCallReplay::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>
     return rects;
 }
 
+std::vector<BatchedAnswer> AtspiCallReplay::readAtOnce(const std::vector<BatchedRead>& reads, int) {
+    std::vector<BatchedAnswer> answers;
+    answers.reserve(reads.size());
+    for (const BatchedRead& read : reads) {
+        ErrorSlot error;
+        BatchedAnswer answer;
+        if (read.kind == BatchedRead::Kind::role) {
+            const AtspiRole role = accessible_get_role(read.object, error.out());
+            if (!error) {
+                answer.role = role;
+            }
+        } else if (read.kind == BatchedRead::Kind::text) {
+            auto text = takeString(text_get_text(reinterpret_cast<AtspiText*>(read.object),
+                                                 read.start, read.end, error.out()));
+            answer.text = error ? std::nullopt : std::move(text);
+        } else {
+            const RectPtr rect(
+                read.kind == BatchedRead::Kind::extents
+                    ? component_get_extents(reinterpret_cast<AtspiComponent*>(read.object),
+                                            read.type, error.out())
+                    : text_get_range_extents(reinterpret_cast<AtspiText*>(read.object), read.start,
+                                             read.end, read.type, error.out()));
+            if (rect && !error) {
+                answer.rect = *rect;
+            }
+        }
+        answers.push_back(std::move(answer));
+    }
+    return answers;
+}
+
 x11::LookupResult AtspiCallReplay::windowUnderPoint(int x, int y) {
     const json* reply = answer("windowUnderPoint", nullptr, json::array({x, y}), nullptr);
     x11::LookupResult result;

@@ -84,6 +84,8 @@ public:
                                                                  const std::vector<gint>& offsets,
                                                                  AtspiCoordType type,
                                                                  int timeoutMilliseconds) override;
+    std::vector<BatchedAnswer> readAtOnce(const std::vector<BatchedRead>& reads,
+                                          int timeoutMilliseconds) override;
     x11::LookupResult windowUnderPoint(int x, int y) override;
     std::optional<x11::WindowUnderPoint> placement(const x11::WindowUnderPoint& window) override;
     std::optional<pid_t> clientProcess(int x, int y) override;

@@ -5,10 +5,34 @@
 
 #include <atspi/atspi.h>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace skerra::atspi {
+
+// One request of those readAtOnce sends together: the object's box in coordinates `type` (as
+// component_get_extents answers it), the box of the toolkit range [start, end) of its text
+// (text_get_range_extents), its text from `start` to `end` (text_get_text; -1 for its end), or
+// its role (accessible_get_role).
+struct BatchedRead {
+    enum class Kind { extents, rangeExtents, text, role };
+    Kind kind = Kind::extents;
+    AtspiAccessible* object = nullptr;
+    AtspiCoordType type = ATSPI_COORD_TYPE_SCREEN;
+    gint start = 0;
+    gint end = -1;
+};
+
+// The answer to a BatchedRead: its box, its text or its role, all absent where the request
+// failed or went unanswered.
+struct BatchedAnswer {
+    std::optional<AtspiRect> rect;
+    std::optional<std::string> text;
+    std::optional<AtspiRole> role;
+
+    bool answered() const { return rect || text || role; }
+};
 
 // Every request the backend sends to the desktop, as libatspi and the X server answer it: the
 // lowest seam of the backend. Each function is the libatspi function of the same name (without
@@ -83,6 +107,12 @@ public:
     virtual std::vector<std::optional<AtspiRect>>
     characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& offsets, AtspiCoordType type,
                            int timeoutMilliseconds) = 0;
+
+    // The answers to `reads`, asked all at once as characterExtentsAtOnce asks its boxes: each
+    // on its object's own connection, written and answered as the libatspi request it stands
+    // for, one answer for each read in order.
+    virtual std::vector<BatchedAnswer> readAtOnce(const std::vector<BatchedRead>& reads,
+                                                  int timeoutMilliseconds) = 0;
 
     // The X11 window under a point, as x11::X11WindowLookup answers.
     virtual x11::LookupResult windowUnderPoint(int x, int y) = 0;

@@ -5,6 +5,20 @@
 
 namespace skerra::atspi {
 
+namespace {
+
+// Every match of `matches`, owned, so that each is released.
+std::vector<AccessiblePtr> owned(GArray* matches) {
+    std::vector<AccessiblePtr> list;
+    list.reserve(matches->len);
+    for (guint i = 0; i < matches->len; ++i) {
+        list.emplace_back(g_array_index(matches, AtspiAccessible*, i));
+    }
+    return list;
+}
+
+} // namespace
+
 std::optional<AccessiblePtr> focusedByCollection(AtspiCalls& calls, AtspiAccessible* window) {
     const GObjectPtr<AtspiCollection> collection(calls.accessible_get_collection_iface(window));
     if (!collection) {
@@ -23,12 +37,30 @@ std::optional<AccessiblePtr> focusedByCollection(AtspiCalls& calls, AtspiAccessi
     if (error || !matches) {
         return std::nullopt;
     }
-    // Every match is owned, so that each is released.
-    std::vector<AccessiblePtr> owned;
-    for (guint i = 0; i < matches->len; ++i) {
-        owned.emplace_back(g_array_index(matches.get(), AtspiAccessible*, i));
+    std::vector<AccessiblePtr> found = owned(matches.get());
+    return found.empty() ? AccessiblePtr() : std::move(found.front());
+}
+
+std::optional<std::vector<AccessiblePtr>>
+childrenByCollection(AtspiCalls& calls, AtspiAccessible* object, int limit, bool& failed) {
+    failed = false;
+    const GObjectPtr<AtspiCollection> collection(calls.accessible_get_collection_iface(object));
+    if (!collection) {
+        return std::nullopt;
     }
-    return owned.empty() ? AccessiblePtr() : std::move(owned.front());
+    // A rule of no states, roles, attributes or interfaces matches every object.
+    const GObjectPtr<AtspiMatchRule> rule(atspi_match_rule_new(
+        nullptr, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, nullptr,
+        ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, FALSE));
+    ErrorSlot error;
+    const ArrayPtr matches(calls.collection_get_matches(collection.get(), rule.get(),
+                                                        ATSPI_Collection_SORT_ORDER_CANONICAL,
+                                                        limit, FALSE, error.out()));
+    if (error || !matches) {
+        failed = true;
+        return std::vector<AccessiblePtr>();
+    }
+    return owned(matches.get());
 }
 
 } // namespace skerra::atspi

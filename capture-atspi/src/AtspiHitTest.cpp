@@ -290,11 +290,13 @@ Verdict askAgainAfterLoad(Level& level, int x, int y) {
     return Verdict::carryOn;
 }
 
-// Chromium's (156) text runs are leaves: nothing below one to ask for. A request saved.
+// Chromium's (156) text runs are leaves: nothing below one to ask for. Two requests saved
+// for the role, which the capture asks of the element hit anyway (and has in hand once it
+// is listed).
 Verdict takeTextRunLeaf(Level& level, int /*x*/, int /*y*/) {
     const NodePtr& next = level.next;
     return level.answeredAnother() && next->app.profile->text.textRunsAreLeaves &&
-                   NodeReads::roleInHand(*next) == ATSPI_ROLE_STATIC &&
+                   NodeReads::role(*next).value == ATSPI_ROLE_STATIC &&
                    NodeReads::extents(*next).value
                ? Verdict::takeAndEnd
                : Verdict::carryOn;

@@ -2,6 +2,7 @@
 #include "AtspiNode.h"
 
 #include "ApplicationShapes.h"
+#include "AtspiCollection.h"
 #include "AtspiTextWindows.h"
 #include "LayoutHyphens.h"
 #include "QtBlockOffset.h"
@@ -73,16 +74,6 @@ Read<T> answer(T value) {
 template <typename T>
 Read<T> none() {
     return Read<T>{ax::Statuses::noValue, std::nullopt};
-}
-
-bool hasComponent(AtspiNode& node) {
-    if (!node.hasComponent) {
-        const ComponentPtr component(
-            node.object ? node.session->calls().accessible_get_component_iface(node.object.get())
-                        : nullptr);
-        node.hasComponent = component != nullptr;
-    }
-    return *node.hasComponent;
 }
 
 // Containers of text with embedded objects expose their text with a U+FFFC for each embedded
@@ -338,6 +329,27 @@ bool hasText(AtspiNode& node) {
     return *node.hasText;
 }
 
+bool hasComponent(AtspiNode& node) {
+    if (!node.hasComponent) {
+        const ComponentPtr component(
+            node.object ? node.session->calls().accessible_get_component_iface(node.object.get())
+                        : nullptr);
+        node.hasComponent = component != nullptr;
+    }
+    return *node.hasComponent;
+}
+
+Read<Rect> placedBox(const AtspiRect* rect, bool failedRead,
+                     const std::optional<WindowMapping>& origin) {
+    if (failedRead) {
+        return failed<Rect>();
+    }
+    if (const auto usable = usableRect(rect)) {
+        return answer(origin ? shifted(*usable, *origin) : *usable);
+    }
+    return none<Rect>();
+}
+
 std::optional<AtspiRole> roleInHand(const AtspiNode& node) {
     if (node.role) {
         return node.role->value;
@@ -357,24 +369,26 @@ Read<AtspiRole> role(AtspiNode& node) {
         return unsupported<AtspiRole>();
     }
     if (!node.role) {
-        const std::string key =
-            node.app.profile->tree.stablePaths ? objectKey(node.object.get()) : "";
-        const std::optional<HeldRole> held =
-            node.app.profile->tree.stablePaths ? heldRole(node, key) : std::nullopt;
+        const std::optional<HeldRole> held = node.app.profile->tree.stablePaths
+                                                 ? heldRole(node, objectKey(node.object.get()))
+                                                 : std::nullopt;
         ErrorSlot error;
         const AtspiRole value =
             held ? held->role
                  : node.session->calls().accessible_get_role(node.object.get(), error.out());
-        // libatspi answers a request that timed out with the invalid role, without an error.
-        node.role = error || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
-        // A role remembered already stays as it is, with the multi-line state kept beside it.
-        const bool remembered = held && held->remembered;
-        if (node.app.profile->tree.stablePaths && !remembered && node.role->value &&
-            value != ATSPI_ROLE_TEXT && value != ATSPI_ROLE_ENTRY) {
-            node.session->rememberRole(key, {value, false});
-        }
+        takeRole(node, value, static_cast<bool>(error), held && held->remembered);
     }
     return *node.role;
+}
+
+void takeRole(AtspiNode& node, AtspiRole value, bool failedRead, bool remembered) {
+    // libatspi answers a request that timed out with the invalid role, without an error.
+    node.role = failedRead || value == ATSPI_ROLE_INVALID ? failed<AtspiRole>() : answer(value);
+    // A role remembered already stays as it is, with the multi-line state kept beside it.
+    if (node.app.profile->tree.stablePaths && !remembered && node.role->value &&
+        value != ATSPI_ROLE_TEXT && value != ATSPI_ROLE_ENTRY) {
+        node.session->rememberRole(objectKey(node.object.get()), {value, false});
+    }
 }
 
 bool hasState(AtspiNode& node, AtspiStateType state) {
@@ -534,13 +548,7 @@ Read<Rect> extents(AtspiNode& node) {
                                        origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN,
                                        error.out())
                                  : nullptr);
-    if (error) {
-        node.extents = failed<Rect>();
-    } else if (const auto usable = usableRect(rect.get())) {
-        node.extents = answer(origin ? shifted(*usable, *origin) : *usable);
-    } else {
-        node.extents = none<Rect>();
-    }
+    node.extents = placedBox(rect.get(), static_cast<bool>(error), origin);
     return *node.extents;
 }
 
@@ -589,29 +597,37 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     if (node.kind != AtspiNode::Kind::object) {
         return unsupported<std::vector<ax::Element>>();
     }
-    ErrorSlot error;
-    const int count =
-        std::min(node.session->calls().accessible_get_child_count(node.object.get(), error.out()),
-                 childLimit);
-    if (count < 0) {
-        // A request that timed out, reported without an error.
-        node.children = failed<std::vector<ax::Element>>();
-        return *node.children;
-    }
     std::vector<ax::Element> real;
-    if (count == 1 && node.childSeen && node.app.profile->tree.onlyChildIsTheChildSeen) {
-        // Chromium's (156) tree is one: a node's parent lists it among its children. An only
-        // child is the one whose parent this node was read to be: a request saved.
-        real.push_back(elementOf(node.session, retained(node.childSeen.get())));
-    }
-    for (int i = static_cast<int>(real.size()); i < count && !error; ++i) {
-        AccessiblePtr child(
-            node.session->calls().accessible_get_child_at_index(node.object.get(), i, error.out()));
-        if (child) {
+    bool listFailed = false;
+    if (auto listed = node.app.profile->tree.childrenInOneRequest
+                          ? childrenByCollection(node.session->calls(), node.object.get(),
+                                                 childLimit, listFailed)
+                          : std::nullopt) {
+        for (AccessiblePtr& child : *listed) {
             real.push_back(elementOf(node.session, std::move(child)));
         }
+    } else {
+        ErrorSlot error;
+        const int count = std::min(
+            node.session->calls().accessible_get_child_count(node.object.get(), error.out()),
+            childLimit);
+        // A count below 0: a request that timed out, reported without an error.
+        listFailed = count < 0;
+        if (count == 1 && node.childSeen && node.app.profile->tree.onlyChildIsTheChildSeen) {
+            // Chromium's (156) tree is one: a node's parent lists it among its children. An
+            // only child is the one whose parent this node was read to be: a request saved.
+            real.push_back(elementOf(node.session, retained(node.childSeen.get())));
+        }
+        for (int i = static_cast<int>(real.size()); i < count && !error; ++i) {
+            AccessiblePtr child(node.session->calls().accessible_get_child_at_index(
+                node.object.get(), i, error.out()));
+            if (child) {
+                real.push_back(elementOf(node.session, std::move(child)));
+            }
+        }
+        listFailed = listFailed || static_cast<bool>(error);
     }
-    if (error) {
+    if (listFailed) {
         node.children = failed<std::vector<ax::Element>>();
         return *node.children;
     }
@@ -870,17 +886,7 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {
     const RectPtr rect(node.session->calls().text_get_range_extents(
         textInterface.get(), static_cast<gint>(*start), static_cast<gint>(*end),
         origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN, error.out()));
-    if (error) {
-        return failed<Rect>();
-    }
-    auto usable = usableRect(rect.get());
-    if (usable && origin) {
-        usable = shifted(*usable, *origin);
-    }
-    if (usable) {
-        return answer(*usable);
-    }
-    return none<Rect>();
+    return placedBox(rect.get(), static_cast<bool>(error), origin);
 }
 
 Read<std::string> name(AtspiNode& node) {

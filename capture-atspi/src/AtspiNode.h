@@ -103,10 +103,18 @@ NodePtr nodeOf(const ax::Element& element);
 namespace NodeReads {
 
 bool hasText(AtspiNode& node);
+bool hasComponent(AtspiNode& node);
+// What a box the application answered for a node reads as: failed, unusable, or on the
+// screen (moved there from its window's coordinates by `origin`).
+Read<Rect> placedBox(const AtspiRect* rect, bool failedRead,
+                     const std::optional<WindowMapping>& origin);
 // The role without a request: read in this capture, remembered by the node's path, or listed
 // by its application; nothing when it must be asked.
 std::optional<AtspiRole> roleInHand(const AtspiNode& node);
 Read<AtspiRole> role(AtspiNode& node);
+// Keeps a role the application answered (or that was `remembered` by the object's path) as
+// the node's role.
+void takeRole(AtspiNode& node, AtspiRole value, bool failedRead, bool remembered);
 bool hasState(AtspiNode& node, AtspiStateType state);
 // The port's role; nothing when it cannot be read.
 std::optional<ElementRole> elementRole(AtspiNode& node);

@@ -299,13 +299,14 @@ ax::ValueAnswer languageOf(AtspiNode& node) {
         return unsupported();
     }
     if (holder.app.profile->text.languageAsTextAttribute && NodeReads::hasText(holder)) {
-        // A page gives each text the language of its element ("lang"), as a text attribute.
-        // The capture has read the text already, so the offset costs no request.
-        const auto content = NodeReads::text(holder);
-        const auto offset = content.value
-                                ? content.value->fromUtf16(
-                                      node.kind == AtspiNode::Kind::textRun ? node.run.location : 0)
-                                : std::nullopt;
+        // A page gives each text the language of its element ("lang"), as a text attribute,
+        // asked at the text's start: an element's own is offset 0 in any units, a run's is
+        // found in its owner's text, which the capture has read already.
+        std::optional<std::int64_t> offset = 0;
+        if (node.kind == AtspiNode::Kind::textRun) {
+            const auto content = NodeReads::text(holder);
+            offset = content.value ? content.value->fromUtf16(node.run.location) : std::nullopt;
+        }
         if (offset) {
             const TextPtr textInterface(
                 holder.session->calls().accessible_get_text_iface(holder.object.get()));

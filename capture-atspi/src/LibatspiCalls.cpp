@@ -157,6 +157,11 @@ LibatspiCalls::characterExtentsAtOnce(AtspiText* text, const std::vector<gint>& 
                                      timeoutMilliseconds);
 }
 
+std::vector<BatchedAnswer> LibatspiCalls::readAtOnce(const std::vector<BatchedRead>& reads,
+                                                     int timeoutMilliseconds) {
+    return pipelinedReads(reads, timeoutMilliseconds);
+}
+
 x11::LookupResult LibatspiCalls::windowUnderPoint(int x, int y) {
     return windows_.windowUnderPoint(x, y);
 }

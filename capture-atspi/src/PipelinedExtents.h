@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AtspiCalls.h"
+
 #include <atspi/atspi.h>
 #include <optional>
 #include <vector>
@@ -19,5 +21,9 @@ std::vector<std::optional<AtspiRect>> pipelinedCharacterExtents(AtspiAccessible*
                                                                 const std::vector<int>& offsets,
                                                                 AtspiCoordType type,
                                                                 int timeoutMilliseconds);
+
+// The answers to `reads`, sent all at once the same way, each on its object's own connection.
+std::vector<BatchedAnswer> pipelinedReads(const std::vector<BatchedRead>& reads,
+                                          int timeoutMilliseconds);
 
 } // namespace skerra::atspi

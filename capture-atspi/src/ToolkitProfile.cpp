@@ -60,6 +60,7 @@ constexpr ToolkitProfile web() {
     profile.text.leafHeadingFromParent = true;
     profile.text.languageAsTextAttribute = true;
     profile.focus.searchedAlongPage = true;
+    profile.tree.childrenInOneRequest = true;
     return profile;
 }
 

@@ -193,6 +193,10 @@ InlineTextNode ElementAccess::inlineTree(const ax::Element& element, int depth, 
         role == ElementRole::heading) {
         const std::vector<ax::Element> list = children(element);
         if (role == ElementRole::paragraph || !list.empty()) {
+            // Each piece's frame and text are read next, one piece after another.
+            if (!list.empty() && open()) {
+                api_.readAhead(list, ax::ReadAhead::framesAndTexts);
+            }
             std::vector<InlineTextNode> nodes;
             for (const ax::Element& child : list) {
                 InlineTextNode node = inlineTree(child, depth + 1, budget);

@@ -44,6 +44,14 @@ ax::Element SelectionStrategies::descendant(Point point, const ax::Element& hit)
             return current;
         }
         ++levels;
+        if (access_.open()) {
+            // The frames of as many children as the budget leaves are read next.
+            const auto asked = std::min(children.size(), static_cast<std::size_t>(budget));
+            access_.api().readAhead(
+                std::vector<ax::Element>(children.begin(),
+                                         children.begin() + static_cast<std::ptrdiff_t>(asked)),
+                ax::ReadAhead::frames);
+        }
         std::optional<ax::Element> best;
         double bestArea = std::numeric_limits<double>::infinity();
         for (const ax::Element& child : children) {

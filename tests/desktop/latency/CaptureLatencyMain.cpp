@@ -57,7 +57,8 @@ json summary(const std::vector<double>& samples) {
 namespace AtspiTree = skerra::atspi::AtspiTree;
 
 // The floor: what any reader of the text under the point must ask libatspi for, once it knows
-// the application.
+// the application. A text with embedded objects (a web paragraph's links) has a mark for each:
+// their text is read into their places, or the paragraph would not have been read.
 bool rawRead(AtspiAccessible* application, int x, int y) {
     if (application == nullptr) {
         return false;
@@ -68,7 +69,8 @@ bool rawRead(AtspiAccessible* application, int x, int y) {
     }
     const auto descent = AtspiTree::descend(top.get(), x, y, AtspiTree::isChromium(application));
     const auto owner = AtspiTree::textOwner(descent.element.get());
-    return owner && AtspiTree::text(owner.get()) && AtspiTree::offsetAtPoint(owner.get(), x, y);
+    return owner && AtspiTree::textWithEmbeddedObjects(owner.get()) &&
+           AtspiTree::offsetAtPoint(owner.get(), x, y);
 }
 
 } // namespace

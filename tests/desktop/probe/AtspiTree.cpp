@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <string_view>
 
 namespace skerra::atspi::AtspiTree {
 namespace {
@@ -156,6 +157,45 @@ std::optional<std::string> text(AtspiAccessible* element) {
         count = after;
     }
     return std::nullopt;
+}
+
+namespace {
+
+constexpr std::string_view objectMark = "\xEF\xBF\xBC"; // U+FFFC in UTF-8
+
+// `content` with the text of the child each mark stands for in its place.
+std::string withEmbeddedObjects(AtspiAccessible* element, std::string content, int levels) {
+    std::string read;
+    int index = 0;
+    for (std::size_t at = 0;;) {
+        const std::size_t mark = content.find(objectMark, at);
+        read += content.substr(at, mark - at);
+        if (mark == std::string::npos) {
+            return read;
+        }
+        const AccessiblePtr embedded = child(element, index++);
+        const TextPtr textInterface(embedded ? atspi_accessible_get_text_iface(embedded.get())
+                                             : nullptr);
+        ErrorSlot error;
+        auto inner = textInterface
+                         ? takeString(atspi_text_get_text(textInterface.get(), 0, -1, error.out()))
+                         : std::nullopt;
+        if (inner && levels > 1) {
+            inner = withEmbeddedObjects(embedded.get(), std::move(*inner), levels - 1);
+        }
+        read += inner.value_or("");
+        at = mark + objectMark.size();
+    }
+}
+
+} // namespace
+
+std::optional<std::string> textWithEmbeddedObjects(AtspiAccessible* element, int levels) {
+    auto content = text(element);
+    if (!content || content->find(objectMark) == std::string::npos || levels < 1) {
+        return content;
+    }
+    return withEmbeddedObjects(element, std::move(*content), levels);
 }
 
 std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y) {

@@ -50,6 +50,10 @@ AccessiblePtr textOwner(AtspiAccessible* element);
 
 std::optional<ScreenRect> extents(AtspiAccessible* element);
 std::optional<std::string> text(AtspiAccessible* element);
+// The element's text with the text of each embedded object (the child a U+FFFC stands for, in
+// order) read into its place, `levels` of embedding deep: what a web paragraph with a link
+// reads as. The text as `text` reads it when it has no such marks.
+std::optional<std::string> textWithEmbeddedObjects(AtspiAccessible* element, int levels = 3);
 std::optional<int> offsetAtPoint(AtspiAccessible* element, int x, int y);
 // The box of the characters [start, end) (AT-SPI offsets) in the coordinates asked for;
 // absent when the application refuses them (GTK 4 refuses screen coordinates).

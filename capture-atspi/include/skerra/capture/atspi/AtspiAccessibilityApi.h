@@ -96,6 +96,7 @@ public:
     // The X11 window's process, read from /proc; the accessibility bus is asked only where it
     // answers.
     std::optional<ApplicationFacts> applicationFactsAt(Point point) override;
+    void readAhead(const std::vector<ax::Element>& elements, ax::ReadAhead what) override;
 
 private:
     explicit AtspiAccessibilityApi(std::shared_ptr<AtspiSession> session);

@@ -81,6 +81,10 @@ struct ToolkitProfile {
         // A node's parent lists it among its children: an only child is the one whose parent
         // the node was read to be (Chromium).
         bool onlyChildIsTheChildSeen = false;
+        // Lists an object's children, in order, in one Collection request matching every
+        // child (Chromium 156, Firefox ESR 153): one request instead of one for the count and
+        // one for each child.
+        bool childrenInOneRequest = false;
         // Started with the desktop's switch on, publishes only its own window until an
         // assistive technology asks one of its objects for its attributes; then every page
         // appears within 0.1 to 0.3 s (Chromium 156). Asked once per application; it can go

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace skerra::ax {
 
@@ -44,6 +45,10 @@ struct ProcessAnswer {
     Status status = Statuses::failure;
     std::int32_t processID = 0;
 };
+
+// What the reads that follow a read-ahead ask of each element: its frame, or its frame and its
+// text.
+enum class ReadAhead { frames, framesAndTexts };
 
 struct SettableAnswer {
     Status status = Statuses::failure;
@@ -84,6 +89,14 @@ public:
     virtual SettableAnswer isAttributeSettable(const Element& element, Attribute attribute) = 0;
     virtual Status setAttributeValue(const Element& element, Attribute attribute,
                                      const Value& value) = 0;
+
+    // The frames (and texts) of `elements` are about to be read, one element after another: a
+    // backend whose every request waits for its answer may ask them all at once instead. It
+    // asks nothing those reads would not, and what they read stays the same.
+    virtual void readAhead(const std::vector<Element>& elements, ReadAhead what) {
+        static_cast<void>(elements);
+        static_cast<void>(what);
+    }
 
     // What the desktop knows of the application whose window is under the point, asked only
     // after a capture there found nothing: its process and name, whether it is on the
