@@ -275,10 +275,16 @@ Verdict takeDeepestElement(Level& level, int /*x*/, int /*y*/) {
 }
 
 // Chromium (156) hit-tests asynchronously: its first answer after a load can be the previous
-// layout's neighbour. The second answer is current. Goes once Chromium's first answer is
+// layout's neighbour. The second answer is current. An answer whose box (as laid out now)
+// holds the point is under it already, so only another is asked again: a request saved in
+// every capture but those right after a layout changed. Goes once Chromium's first answer is
 // current (a hit test that waits for the layout).
 Verdict askAgainAfterLoad(Level& level, int x, int y) {
     if (!level.next || !level.current->app.profile->hitTest.retestAfterLoad) {
+        return Verdict::carryOn;
+    }
+    if (const auto box = NodeReads::extents(*level.next).value;
+        box && box->contains(Point{static_cast<double>(x), static_cast<double>(y)})) {
         return Verdict::carryOn;
     }
     if (auto [again, second] = hitBelow(*level.current, x, y); again == Statuses::success) {

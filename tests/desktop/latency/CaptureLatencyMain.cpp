@@ -69,8 +69,13 @@ bool rawRead(AtspiAccessible* application, int x, int y) {
     }
     const auto descent = AtspiTree::descend(top.get(), x, y, AtspiTree::isChromium(application));
     const auto owner = AtspiTree::textOwner(descent.element.get());
-    return owner && AtspiTree::textWithEmbeddedObjects(owner.get()) &&
-           AtspiTree::offsetAtPoint(owner.get(), x, y);
+    if (!owner || !AtspiTree::textWithEmbeddedObjects(owner.get())) {
+        return false;
+    }
+    // An offset of -1 is an answer of no character there (Qt 5's plain-text views give it at
+    // every point): the text under the point was not found.
+    const auto offset = AtspiTree::offsetAtPoint(owner.get(), x, y);
+    return offset && *offset >= 0;
 }
 
 } // namespace

@@ -83,19 +83,24 @@ large_editor() {
 }
 
 # large_point SECONDS X PATTERN: the first point down the view at X whose capture reads a
-# passage matching PATTERN (a jq regular expression), tried for up to SECONDS while the
-# document loads.
+# passage matching PATTERN (a jq regular expression) on that passage's first line, tried for up
+# to SECONDS while the document loads. On its first line the point is on the passage's own
+# first word, where the floor reads the passage too; further down, X can fall on a link, of
+# which the floor reads only the link.
 # (A walk of a long page's tree for the paragraph's text asks for every element above it,
 # several requests each, and outlasts any wait.)
 large_point() {
-    local y deadline=$((SECONDS + $1))
+    local y text previous deadline=$((SECONDS + $1))
     while ((SECONDS <= deadline)); do
+        previous=""
         for ((y = 60; y < 760; y += 15)); do
-            if "$harness" --at "$2,$y" --runs 0 2>/dev/null |
-                jq -e --arg p "$3" '.text // "" | test($p)' >/dev/null 2>&1; then
+            text="$("$harness" --at "$2,$y" --runs 0 2>/dev/null | jq -r '.text // ""' 2>/dev/null)"
+            if ((y > 60)) && [ "$text" != "$previous" ] &&
+                jq -e -n --arg t "$text" --arg p "$3" '$t | test($p)' >/dev/null 2>&1; then
                 echo "$2,$y"
                 return
             fi
+            previous="$text"
         done
         sleep 2
     done
