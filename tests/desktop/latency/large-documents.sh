@@ -115,6 +115,9 @@ large_browser() {
     started+=("$wrapper")
     if wait_until 120 test -s "$work/$kind.pid" && wait_until 120 registered "$(cat "$work/$kind.pid")" &&
         point="$(large_point 120 40 '^Paragraph 2[34][0-9][0-9][.] The tide')"; then
+        # Read once the page has settled, as a reader does: right after a 1 MB page loads the
+        # browser lays it out and styles it for seconds, and every request waits behind that.
+        sleep 5
         large_row "$kind" "$point"
     else
         echo "$kind: no paragraph near the end of the large page read within 120 s"
