@@ -223,14 +223,15 @@ AskedOffset plainOffsetAt(AtspiNode& node, int x, int y) {
 // between them. Goes when GTK answers a range's extents in one step.
 Read<Rect> gtkRangeExtents(AtspiNode& node, AtspiText* textInterface, std::int64_t start,
                            std::int64_t end) {
-    const auto character = [&](std::int64_t offset) -> Read<Rect> {
-        return NodeReads::characterBox(node, textInterface, offset);
-    };
-    const Read<Rect> first = character(start);
+    // Both boxes asked at once: the application answers the second without a round trip
+    // between them.
+    const std::vector<Read<Rect>> boxes =
+        NodeReads::characterBoxes(node, textInterface, {start, end - 1});
+    const Read<Rect>& first = boxes[0];
     if (!first.value) {
         return first;
     }
-    const Read<Rect> last = character(end - 1);
+    const Read<Rect>& last = boxes[1];
     if (!last.value) {
         return last;
     }
@@ -814,6 +815,23 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     return result;
 }
 
+namespace {
+
+// A character's box as the application answered it, placed on the screen.
+Read<Rect> placedCharacterBox(const AtspiNode& node, const std::optional<WindowMapping>& origin,
+                              const AtspiRect* rect) {
+    const auto usable = usableRect(rect);
+    if (!usable) {
+        return none<Rect>();
+    }
+    if (node.flatBoxes && *node.flatBoxes) {
+        return answer((*node.flatBoxes)->placed(*usable));
+    }
+    return answer(origin ? shifted(*usable, *origin) : *usable);
+}
+
+} // namespace
+
 Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset) {
     const std::optional<WindowMapping> origin = windowOrigin(node);
     ErrorSlot error;
@@ -823,14 +841,29 @@ Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t 
     if (error) {
         return failed<Rect>();
     }
-    const auto usable = usableRect(rect.get());
-    if (!usable) {
-        return none<Rect>();
+    return placedCharacterBox(node, origin, rect.get());
+}
+
+std::vector<Read<Rect>> characterBoxes(AtspiNode& node, AtspiText* textInterface,
+                                       const std::vector<std::int64_t>& offsets) {
+    const std::optional<WindowMapping> origin = windowOrigin(node);
+    std::vector<gint> asked;
+    asked.reserve(offsets.size());
+    for (const std::int64_t offset : offsets) {
+        asked.push_back(static_cast<gint>(offset));
     }
-    if (node.flatBoxes && *node.flatBoxes) {
-        return answer((*node.flatBoxes)->placed(*usable));
+    const std::vector<std::optional<AtspiRect>> rects =
+        node.session->calls().characterExtentsAtOnce(
+            textInterface, asked, origin ? ATSPI_COORD_TYPE_WINDOW : ATSPI_COORD_TYPE_SCREEN,
+            node.session->timeoutMilliseconds());
+    std::vector<Read<Rect>> boxes;
+    boxes.reserve(offsets.size());
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        // An entry is absent where its request failed or went unanswered.
+        boxes.push_back(i < rects.size() && rects[i] ? placedCharacterBox(node, origin, &*rects[i])
+                                                     : failed<Rect>());
     }
-    return answer(origin ? shifted(*usable, *origin) : *usable);
+    return boxes;
 }
 
 Read<Rect> rangeExtents(AtspiNode& node, TextRange range) {

@@ -136,6 +136,10 @@ Read<Rect> rangeExtents(AtspiNode& node, TextRange range);
 // The screen box of one character by toolkit offset, asked of `textInterface` (the node's);
 // a window-relative application's box is asked relative to its window and moved to the screen.
 Read<Rect> characterBox(AtspiNode& node, AtspiText* textInterface, std::int64_t offset);
+// The boxes of the characters at toolkit offsets, asked all at once (one round trip), each as
+// characterBox gives it.
+std::vector<Read<Rect>> characterBoxes(AtspiNode& node, AtspiText* textInterface,
+                                       const std::vector<std::int64_t>& offsets);
 Read<std::string> name(AtspiNode& node);
 Read<std::string> description(AtspiNode& node);
 Read<double> headingLevel(AtspiNode& node);
