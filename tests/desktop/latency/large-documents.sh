@@ -93,7 +93,9 @@ large_point() {
     local y text previous deadline=$((SECONDS + $1))
     while ((SECONDS <= deadline)); do
         previous=""
-        for ((y = 60; y < 760; y += 15)); do
+        # Steps smaller than a line, so that a first line half under the browser's toolbar
+        # is not stepped over onto the second.
+        for ((y = 60; y < 760; y += 5)); do
             text="$("$harness" --at "$2,$y" --runs 0 2>/dev/null | jq -r '.text // ""' 2>/dev/null)"
             if ((y > 60)) && [ "$text" != "$previous" ] &&
                 jq -e -n --arg t "$text" --arg p "$3" '$t | test($p)' >/dev/null 2>&1; then
