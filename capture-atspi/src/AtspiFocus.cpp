@@ -121,6 +121,17 @@ std::optional<ax::Element> focusedElement(AtspiNode& application) {
             }
             if (NodeReads::roleInHand(*current) == ATSPI_ROLE_DOCUMENT_TEXT &&
                 ApplicationShapes::isWordProcessorDocument(*current)) {
+                // Asked of the document in one request where it offers Collection (Writer's
+                // GTK 3 bridge does): it holds only the paragraphs on screen, so the search is
+                // short, and it spares a request for each paragraph and its state.
+                if (auto inDocument = focusedInWindow(*current)) {
+                    if (*inDocument &&
+                        ApplicationShapes::isWordProcessorParagraph(*nodeOf(**inDocument))) {
+                        session.note("focus found among the paragraphs of the document");
+                        return inDocument;
+                    }
+                    return std::nullopt;
+                }
                 const auto list = NodeReads::children(*current);
                 if (!list.value || list.value->size() > documentParagraphLimit) {
                     return std::nullopt;
