@@ -83,10 +83,10 @@ large_editor() {
 }
 
 # large_point SECONDS X PATTERN: the first point down the view at X whose capture reads a
-# passage matching PATTERN (a jq regular expression) on that passage's first line, tried for up
-# to SECONDS while the document loads. On its first line the point is on the passage's own
-# first word, where the floor reads the passage too; further down, X can fall on a link, of
-# which the floor reads only the link.
+# passage matching PATTERN (a jq regular expression) on that passage's first line, and not on
+# a link, tried for up to SECONDS while the document loads. On its first line the point is on
+# the passage's own first word, where the floor reads the passage too; on a link the floor
+# reads only the link.
 # (A walk of a long page's tree for the paragraph's text asks for every element above it,
 # several requests each, and outlasts any wait.)
 large_point() {
@@ -97,8 +97,10 @@ large_point() {
         # is not stepped over onto the second.
         for ((y = 60; y < 760; y += 5)); do
             text="$("$harness" --at "$2,$y" --runs 0 2>/dev/null | jq -r '.text // ""' 2>/dev/null)"
+            # Not on a link either, where the floor reads only the link's text.
             if ((y > 60)) && [ "$text" != "$previous" ] &&
-                jq -e -n --arg t "$text" --arg p "$3" '$t | test($p)' >/dev/null 2>&1; then
+                jq -e -n --arg t "$text" --arg p "$3" '$t | test($p)' >/dev/null 2>&1 &&
+                "$probe" --at "$2,$y" 2>/dev/null | jq -e '.role != "link"' >/dev/null 2>&1; then
                 echo "$2,$y"
                 return
             fi
