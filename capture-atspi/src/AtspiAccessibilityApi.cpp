@@ -448,23 +448,19 @@ ax::ValueAnswer AtspiAccessibilityApi::parameterizedAttributeValue(const ax::Ele
         if (!offset.value) {
             return toAnswer(Read<TextRange>{offset.status, std::nullopt});
         }
-        std::int64_t length = 1;
-        if (node->window) {
-            std::size_t units = 1;
-            Utf16::codePointAt(node->window->text(),
-                               static_cast<std::size_t>(*offset.value - node->window->startIndex()),
-                               &units);
-            return {Statuses::success,
-                    ax::Value{TextRange{*offset.value, static_cast<std::int64_t>(units)}}};
+        // The character at the offset, in the window it was read from or in the whole text.
+        const auto content = node->window ? Read<ToolkitText>{} : NodeReads::text(*node);
+        const std::u16string* held = node->window    ? &node->window->text()
+                                     : content.value ? &content.value->text()
+                                                     : nullptr;
+        const std::int64_t heldStart = node->window ? node->window->startIndex() : 0;
+        std::size_t units = 1;
+        if (held != nullptr) {
+            Utf16::codePointAt(*held, static_cast<std::size_t>(*offset.value - heldStart), &units);
         }
-        const auto content = NodeReads::text(*node);
-        if (content.value) {
-            std::size_t units = 1;
-            Utf16::codePointAt(content.value->text(), static_cast<std::size_t>(*offset.value),
-                               &units);
-            length = static_cast<std::int64_t>(units);
-        }
-        return {Statuses::success, ax::Value{portRange(*node, TextRange{*offset.value, length})}};
+        return {Statuses::success,
+                ax::Value{
+                    portRange(*node, TextRange{*offset.value, static_cast<std::int64_t>(units)})}};
     }
     if (attribute == ax::Attribute::boundsForRange && textual) {
         if (range == nullptr) {
