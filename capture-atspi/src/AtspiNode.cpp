@@ -600,10 +600,15 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     }
     std::vector<ax::Element> real;
     bool listFailed = false;
-    if (auto listed = node.app.profile->tree.childrenInOneRequest
-                          ? childrenByCollection(node.session->calls(), node.object.get(),
-                                                 childLimit, listFailed)
-                          : std::nullopt) {
+    // A word processor's document (Writer 7.4's, through its GTK 3 bridge) lists the
+    // paragraphs on screen, one request each; its Collection gives them all at once, in the
+    // same order. Only a role already in hand is looked at: no request for the question.
+    const bool inOneRequest = node.app.profile->tree.childrenInOneRequest ||
+                              (roleInHand(node) == ATSPI_ROLE_DOCUMENT_TEXT &&
+                               ApplicationShapes::isWordProcessorDocument(node));
+    if (auto listed = inOneRequest ? childrenByCollection(node.session->calls(), node.object.get(),
+                                                          childLimit, listFailed)
+                                   : std::nullopt) {
         for (AccessiblePtr& child : *listed) {
             real.push_back(elementOf(node.session, std::move(child)));
         }

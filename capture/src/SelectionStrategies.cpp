@@ -229,8 +229,9 @@ std::optional<std::u16string> SelectionStrategies::blockSelection(const ax::Elem
                                                                   Rect& bounds) {
     // The selected part of one block; empty when its selection is only a caret, absent when
     // it holds none.
+    std::optional<TextRange> range;
     const auto piece = [&](const ax::Element& element) -> std::optional<std::u16string> {
-        const auto range =
+        range =
             ElementAccess::cfRange(access_.attribute(element, ax::Attribute::selectedTextRange));
         if (!range) {
             return std::nullopt;
@@ -250,6 +251,10 @@ std::optional<std::u16string> SelectionStrategies::blockSelection(const ax::Elem
         return std::nullopt;
     }
     std::deque<std::u16string> pieces{*own};
+    // A selection over several blocks ends at the caret, in the focused block. A caret alone
+    // past the block's start has the block's text before it unselected: whatever is selected
+    // lies after it, and the blocks before are not asked.
+    const bool onlyAfter = range && range->length < 1 && range->location > 0;
     std::vector<ax::Element> siblings;
     if (const auto parent = access_.elementAttribute(block, ax::Attribute::parent)) {
         siblings = access_.children(*parent);
@@ -265,7 +270,7 @@ std::optional<std::u16string> SelectionStrategies::blockSelection(const ax::Elem
             }
             return piece(sibling);
         };
-        for (auto it = at; it != siblings.begin();) {
+        for (auto it = at; !onlyAfter && it != siblings.begin();) {
             const auto before = selectedBlock(*--it);
             if (!before) {
                 break;

@@ -215,7 +215,11 @@ TEST(AccessibilityCapture, WordProcessorSelectionOnTheFocusedParagraph) {
         }
         return SceneHarness::parse(json{{"applications", json::array({application})}}.dump());
     };
-    const json caret = {{"AXSelectedTextRange", {{"range", {0, 0}}}}, {"AXSelectedText", nullptr}};
+    const auto caretAt = [](std::int64_t location) {
+        return json{{"AXSelectedTextRange", {{"range", {location, 0}}}},
+                    {"AXSelectedText", nullptr}};
+    };
+    const json caret = caretAt(0);
     const struct {
         const char* name;
         ax::Scene scene;
@@ -235,6 +239,18 @@ TEST(AccessibilityCapture, WordProcessorSelectionOnTheFocusedParagraph) {
          "the kitchen bin.\nLeave a note here.",
          "selected text",
          {10, 10, 100, 50}},
+        {"the caret ending a selection at the end of its paragraph, the rest below",
+         scene("note", {{}, {caretAt(20), nullptr}, selected(0, "The timetable", 70)}),
+         "The timetable",
+         "selected text",
+         {10, 70, 100, 20}},
+        // What the paragraph above says is never asked: nothing before a caret past the start
+        // of the focused paragraph can be selected.
+        {"a caret past its paragraph's start, the paragraph above not asked",
+         scene("timetable", {{}, selected(0, "• Leave a note here.", 40), {caretAt(5), nullptr}}),
+         "Spare fuses are kept in the drawer.",
+         "",
+         {}},
         {"the caret alone is no selection",
          scene("timetable", {{}, {}, {caret, nullptr}}),
          "Spare fuses are kept in the drawer.",
