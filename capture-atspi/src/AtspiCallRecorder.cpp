@@ -351,6 +351,18 @@ std::vector<BatchedAnswer> AtspiCallRecorder::readAtOnce(const std::vector<Batch
             write("accessible_get_role", read.object, json::array(),
                   static_cast<int>(answer.role.value_or(ATSPI_ROLE_INVALID)), error);
             break;
+        case BatchedRead::Kind::childCount:
+            write("accessible_get_child_count", read.object, json::array(),
+                  answer.number.value_or(-1), error);
+            break;
+        case BatchedRead::Kind::selectionCount:
+            write("text_get_n_selections", read.object, json::array(), answer.number.value_or(0),
+                  error);
+            break;
+        case BatchedRead::Kind::caretOffset:
+            write("text_get_caret_offset", read.object, json::array(), answer.number.value_or(-1),
+                  error);
+            break;
         }
     }
     return answers;

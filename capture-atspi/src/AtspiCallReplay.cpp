@@ -654,22 +654,33 @@ std::vector<BatchedAnswer> AtspiCallReplay::readAtOnce(const std::vector<Batched
     for (const BatchedRead& read : reads) {
         ErrorSlot error;
         BatchedAnswer answer;
+        auto* textInterface = reinterpret_cast<AtspiText*>(read.object);
         if (read.kind == BatchedRead::Kind::role) {
             const AtspiRole role = accessible_get_role(read.object, error.out());
             if (!error) {
                 answer.role = role;
             }
+        } else if (read.kind == BatchedRead::Kind::childCount ||
+                   read.kind == BatchedRead::Kind::selectionCount ||
+                   read.kind == BatchedRead::Kind::caretOffset) {
+            const gint number = read.kind == BatchedRead::Kind::childCount
+                                    ? accessible_get_child_count(read.object, error.out())
+                                : read.kind == BatchedRead::Kind::selectionCount
+                                    ? text_get_n_selections(textInterface, error.out())
+                                    : text_get_caret_offset(textInterface, error.out());
+            if (!error) {
+                answer.number = number;
+            }
         } else if (read.kind == BatchedRead::Kind::text) {
-            auto text = takeString(text_get_text(reinterpret_cast<AtspiText*>(read.object),
-                                                 read.start, read.end, error.out()));
+            auto text = takeString(text_get_text(textInterface, read.start, read.end, error.out()));
             answer.text = error ? std::nullopt : std::move(text);
         } else {
             const RectPtr rect(
                 read.kind == BatchedRead::Kind::extents
                     ? component_get_extents(reinterpret_cast<AtspiComponent*>(read.object),
                                             read.type, error.out())
-                    : text_get_range_extents(reinterpret_cast<AtspiText*>(read.object), read.start,
-                                             read.end, read.type, error.out()));
+                    : text_get_range_extents(textInterface, read.start, read.end, read.type,
+                                             error.out()));
             if (rect && !error) {
                 answer.rect = *rect;
             }

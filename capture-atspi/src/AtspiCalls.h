@@ -13,10 +13,12 @@ namespace skerra::atspi {
 
 // One request of those readAtOnce sends together: the object's box in coordinates `type` (as
 // component_get_extents answers it), the box of the toolkit range [start, end) of its text
-// (text_get_range_extents), its text from `start` to `end` (text_get_text; -1 for its end), or
-// its role (accessible_get_role).
+// (text_get_range_extents), its text from `start` to `end` (text_get_text; -1 for its end),
+// its role (accessible_get_role), the count of its children (accessible_get_child_count), of
+// its text's selections (text_get_n_selections) or its text's caret offset
+// (text_get_caret_offset).
 struct BatchedRead {
-    enum class Kind { extents, rangeExtents, text, role };
+    enum class Kind { extents, rangeExtents, text, role, childCount, selectionCount, caretOffset };
     Kind kind = Kind::extents;
     AtspiAccessible* object = nullptr;
     AtspiCoordType type = ATSPI_COORD_TYPE_SCREEN;
@@ -24,14 +26,15 @@ struct BatchedRead {
     gint end = -1;
 };
 
-// The answer to a BatchedRead: its box, its text or its role, all absent where the request
-// failed or went unanswered.
+// The answer to a BatchedRead: its box, its text, its role or its number (a count or an
+// offset), all absent where the request failed or went unanswered.
 struct BatchedAnswer {
     std::optional<AtspiRect> rect;
     std::optional<std::string> text;
     std::optional<AtspiRole> role;
+    std::optional<gint> number;
 
-    bool answered() const { return rect || text || role; }
+    bool answered() const { return rect || text || role || number; }
 };
 
 // Every request the backend sends to the desktop, as libatspi and the X server answer it: the

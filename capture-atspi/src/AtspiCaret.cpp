@@ -12,7 +12,9 @@ Read<TextRange> caretOf(AtspiNode& node) {
     }
     const TextPtr text(node.session->calls().accessible_get_text_iface(node.object.get()));
     ErrorSlot error;
-    const gint offset = node.session->calls().text_get_caret_offset(text.get(), error.out());
+    const gint offset = node.caretOffset
+                            ? *node.caretOffset
+                            : node.session->calls().text_get_caret_offset(text.get(), error.out());
     if (error) {
         return {ax::Statuses::cannotComplete, std::nullopt};
     }

@@ -3,6 +3,7 @@
 
 #include "ApplicationShapes.h"
 #include "AtspiCollection.h"
+#include "AtspiReadAhead.h"
 #include "AtspiTextWindows.h"
 #include "LayoutHyphens.h"
 #include "QtBlockOffset.h"
@@ -502,31 +503,35 @@ Read<ToolkitText> text(AtspiNode& node) {
         if (error || !utf8) {
             node.text = failed<ToolkitText>();
         } else {
-            ToolkitText content(*utf8, node.app.profile->text.units);
-            // A word processor's paragraph (LibreOffice 7.4) carries the hyphens of its
-            // layout: left out, so that a word broken at a line end reads as one. Goes when
-            // the paragraph's text is the document's, without its layout.
-            if (ApplicationShapes::isWordProcessorParagraph(node)) {
-                if (const auto hyphens =
-                        layoutHyphens(node.session->calls(), textInterface.get(), content);
-                    !hyphens.empty()) {
-                    content = ToolkitText(*utf8, node.app.profile->text.units, hyphens);
-                    node.session->note("word processor paragraph: layout hyphens left out");
-                }
-            }
-            if (ApplicationShapes::isTerminalScreen(node)) {
-                content = terminalScreen(*utf8, std::move(content), node.app.profile->text.units);
-            }
-            TextWindows::learn(node, content);
-            if (node.window) {
-                // The whole text's indices replace the window's.
-                node.window.reset();
-                node.offsetsAtPoint.clear();
-            }
-            node.text = answer(std::move(content));
+            takeText(node, *utf8);
         }
     }
     return *node.text;
+}
+
+void takeText(AtspiNode& node, const std::string& utf8) {
+    const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
+    ToolkitText content(utf8, node.app.profile->text.units);
+    // A word processor's paragraph (LibreOffice 7.4) carries the hyphens of its layout: left
+    // out, so that a word broken at a line end reads as one. Goes when the paragraph's text is
+    // the document's, without its layout.
+    if (textInterface && ApplicationShapes::isWordProcessorParagraph(node)) {
+        if (const auto hyphens = layoutHyphens(node.session->calls(), textInterface.get(), content);
+            !hyphens.empty()) {
+            content = ToolkitText(utf8, node.app.profile->text.units, hyphens);
+            node.session->note("word processor paragraph: layout hyphens left out");
+        }
+    }
+    if (ApplicationShapes::isTerminalScreen(node)) {
+        content = terminalScreen(utf8, std::move(content), node.app.profile->text.units);
+    }
+    TextWindows::learn(node, content);
+    if (node.window) {
+        // The whole text's indices replace the window's.
+        node.window.reset();
+        node.offsetsAtPoint.clear();
+    }
+    node.text = answer(std::move(content));
 }
 
 Read<Rect> extents(AtspiNode& node) {
@@ -614,9 +619,17 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         }
     } else {
         ErrorSlot error;
-        const int count = std::min(
-            node.session->calls().accessible_get_child_count(node.object.get(), error.out()),
-            childLimit);
+        // A word processor's paragraph is presented as runs of its text: the text is asked with
+        // the count.
+        const std::optional<int> readAhead =
+            (roleInHand(node) == ATSPI_ROLE_PARAGRAPH || roleInHand(node) == ATSPI_ROLE_HEADING) &&
+                    ApplicationShapes::isWordProcessorParagraph(node)
+                ? childCountWithText(node)
+                : std::nullopt;
+        const int count = std::min(readAhead ? *readAhead
+                                             : node.session->calls().accessible_get_child_count(
+                                                   node.object.get(), error.out()),
+                                   childLimit);
         // A count below 0: a request that timed out, reported without an error.
         listFailed = count < 0;
         if (count == 1 && node.childSeen && node.app.profile->tree.onlyChildIsTheChildSeen) {

@@ -73,6 +73,8 @@ struct AtspiNode {
     std::optional<Read<std::vector<ax::Element>>> children;
     std::optional<Read<ax::Element>> parent;
     std::optional<Read<Selection>> selection;
+    // The toolkit's caret offset, where it was read with other requests.
+    std::optional<gint> caretOffset;
     // Once asked: the text with its embedded objects' text written in, where the port counts
     // that instead of the element's own (see AtspiWrittenText.h).
     std::optional<std::optional<EmbeddedObjectText>> writtenText;
@@ -119,6 +121,10 @@ bool hasState(AtspiNode& node, AtspiStateType state);
 // The port's role; nothing when it cannot be read.
 std::optional<ElementRole> elementRole(AtspiNode& node);
 Read<ToolkitText> text(AtspiNode& node);
+// Keeps `utf8`, the object's whole text as the toolkit answered it, as its text: read as
+// text() reads an answer (a word processor's layout hyphens left out, a terminal's soft wraps
+// joined).
+void takeText(AtspiNode& node, const std::string& utf8);
 // Screen extents; absent when the element reports none or unusable ones.
 Read<Rect> extents(AtspiNode& node);
 // Extents relative to the element's window, asked anew.

@@ -40,7 +40,48 @@ std::optional<BatchedRead> runBox(AtspiNode& run) {
                        static_cast<gint>(*end)};
 }
 
+// Keeps a text read with others as the node's own read would.
+void keepText(AtspiNode& node, const BatchedAnswer& answer) {
+    // An empty answer is checked against the length by the text's own read.
+    if (!node.text && answer.text && !answer.text->empty()) {
+        NodeReads::takeText(node, *answer.text);
+    }
+}
+
+// `reads` of `node`, with its whole text last where it is not in hand.
+std::vector<BatchedAnswer> withText(AtspiNode& node, std::vector<BatchedRead> reads) {
+    const bool text = !node.text;
+    if (text) {
+        reads.push_back(BatchedRead{BatchedRead::Kind::text, node.object.get()});
+    }
+    std::vector<BatchedAnswer> answers =
+        node.session->calls().readAtOnce(reads, node.session->timeoutMilliseconds());
+    if (text && answers.size() == reads.size()) {
+        keepText(node, answers.back());
+    }
+    return answers;
+}
+
 } // namespace
+
+std::optional<int> childCountWithText(AtspiNode& paragraph) {
+    const std::vector<BatchedAnswer> answers =
+        withText(paragraph, {BatchedRead{BatchedRead::Kind::childCount, paragraph.object.get()}});
+    return answers.empty() ? std::nullopt : answers.front().number;
+}
+
+std::optional<int> selectionCountWithCaretAndText(AtspiNode& paragraph) {
+    const std::vector<BatchedAnswer> answers =
+        withText(paragraph, {BatchedRead{BatchedRead::Kind::selectionCount, paragraph.object.get()},
+                             BatchedRead{BatchedRead::Kind::caretOffset, paragraph.object.get()}});
+    if (answers.size() < 2) {
+        return std::nullopt;
+    }
+    if (answers[1].number) {
+        paragraph.caretOffset = *answers[1].number;
+    }
+    return answers[0].number;
+}
 
 void readAhead(const std::vector<NodePtr>& nodes, bool texts) {
     std::vector<AtspiNode*> pieces;
@@ -111,6 +152,10 @@ void readAhead(const std::vector<NodePtr>& nodes, bool texts) {
                 if (answer.rect) {
                     node.extents = NodeReads::placedBox(&*answer.rect, false, targets[i].origin);
                 }
+                break;
+            case BatchedRead::Kind::childCount:
+            case BatchedRead::Kind::selectionCount:
+            case BatchedRead::Kind::caretOffset:
                 break;
             }
         }

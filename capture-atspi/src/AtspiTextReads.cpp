@@ -3,6 +3,7 @@
 
 #include "ApplicationShapes.h"
 #include "AtspiAnswers.h"
+#include "AtspiReadAhead.h"
 #include "AtspiWrittenText.h"
 #include "TerminalScreen.h"
 #include "skerra/core/IntegerConversion.h"
@@ -101,9 +102,19 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
         return *node.selection;
     }
     // Most elements hold no selection: asked first, so that their text is not read for it.
+    // A word processor's focused paragraph holds the selection or the caret, and either needs
+    // its text: the three are asked at once.
     const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
+    const bool focusedInHand = node.states && node.states->value &&
+                               (*node.states->value & (std::uint64_t{1} << ATSPI_STATE_FOCUSED));
+    const std::optional<int> readAhead =
+        !node.text && focusedInHand && ApplicationShapes::isWordProcessorParagraph(node)
+            ? selectionCountWithCaretAndText(node)
+            : std::nullopt;
     ErrorSlot error;
-    const int count = node.session->calls().text_get_n_selections(textInterface.get(), error.out());
+    const int count =
+        readAhead ? *readAhead
+                  : node.session->calls().text_get_n_selections(textInterface.get(), error.out());
     if (error) {
         node.selection = Read<Selection>{Statuses::cannotComplete, std::nullopt};
         return *node.selection;

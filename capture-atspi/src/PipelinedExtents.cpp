@@ -129,6 +129,40 @@ std::optional<AtspiRole> roleOf(DBusMessage* reply) {
     return static_cast<AtspiRole>(role);
 }
 
+// An integer answered by a method, or as a property's value (a variant holding it).
+std::optional<gint> numberOf(DBusMessage* reply) {
+    DBusMessageIter top;
+    if (reply == nullptr || !dbus_message_iter_init(reply, &top)) {
+        return std::nullopt;
+    }
+    DBusMessageIter inner;
+    DBusMessageIter* value = &top;
+    if (dbus_message_iter_get_arg_type(&top) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&top, &inner);
+        value = &inner;
+    }
+    if (dbus_message_iter_get_arg_type(value) != DBUS_TYPE_INT32) {
+        return std::nullopt;
+    }
+    dbus_int32_t number = 0;
+    dbus_message_iter_get_basic(value, &number);
+    return number;
+}
+
+std::function<bool(DBusMessage*)> noArguments() {
+    return [](DBusMessage*) {
+        return true;
+    };
+}
+
+// The arguments of a property's read: its interface and its name.
+std::function<bool(DBusMessage*)> property(const char* interface, const char* name) {
+    return [interface, name](DBusMessage* message) {
+        return dbus_message_append_args(message, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING,
+                                        &name, DBUS_TYPE_INVALID) != 0;
+    };
+}
+
 std::function<bool(DBusMessage*)> coordinates(AtspiCoordType type) {
     return [type](DBusMessage* message) {
         const dbus_uint32_t value = type;
@@ -193,21 +227,41 @@ std::vector<BatchedAnswer> pipelinedReads(const std::vector<BatchedRead>& reads,
             break;
         case BatchedRead::Kind::role:
             calls.push_back(
-                Call{read.object, "org.a11y.atspi.Accessible", "GetRole", [](DBusMessage*) {
-                         return true;
-                     }});
+                Call{read.object, "org.a11y.atspi.Accessible", "GetRole", noArguments()});
+            break;
+        case BatchedRead::Kind::childCount:
+            calls.push_back(Call{read.object, "org.freedesktop.DBus.Properties", "Get",
+                                 property("org.a11y.atspi.Accessible", "ChildCount")});
+            break;
+        case BatchedRead::Kind::selectionCount:
+            calls.push_back(
+                Call{read.object, "org.a11y.atspi.Text", "GetNSelections", noArguments()});
+            break;
+        case BatchedRead::Kind::caretOffset:
+            calls.push_back(Call{read.object, "org.freedesktop.DBus.Properties", "Get",
+                                 property("org.a11y.atspi.Text", "CaretOffset")});
             break;
         }
     }
     const std::vector<MessagePtr> replies = sentAtOnce(calls, timeoutMilliseconds);
     std::vector<BatchedAnswer> answers(reads.size());
     for (std::size_t i = 0; i < reads.size(); ++i) {
-        if (reads[i].kind == BatchedRead::Kind::text) {
+        switch (reads[i].kind) {
+        case BatchedRead::Kind::text:
             answers[i].text = textOf(replies[i].get());
-        } else if (reads[i].kind == BatchedRead::Kind::role) {
+            break;
+        case BatchedRead::Kind::role:
             answers[i].role = roleOf(replies[i].get());
-        } else {
+            break;
+        case BatchedRead::Kind::extents:
+        case BatchedRead::Kind::rangeExtents:
             answers[i].rect = rectOf(replies[i].get());
+            break;
+        case BatchedRead::Kind::childCount:
+        case BatchedRead::Kind::selectionCount:
+        case BatchedRead::Kind::caretOffset:
+            answers[i].number = numberOf(replies[i].get());
+            break;
         }
     }
     return answers;
