@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace skerra::atspi {
 
@@ -179,11 +180,15 @@ Rect shifted(const Rect& rect, const WindowMapping& origin) {
 
 // The character under a screen point of a window-relative application, which does not answer
 // the offset at a point: found from the characters' boxes.
-Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
-                                  const ToolkitText& content, int x, int y) {
+// The index of the character under a screen point among `length` indices, searched in the
+// boxes of the toolkit offsets `toOffset` gives them.
+Read<std::int64_t>
+searchedIndex(AtspiNode& node, AtspiText* textInterface, std::int64_t length,
+              const std::function<std::optional<std::int64_t>(std::int64_t)>& toOffset, int x,
+              int y) {
     bool failedRequest = false;
     const auto box = [&](std::int64_t index) -> std::optional<Rect> {
-        const auto offset = content.fromUtf16(index);
+        const auto offset = toOffset(index);
         if (failedRequest || !offset) {
             return std::nullopt;
         }
@@ -192,12 +197,45 @@ Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
         return found.value;
     };
     const Point point{static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5};
-    const auto index =
-        CharacterSearch::offsetAt(point, static_cast<std::int64_t>(content.text().size()), box);
+    const auto index = CharacterSearch::offsetAt(point, length, box);
     if (failedRequest) {
         return failed<std::int64_t>();
     }
     return index ? answer(*index) : none<std::int64_t>();
+}
+
+Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
+                                  const ToolkitText& content, int x, int y) {
+    return searchedIndex(
+        node, textInterface, static_cast<std::int64_t>(content.text().size()),
+        [&content](std::int64_t index) { return content.fromUtf16(index); }, x, y);
+}
+
+// The index at a screen point in a long text whose boxes are searched for it (GTK 4's), by
+// toolkit offset over its count of characters, in the window read around the offset found;
+// absent where the text is no longer long, to be read whole.
+std::optional<Read<std::int64_t>> searchedInWindow(AtspiNode& node, int x, int y) {
+    const Read<std::int64_t> count = TextWindows::characterCount(node);
+    if (!count.value) {
+        return Read<std::int64_t>{count.status, std::nullopt};
+    }
+    if (!node.window && *count.value <= TextWindows::longTextLength / 2) {
+        TextWindows::forgetLong(node);
+        return std::nullopt;
+    }
+    const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
+    if (!textInterface ||
+        (node.app.profile->geometry.coordinatesRelativeToWindow && !windowOrigin(node))) {
+        return none<std::int64_t>();
+    }
+    const Read<std::int64_t> offset = searchedIndex(
+        node, textInterface.get(), *count.value,
+        [](std::int64_t index) { return std::optional<std::int64_t>(index); }, x, y);
+    if (!offset.value) {
+        return offset;
+    }
+    node.session->note("offset at the point searched in the character boxes");
+    return TextWindows::indexAt(node, *offset.value);
 }
 
 // The toolkit's offset at a screen point, asked before the text is read.
@@ -751,7 +789,16 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
     // answer of 0, which an editor component's view gives everywhere (see FlatBoxPlacement),
     // is looked into with the whole text.
     std::optional<AskedOffset> asked;
-    if (TextWindows::readsInWindows(node) || TextWindows::mayBeLong(node)) {
+    if (node.app.profile->text.offsetAtPointFromCharacterBoxes) {
+        // Its offset request would run into the timeout (see below): a text known to be long
+        // is searched by toolkit offset, and read in a window around it.
+        if (TextWindows::readsInWindows(node)) {
+            if (auto found = searchedInWindow(node, x, y)) {
+                node.offsetsAtPoint[key] = *found;
+                return *found;
+            }
+        }
+    } else if (TextWindows::readsInWindows(node) || TextWindows::mayBeLong(node)) {
         asked = plainOffsetAt(node, x, y);
         if (!asked->failed && asked->offset > 0 &&
             TextWindows::isWindowedOffset(node, asked->offset)) {

@@ -14,13 +14,17 @@ namespace {
 namespace Statuses = ax::Statuses;
 
 bool windowable(AtspiNode& node) {
-    if (node.kind != AtspiNode::Kind::object || node.app.windowRelative) {
+    if (node.kind != AtspiNode::Kind::object) {
         return false;
     }
     const ToolkitProfile& profile = *node.app.profile;
+    // The offset at a point is asked at a screen point before the text is read, except where
+    // the character boxes are searched for it: those are placed in a window like every box.
+    if (node.app.windowRelative && !profile.text.offsetAtPointFromCharacterBoxes) {
+        return false;
+    }
     if (!profile.tree.stablePaths || profile.text.units != OffsetUnits::codePoints ||
-        profile.text.offsetAtPointFromCharacterBoxes || profile.text.offsetsRelativeToTextBlock ||
-        profile.text.embeddedObjectRuns || profile.geometry.coordinatesRelativeToWindow) {
+        profile.text.offsetsRelativeToTextBlock || profile.text.embeddedObjectRuns) {
         return false;
     }
     return NodeReads::elementRole(node) == ElementRole::textArea &&
@@ -28,6 +32,8 @@ bool windowable(AtspiNode& node) {
            !ApplicationShapes::isWordProcessorParagraph(node) &&
            !ApplicationShapes::isPrintedPage(node);
 }
+
+} // namespace
 
 Read<std::int64_t> characterCount(AtspiNode& node) {
     if (!node.characterCount) {
@@ -44,6 +50,8 @@ Read<std::int64_t> characterCount(AtspiNode& node) {
     }
     return *node.characterCount;
 }
+
+namespace {
 
 // The toolkit's text in [start, end), asked only for offsets inside the text.
 std::optional<std::string> textBetween(AtspiNode& node, std::int64_t start, std::int64_t end) {
@@ -73,6 +81,10 @@ bool readsInWindows(AtspiNode& node) {
 bool mayBeLong(AtspiNode& node) {
     // Only a role read in this capture: a text area's, with its multi-line state kept with it.
     return !node.text && node.kind == AtspiNode::Kind::object && node.role && windowable(node);
+}
+
+void forgetLong(AtspiNode& node) {
+    node.session->rememberLongText(objectKey(node.object.get()), false);
 }
 
 void learn(AtspiNode& node, const ToolkitText& whole) {
@@ -161,7 +173,7 @@ ax::ValueAnswer numberOfCharacters(AtspiNode& node) {
             return {Statuses::success, ax::Value{static_cast<double>(*count.value)}};
         }
         // No longer long: read whole again.
-        node.session->rememberLongText(objectKey(node.object.get()), false);
+        forgetLong(node);
     }
     // A web field's links count with their words, as its value gives them.
     if (const EmbeddedObjectText* written = writtenText(node)) {

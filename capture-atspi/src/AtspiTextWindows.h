@@ -23,6 +23,10 @@ inline constexpr std::int64_t windowReach = 16384;
 
 // Whether the node's text is read in windows in this capture.
 bool readsInWindows(AtspiNode& node);
+// The toolkit's count of the text's characters, asked once a capture.
+Read<std::int64_t> characterCount(AtspiNode& node);
+// Forgets that the node's text is long: it is read whole again.
+void forgetLong(AtspiNode& node);
 // Whether the node is a text area whose text, not read yet, may be one to read in windows;
 // asks nothing.
 bool mayBeLong(AtspiNode& node);

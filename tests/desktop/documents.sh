@@ -19,7 +19,8 @@ source "$(dirname "$0")/lib.sh"
 desktop_tier documents "$@"
 cli="$build/cli/skerra-cli"
 probe="$build/tests/desktop/skerra-atspi-probe"
-require_tools "$cli" "$probe"
+warm="$build/tests/desktop/skerra-warm-captures"
+require_tools "$cli" "$probe" "$warm"
 
 # Checks of what Skerra does not read yet (README, "What Skerra reads"): run and shown, not
 # counted as failures. A pending check that passes says so, so that it can leave the list.
@@ -376,6 +377,27 @@ if [ -n "${window_manager:-}" ] &&
             '.a == .b and (.a.text | startswith("Entry 3998. \ud83d\ude00 The buoy"))'
     else
         fail "mousepad: no box for the end of the long text"
+    fi
+    close_app
+fi
+# The same long text in gnome-text-editor (GTK 4), whose character boxes are searched for the
+# offset at the point: a first capture reads the text whole and finds it long; the next ones
+# in the same process, as in the running application, read it in a window around the point,
+# with the answer of the whole text (which a traced capture reads).
+if [ -n "${window_manager:-}" ] &&
+    { [ -s "$work/long-notes.txt" ] || long_notes "$work/long-notes.txt"; } &&
+    launch gnome_text_editor "Entry 1. The tide" 0,0 gnome-text-editor --standalone "$work/long-notes.txt"; then
+    xdotool mousemove 300 300 click 1 sleep 0.3 key ctrl+End sleep 2
+    if point="$(settled_at gnome_text_editor "Entry 3998." 40)"; then
+        mkdir -p "$work/long-trace"
+        whole="$("$cli" capture --at "$point" --trace "$work/long-trace" 2>&1)"
+        windowed="$("$warm" --at "$point" --rounds 2 2>&1 | tail -1)"
+        expect "gnome_text_editor long text read around the point as the whole text reads it" \
+            "$(jq -n --argjson a "$windowed" --argjson b "$whole" '{a: $a, b: $b}' 2>&1)" \
+            '.a.text == .b.text and .a.bounds == .b.bounds and (.a.notes | any(test("read in a window")))
+             and (.a.text | startswith("Entry 3998. \ud83d\ude00 The buoy"))'
+    else
+        fail "gnome_text_editor: no box for the end of the long text"
     fi
     close_app
 fi

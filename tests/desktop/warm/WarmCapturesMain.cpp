@@ -2,7 +2,7 @@
 // skerra-warm-captures: captures each point in turn, round after round, in one process, as
 // the running application does: from the second capture on, what the backend keeps between
 // captures is in use. Prints one JSON object a line per capture, in the shape of
-// `skerra-cli capture`'s answer, with the round and the point:
+// `skerra-cli capture`'s answer, with the round, the point and the backend's notes:
 //   skerra-warm-captures --at X,Y [--at X,Y ...] [--rounds N]
 
 #include "PipelineCapture.h"
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
             } else {
                 out["error"] = "cancelled";
             }
+            out["notes"] = service.lastDiagnostics();
             std::cout << out.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         }
     }
