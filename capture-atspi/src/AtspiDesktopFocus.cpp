@@ -56,7 +56,9 @@ AccessiblePtr focusedBelow(AtspiCalls& calls, AtspiAccessible* window) {
     return {};
 }
 
-// The focused object in the active window of another application, or null.
+// The focused object in the active window of another application, or null. An active window
+// that holds no focused object is passed over: xfwm4 (4.18) lists a window of its own, always
+// active, with nothing in it, ahead of the applications it manages.
 AccessiblePtr focusedInActiveWindow(AtspiSession& session) {
     const AccessiblePtr desktop(session.calls().get_desktop(0));
     if (!desktop) {
@@ -86,7 +88,9 @@ AccessiblePtr focusedInActiveWindow(AtspiSession& session) {
             const AccessiblePtr window(session.calls().accessible_get_child_at_index(
                 application.get(), w, windowError.out()));
             if (window && hasState(session.calls(), window.get(), ATSPI_STATE_ACTIVE)) {
-                return focusedBelow(session.calls(), window.get());
+                if (AccessiblePtr focused = focusedBelow(session.calls(), window.get())) {
+                    return focused;
+                }
             }
         }
     }

@@ -287,6 +287,17 @@ INSTANTIATE_TEST_SUITE_P(
             "roles=AXStaticText>AXParagraph>AXGroup>AXScrollPane>AXGroup>root pane>AXGroup>"
             "AXGroup",
             {"toolkit gtk: profile GTK 3", "word processor paragraph: layout hyphens left out"}},
+        // Mousepad's text cursor under xfwm4 (4.18), which lists a window of its own ahead of
+        // the applications, active and empty: the focus is Mousepad's text view.
+        Recorded{"mousepad-xfwm4-caret.json",
+                 "paragraph",
+                 "The sensor above the lamp room door failed twice after the thunderstorm on "
+                 "Tuesday night, and the light had to be switched on by hand with the red key. "
+                 "The technicians replaced the sensor on Friday; it has worked every evening "
+                 "since.",
+                 {{8, 207}, {2097, 21}},
+                 "text cursor in AXTextArea",
+                 {"range bounds from the boxes of its end characters"}},
         // Geany (GTK 3): the notebook's pages report no box, and the hit test stops there.
         Recorded{"geany-notebook.json",
                  "paragraph",

@@ -228,11 +228,47 @@ xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
 started+=("$!")
 window_manager=$!
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+# text_cursor NAME TEXT COMMAND...: the text cursor put into TEXT by a click on its first
+# line, two characters in, and the pointer taken away; the capture at the text cursor.
+text_cursor() {
+    local name="$1" text="$2" pid box
+    shift 2
+    "$@" >"$work/$name.log" 2>&1 &
+    started+=("$!")
+    if wait_until 60 "$probe" --find "$text"; then
+        pid="$("$probe" --find "$text" | jq -r .processID)"
+        sleep 1 # laid out
+        box="$("$probe" --range "$text" --pid "$pid" | jq -c .bounds)"
+        xdotool mousemove "$(jq -r '.[0][0] + 2 | floor' <<<"$box")" \
+            "$(jq -r '.[0][1] + .[1][1] / 2 | floor' <<<"$box")" click 1 sleep 0.3 \
+            key Home Right Right mousemove 1200 780 sleep 0.5
+        record "$name" text-cursor
+        kill "$pid" 2>/dev/null
+    else
+        fail "$name: $text not published within 60 s" "$(tail -3 "$work/$name.log")"
+    fi
+}
 if wait_until 10 wm_ready; then
     moved_to=60,40 document gtk4-window-boxes "The sensor above" "The sensor above" \
         gnome-text-editor --standalone "$work/watch-notes.md"
 else
     fail "xfwm4 did not start" "$(tail -3 "$work/xfwm4.log")"
+fi
+kill "$window_manager" 2>/dev/null
+wait "$window_manager" 2>/dev/null
+# Mousepad's text cursor under an xfwm4 started before it, as a desktop starts it: xfwm4 lists
+# a window of its own on the bus, ahead of the applications, active and empty. The focused
+# element is that of the active window that holds one. (xfwm4 keeps its window active only
+# when it starts on a display without windows.)
+kill "${gtk3_pid:-}" "${qt6_pid:-}" 2>/dev/null
+wait "${gtk3_pid:-}" "${qt6_pid:-}" 2>/dev/null
+xfwm4 --compositor=on --vblank=off >"$work/xfwm4.log" 2>&1 &
+started+=("$!")
+window_manager=$!
+if wait_until 10 wm_ready; then
+    text_cursor mousepad-xfwm4-caret "The sensor above" mousepad "$work/watch-notes.md"
+else
+    fail "xfwm4 did not start again" "$(tail -3 "$work/xfwm4.log")"
 fi
 kill "$window_manager" 2>/dev/null
 wait "$window_manager" 2>/dev/null
