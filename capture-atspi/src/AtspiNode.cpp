@@ -178,8 +178,12 @@ Rect shifted(const Rect& rect, const WindowMapping& origin) {
     return WindowCoordinates::toLayout(rect, origin);
 }
 
-// The character under a screen point of a window-relative application, which does not answer
-// the offset at a point: found from the characters' boxes.
+// Whether the characters' boxes can be placed on the screen: a window-relative application's
+// only once its window's origin is known.
+bool boxesPlaced(AtspiNode& node) {
+    return !node.app.profile->geometry.coordinatesRelativeToWindow || windowOrigin(node);
+}
+
 // The index of the character under a screen point among `length` indices, searched in the
 // boxes of the toolkit offsets `toOffset` gives them.
 Read<std::int64_t>
@@ -204,6 +208,8 @@ searchedIndex(AtspiNode& node, AtspiText* textInterface, std::int64_t length,
     return index ? answer(*index) : none<std::int64_t>();
 }
 
+// The character under a screen point of an application that does not answer the offset at a
+// point, found from the boxes of its whole text's characters.
 Read<std::int64_t> searchedOffset(AtspiNode& node, AtspiText* textInterface,
                                   const ToolkitText& content, int x, int y) {
     return searchedIndex(
@@ -224,8 +230,7 @@ std::optional<Read<std::int64_t>> searchedInWindow(AtspiNode& node, int x, int y
         return std::nullopt;
     }
     const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
-    if (!textInterface ||
-        (node.app.profile->geometry.coordinatesRelativeToWindow && !windowOrigin(node))) {
+    if (!textInterface || !boxesPlaced(node)) {
         return none<std::int64_t>();
     }
     const Read<std::int64_t> offset = searchedIndex(
@@ -431,6 +436,15 @@ void takeRole(AtspiNode& node, AtspiRole value, bool failedRead, bool remembered
     }
 }
 
+std::optional<bool> stateInHand(const AtspiNode& node, AtspiStateType state) {
+    const auto bit = static_cast<unsigned>(state);
+    if (node.states) {
+        return node.states->value && bit < 64 && ((*node.states->value >> bit) & 1U) != 0;
+    }
+    return node.kind == AtspiNode::Kind::object ? listedState(node.object.get(), state)
+                                                : std::nullopt;
+}
+
 bool hasState(AtspiNode& node, AtspiStateType state) {
     if (node.kind != AtspiNode::Kind::object) {
         return false;
@@ -452,8 +466,7 @@ bool hasState(AtspiNode& node, AtspiStateType state) {
         }
         node.states = answer(bits);
     }
-    const auto bit = static_cast<unsigned>(state);
-    return bit < 64 && node.states->value && ((*node.states->value >> bit) & 1U) != 0;
+    return stateInHand(node, state).value_or(false);
 }
 
 std::optional<ElementRole> elementRole(AtspiNode& node) {
@@ -646,9 +659,10 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
     // A word processor's document (Writer 7.4's, through its GTK 3 bridge) lists the
     // paragraphs on screen, one request each; its Collection gives them all at once, in the
     // same order. Only a role already in hand is looked at: no request for the question.
-    const bool inOneRequest = node.app.profile->tree.childrenInOneRequest ||
-                              (roleInHand(node) == ATSPI_ROLE_DOCUMENT_TEXT &&
-                               ApplicationShapes::isWordProcessorDocument(node));
+    const std::optional<AtspiRole> heldRole = roleInHand(node);
+    const bool inOneRequest =
+        node.app.profile->tree.childrenInOneRequest ||
+        (heldRole == ATSPI_ROLE_DOCUMENT_TEXT && ApplicationShapes::isWordProcessorDocument(node));
     if (auto listed = inOneRequest ? childrenByCollection(node.session->calls(), node.object.get(),
                                                           childLimit, listFailed)
                                    : std::nullopt) {
@@ -660,7 +674,7 @@ Read<std::vector<ax::Element>> children(AtspiNode& node) {
         // A word processor's paragraph is presented as runs of its text: the text is asked with
         // the count.
         const std::optional<int> readAhead =
-            (roleInHand(node) == ATSPI_ROLE_PARAGRAPH || roleInHand(node) == ATSPI_ROLE_HEADING) &&
+            (heldRole == ATSPI_ROLE_PARAGRAPH || heldRole == ATSPI_ROLE_HEADING) &&
                     ApplicationShapes::isWordProcessorParagraph(node)
                 ? childCountWithText(node)
                 : std::nullopt;
@@ -817,9 +831,7 @@ Read<std::int64_t> offsetAtPoint(AtspiNode& node, int x, int y) {
         // Goes when GTK 4 answers the offset at a point and Evince counts its view's scroll.
         if (node.app.profile->text.offsetAtPointFromCharacterBoxes ||
             ApplicationShapes::isPrintedPage(node)) {
-            const bool placed =
-                !node.app.profile->geometry.coordinatesRelativeToWindow || windowOrigin(node);
-            result = textInterface && placed
+            result = textInterface && boxesPlaced(node)
                          ? searchedOffset(node, textInterface.get(), *content.value, x, y)
                          : none<std::int64_t>();
             if (result.value) {

@@ -118,6 +118,9 @@ Read<AtspiRole> role(AtspiNode& node);
 // the node's role.
 void takeRole(AtspiNode& node, AtspiRole value, bool failedRead, bool remembered);
 bool hasState(AtspiNode& node, AtspiStateType state);
+// Whether the node has `state`, as its states read in this capture or its application's
+// listing of it say; absent where neither is in hand. Asks nothing.
+std::optional<bool> stateInHand(const AtspiNode& node, AtspiStateType state);
 // The port's role; nothing when it cannot be read.
 std::optional<ElementRole> elementRole(AtspiNode& node);
 Read<ToolkitText> text(AtspiNode& node);

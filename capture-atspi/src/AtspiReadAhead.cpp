@@ -135,12 +135,7 @@ void readAhead(const std::vector<NodePtr>& nodes, bool texts) {
             const BatchedAnswer& answer = answers[i];
             switch (reads[i].kind) {
             case BatchedRead::Kind::text:
-                // An empty answer is checked against the length by the text's own read.
-                if (answer.text && !answer.text->empty()) {
-                    node.text =
-                        Read<ToolkitText>{ax::Statuses::success,
-                                          ToolkitText(*answer.text, node.app.profile->text.units)};
-                }
+                keepText(node, answer);
                 break;
             case BatchedRead::Kind::role:
                 if (answer.role) {

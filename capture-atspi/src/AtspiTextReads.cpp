@@ -105,13 +105,10 @@ Read<Selection> selectionOf(AtspiNode& node, int depth, int& budget) {
     // A word processor's focused paragraph holds the selection or the caret, and either needs
     // its text: the three are asked at once.
     const TextPtr textInterface(node.session->calls().accessible_get_text_iface(node.object.get()));
-    // As the search for the focus listed it, where its states were not read.
-    const bool focusedInHand =
-        node.states ? node.states->value &&
-                          (*node.states->value & (std::uint64_t{1} << ATSPI_STATE_FOCUSED)) != 0
-                    : listedState(node.object.get(), ATSPI_STATE_FOCUSED).value_or(false);
+    // Focused as the search for the focus listed it, where its states were not read.
     const std::optional<int> readAhead =
-        !node.text && focusedInHand && ApplicationShapes::isWordProcessorParagraph(node)
+        !node.text && NodeReads::stateInHand(node, ATSPI_STATE_FOCUSED).value_or(false) &&
+                ApplicationShapes::isWordProcessorParagraph(node)
             ? selectionCountWithCaretAndText(node)
             : std::nullopt;
     ErrorSlot error;
